@@ -1,0 +1,13 @@
+#include "platform/raster/bitmap.h"
+
+#include <algorithm>
+
+namespace lw {
+
+TBitmap::TBitmap(int32_t width, int32_t height, uint8_t fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(static_cast<size_t>(width_) * height_, fill) {}
+
+void TBitmap::Fill(uint8_t value) { std::fill(pixels_.begin(), pixels_.end(), value); }
+
+} // namespace lw
