@@ -2,6 +2,13 @@
 // The design as data: the stitch and back-stitch grids, back lines, floating
 // objects, size, title and the file flags. One TDesign is the process-wide
 // design; the design window owns it (see view/), everything else is handed it.
+//
+// Coordinates: cell (x, y) is column x from the left, row y from the top;
+// grid point (x, y), x in 0..DesignWidth, y in 0..DesignHeight, is the
+// top-left corner of cell (x, y). Both grids are (DesignWidth + 1) x
+// (DesignHeight + 1) cells indexed At(x, y); the extra column and row stay
+// empty and are never drawn, measured or stored. Colours are palette indexes
+// 0..219; 0 is the fabric and means no stitch.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,6 +29,9 @@ struct TStitchCell {
     uint8_t LowerColour;
     uint8_t Diagonal;
     uint8_t Reserved; // always 0 in memory; the file stores the back-stitch mask here
+
+    // Empty exactly when both colours are 0; Diagonal alone never uses a cell.
+    bool IsEmpty() const { return UpperColour == 0 && LowerColour == 0; }
 };
 static_assert(sizeof(TStitchCell) == 4);
 
@@ -77,12 +87,16 @@ inline constexpr const char* kTempGridFileName = "~~lindwell.tmp";
 
 class TDesign {
 public:
-    // A design at preset 0 with empty grids and empty collections.
+    // A design at preset 0 with empty grids and empty collections (limit 0,
+    // delta 10), Modified false, Untitled true, an empty title. If memory for
+    // these cannot be had the members stay nullptr and IsValid() is false.
     TDesign();
+
+    bool IsValid() const { return StitchGrid && BackGrid && BackLines && DesignObjects; }
 
     int32_t DesignWidth = 0;
     int32_t DesignHeight = 0;
-    int Preset = 0;
+    int Preset = 0; // index into SizePresets of the current size
     std::unique_ptr<TCellArray> StitchGrid; // (W + 1) x (H + 1) TStitchCell
     std::unique_ptr<TCellArray> BackGrid;   // (W + 1) x (H + 1) masks
     std::unique_ptr<THugeCollection> BackLines;     // of TBackLine
@@ -90,6 +104,7 @@ public:
     bool Modified = false;
     bool Untitled = true;
     char DesignTitle[31] = {};
+    // The used area as last computed by GetUsedArea (design_ops.h).
     int32_t UsedMinX = 0, UsedMinY = 0, UsedMaxX = 0, UsedMaxY = 0;
 
     TStitchCell& Stitch(int32_t x, int32_t y) {
@@ -100,6 +115,12 @@ public:
     }
     uint8_t& Back(int32_t x, int32_t y) { return *BackGrid->At(x, y); }
     uint8_t Back(int32_t x, int32_t y) const { return *BackGrid->At(x, y); }
+    // Raw columns for hot loops: column x is DesignHeight + 1 consecutive
+    // cells, row y of it at index y.
+    TStitchCell* StitchColumn(int32_t x) const {
+        return reinterpret_cast<TStitchCell*>(StitchGrid->At(x, 0));
+    }
+    uint8_t* BackColumn(int32_t x) const { return BackGrid->At(x, 0); }
     bool InDesign(int32_t x, int32_t y) const {
         return x >= 0 && y >= 0 && x < DesignWidth && y < DesignHeight;
     }

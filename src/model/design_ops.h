@@ -1,5 +1,7 @@
 #pragma once
-// Operations on the design model that the commands build on.
+// Operations on the design model that the commands build on. None of them
+// shows anything; failures come back as false with a message a person can
+// read, and leave the design as it was.
 #include <string>
 
 #include "model/design.h"
@@ -11,27 +13,49 @@ struct TUsedArea {
     bool Empty() const { return MaxX < MinX || MaxY < MinY; }
 };
 
-// Bounding box of everything drawn; also stored in design.Used*.
+// Bounding box of everything drawn, mixing units as the centre marks, the
+// info window and the print area expect: cells with a colour or a
+// back-stitch mask count by their cell index (x, y); objects by (X, Y) and
+// their far edge (X + W, Y + H); back lines by both end grid points. An empty
+// design gives (DesignWidth, DesignHeight)-(0, 0). ComputeUsedArea only
+// computes; GetUsedArea also stores the result in design.Used*.
+TUsedArea ComputeUsedArea(const TDesign& design);
 TUsedArea GetUsedArea(TDesign& design);
 
-// The model part of File/New: clears cells and masks, frees back lines and
-// objects, Modified := false, Untitled := true. Size, title and palette stay.
+// The model part of File/New: clears cells and masks (colours, Diagonal,
+// mask), frees back lines and objects, Modified := false, Untitled := true.
+// Size, title and palette stay.
 void ClearDesign(TDesign& design);
+
+// Replaces the grids by empty ones of SizePresets[preset] (content not kept)
+// and sets the size. False, with the design unchanged, for an unknown preset
+// or when memory for the new grids cannot be had.
+bool SetDesignSize(TDesign& design, int preset, std::string* error = nullptr);
+
+// "~~lindwell.tmp" in `folder`, or in the current directory when empty.
+std::string TempGridPath(const std::string& folder = {});
 
 // Changes the size to SizePresets[preset], keeping the top-left content that
 // fits, through the temporary grid file in `folder` (the current directory
-// when empty). Back lines are clamped to the new size; objects stay. On any
-// failure (memory, temp file) the design is left exactly as it was and false
-// is returned with a message in `error`. Modified is not changed.
+// when empty): the grids are saved, new empty grids are made, the file is
+// read into them and deleted. Back lines are clamped to the new size; objects
+// stay. The old grids are kept until the copy is complete, so on any failure
+// (unknown preset, memory, temporary file) the design is left exactly as it
+// was and false is returned with a message in `error`. Modified is not
+// changed. The current size is a valid choice and keeps everything.
 bool ResizeDesign(TDesign& design, int preset, std::string* error = nullptr,
                   const std::string& folder = {});
 
-// Replaces the grids by empty ones of the preset's size (content not kept).
-bool SetDesignSize(TDesign& design, int preset);
-
-// Temporary grid file: width, height (int32), then 4 bytes per cell row by
-// row (Upper, Lower, Diagonal, mask). Load stores records inside the current
-// size, discards the rest and deletes the file. Both report failure.
+// Temporary grid file: width, height (int32 little-endian), then 4 bytes per
+// cell, y = 0..height-1 outer, x = 0..width-1 inner: Upper, Lower, Diagonal,
+// mask — the cell section of the design file.
+//
+// SaveTempGrid creates or overwrites the file; on failure no partial file is
+// left. LoadTempGrid reads the whole file first and only then stores every
+// record inside the current size (others are discarded; cells the file does
+// not cover keep their content) and deletes the file. On failure (missing,
+// short or malformed file, memory) the grids are untouched and the file is
+// kept.
 bool SaveTempGrid(const TDesign& design, const std::string& path, std::string* error = nullptr);
 bool LoadTempGrid(TDesign& design, const std::string& path, std::string* error = nullptr);
 

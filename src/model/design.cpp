@@ -1,0 +1,20 @@
+#include "model/design.h"
+
+#include "model/design_ops.h"
+
+namespace lw {
+
+int PresetOfSize(int32_t width, int32_t height) {
+    for (size_t i = 0; i < SizePresets.size(); ++i)
+        if (SizePresets[i].Width == width && SizePresets[i].Height == height)
+            return static_cast<int>(i);
+    return -1;
+}
+
+TDesign::TDesign() {
+    SetDesignSize(*this, 0);
+    BackLines = THugeCollection::Init(0, 10);
+    DesignObjects = THugeCollection::Init(0, 10);
+}
+
+} // namespace lw

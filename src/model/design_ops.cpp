@@ -1,0 +1,389 @@
+#include "model/design_ops.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "model/memory.h"
+
+namespace lw {
+namespace {
+
+// ---- Used area ------------------------------------------------------------
+
+// The two colour bytes of a stitch cell read as one 32-bit word.
+constexpr uint32_t kColourBytes =
+    std::endian::native == std::endian::little ? 0x0000FFFFu : 0xFFFF0000u;
+constexpr uint64_t kColourBytes2 = uint64_t{kColourBytes} | (uint64_t{kColourBytes} << 32);
+
+inline uint32_t Load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Cell y of a column: a colour or a back-stitch mask makes it used.
+inline bool CellUsed(const uint8_t* stitch, const uint8_t* back, int32_t y) {
+    return ((Load32(stitch + 4 * static_cast<size_t>(y)) & kColourBytes) | back[y]) != 0;
+}
+
+// Whether any of the 8 cells from y is used; one test for the common empty run.
+inline bool AnyUsed8(const uint8_t* stitch, const uint8_t* back, int32_t y) {
+    const uint8_t* s = stitch + 4 * static_cast<size_t>(y);
+    const uint64_t colours = (Load64(s) | Load64(s + 8) | Load64(s + 16) | Load64(s + 24));
+    return ((colours & kColourBytes2) | Load64(back + y)) != 0;
+}
+
+// First used y in [lo, hi), or hi.
+int32_t FirstUsed(const uint8_t* stitch, const uint8_t* back, int32_t lo, int32_t hi) {
+    int32_t y = lo;
+    while (y + 8 <= hi && !AnyUsed8(stitch, back, y)) y += 8;
+    for (; y < hi; ++y)
+        if (CellUsed(stitch, back, y)) return y;
+    return hi;
+}
+
+// Last used y in [lo, hi), or lo - 1.
+int32_t LastUsed(const uint8_t* stitch, const uint8_t* back, int32_t lo, int32_t hi) {
+    int32_t y = hi;
+    while (y - 8 >= lo && !AnyUsed8(stitch, back, y - 8)) y -= 8;
+    for (--y; y >= lo; --y)
+        if (CellUsed(stitch, back, y)) return y;
+    return lo - 1;
+}
+
+int32_t Saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// ---- Temporary grid file --------------------------------------------------
+
+constexpr size_t kHeaderBytes = 8;
+constexpr int32_t kMaxTempExtent = 32767; // sizes are 16-bit where records store them
+
+void Put32(uint8_t* p, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+    p[2] = static_cast<uint8_t>(u >> 16);
+    p[3] = static_cast<uint8_t>(u >> 24);
+}
+int32_t Get32(const uint8_t* p) {
+    return static_cast<int32_t>(uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
+                                uint32_t{p[3]} << 24);
+}
+
+void SetError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+std::string SizeText(const TSizePreset& size) {
+    return std::to_string(size.Width) + " x " + std::to_string(size.Height);
+}
+
+// The cells of a temporary grid file, read completely.
+struct TTempGrid {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    uint8_t* Cells = nullptr; // Width * Height records of 4 bytes
+    TTempGrid() = default;
+    TTempGrid(const TTempGrid&) = delete;
+    TTempGrid& operator=(const TTempGrid&) = delete;
+    ~TTempGrid() { Release(Cells); }
+};
+
+struct TFileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using TFile = std::unique_ptr<std::FILE, TFileCloser>;
+
+bool ReadTempGrid(const std::string& path, TTempGrid& grid, std::string* error) {
+    const std::string name = "temporary grid file " + Quoted(path);
+    const std::string what = "the " + name;
+    TFile file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        SetError(error, "Cannot open " + what + ": " + std::strerror(errno) + ".");
+        return false;
+    }
+    uint8_t header[kHeaderBytes];
+    if (std::fread(header, 1, kHeaderBytes, file.get()) != kHeaderBytes) {
+        SetError(error, "The " + name + " is too short.");
+        return false;
+    }
+    grid.Width = Get32(header);
+    grid.Height = Get32(header + 4);
+    if (grid.Width < 0 || grid.Height < 0 || grid.Width > kMaxTempExtent ||
+        grid.Height > kMaxTempExtent) {
+        SetError(error, "The " + name + " names an impossible size.");
+        return false;
+    }
+    const size_t bytes = 4 * static_cast<size_t>(grid.Width) * static_cast<size_t>(grid.Height);
+    std::error_code ec;
+    const auto fileSize = std::filesystem::file_size(path, ec);
+    if (ec || fileSize != kHeaderBytes + bytes) {
+        SetError(error, "The " + name + " does not hold " + std::to_string(grid.Width) +
+                            " x " + std::to_string(grid.Height) + " cells.");
+        return false;
+    }
+    grid.Cells = static_cast<uint8_t*>(AllocZeroed(bytes));
+    if (!grid.Cells) {
+        SetError(error, "Not enough memory to read " + what + ".");
+        return false;
+    }
+    if (std::fread(grid.Cells, 1, bytes, file.get()) != bytes) {
+        SetError(error, "Cannot read " + what + ": " +
+                            (std::ferror(file.get()) ? std::strerror(errno) : "it ends early") +
+                            ".");
+        return false;
+    }
+    return true;
+}
+
+// Stores every record of `grid` that lies inside width x height.
+void StoreTempGrid(const TTempGrid& grid, TCellArray& stitchGrid, TCellArray& backGrid,
+                   int32_t width, int32_t height) {
+    const int32_t w = std::min(grid.Width, width);
+    const int32_t h = std::min(grid.Height, height);
+    for (int32_t x = 0; x < w; ++x) {
+        uint8_t* stitch = stitchGrid.At(x, 0);
+        uint8_t* back = backGrid.At(x, 0);
+        for (int32_t y = 0; y < h; ++y) {
+            const uint8_t* r = grid.Cells + 4 * (static_cast<size_t>(y) * grid.Width + x);
+            uint8_t* cell = stitch + 4 * static_cast<size_t>(y);
+            cell[0] = r[0];
+            cell[1] = r[1];
+            cell[2] = r[2];
+            cell[3] = 0;
+            back[y] = r[3];
+        }
+    }
+}
+
+void RemoveFile(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+} // namespace
+
+TUsedArea ComputeUsedArea(const TDesign& design) {
+    const int32_t width = design.DesignWidth;
+    const int32_t height = design.DesignHeight;
+    TUsedArea area{width, height, 0, 0};
+
+    // Column by column over the raw memory. Once a column has shown a used
+    // cell, a later column can only widen the box below MinY or above MaxY,
+    // or (anywhere) move MaxX, so only those parts need a full look.
+    bool found = false;
+    for (int32_t x = 0; x < width; ++x) {
+        const uint8_t* stitch = design.StitchGrid->At(x, 0);
+        const uint8_t* back = design.BackGrid->At(x, 0);
+        if (!found) {
+            const int32_t first = FirstUsed(stitch, back, 0, height);
+            if (first == height) continue;
+            found = true;
+            area.MinX = area.MaxX = x;
+            area.MinY = first;
+            area.MaxY = LastUsed(stitch, back, first, height);
+            continue;
+        }
+        bool used = false;
+        if (area.MinY > 0) {
+            const int32_t first = FirstUsed(stitch, back, 0, area.MinY);
+            if (first < area.MinY) {
+                area.MinY = first;
+                used = true;
+            }
+        }
+        if (area.MaxY < height - 1) {
+            const int32_t last = LastUsed(stitch, back, area.MaxY + 1, height);
+            if (last > area.MaxY) {
+                area.MaxY = last;
+                used = true;
+            }
+        }
+        if (!used) used = FirstUsed(stitch, back, area.MinY, area.MaxY + 1) <= area.MaxY;
+        if (used) area.MaxX = x;
+    }
+    if (!found) area = {width, height, 0, 0};
+
+    THugeCollection& objects = *design.DesignObjects;
+    for (int32_t i = 0; i < objects.Count(); ++i) {
+        const auto* o = static_cast<const TDesignObject*>(objects.Item(i));
+        if (!o) continue;
+        area.MinX = std::min(area.MinX, o->X);
+        area.MinY = std::min(area.MinY, o->Y);
+        area.MaxX = std::max(area.MaxX, Saturate(int64_t{o->X} + o->W));
+        area.MaxY = std::max(area.MaxY, Saturate(int64_t{o->Y} + o->H));
+    }
+    THugeCollection& lines = *design.BackLines;
+    for (int32_t i = 0; i < lines.Count(); ++i) {
+        const auto* l = static_cast<const TBackLine*>(lines.Item(i));
+        if (!l) continue;
+        area.MinX = std::min({area.MinX, int32_t{l->X1}, int32_t{l->X2}});
+        area.MaxX = std::max({area.MaxX, int32_t{l->X1}, int32_t{l->X2}});
+        area.MinY = std::min({area.MinY, int32_t{l->Y1}, int32_t{l->Y2}});
+        area.MaxY = std::max({area.MaxY, int32_t{l->Y1}, int32_t{l->Y2}});
+    }
+    return area;
+}
+
+TUsedArea GetUsedArea(TDesign& design) {
+    const TUsedArea area = ComputeUsedArea(design);
+    design.UsedMinX = area.MinX;
+    design.UsedMinY = area.MinY;
+    design.UsedMaxX = area.MaxX;
+    design.UsedMaxY = area.MaxY;
+    return area;
+}
+
+void ClearDesign(TDesign& design) {
+    // The whole blocks: the extra column and row are empty anyway.
+    std::memset(design.StitchGrid->Data(), 0, design.StitchGrid->ByteSize());
+    std::memset(design.BackGrid->Data(), 0, design.BackGrid->ByteSize());
+    design.Modified = false;
+    design.Untitled = true;
+    design.BackLines->FreeAll();
+    design.DesignObjects->FreeAll();
+}
+
+bool SetDesignSize(TDesign& design, int preset, std::string* error) {
+    if (preset < 0 || preset >= static_cast<int>(SizePresets.size())) {
+        SetError(error, "There is no design size number " + std::to_string(preset) + ".");
+        return false;
+    }
+    const TSizePreset size = SizePresets[static_cast<size_t>(preset)];
+    auto stitch = NewCellArray(sizeof(TStitchCell), size.Width + 1, size.Height + 1);
+    auto back = stitch ? NewCellArray(1, size.Width + 1, size.Height + 1) : nullptr;
+    if (!stitch || !back) {
+        SetError(error, "Not enough memory for a design of " + SizeText(size) + " stitches.");
+        return false;
+    }
+    design.StitchGrid = std::move(stitch);
+    design.BackGrid = std::move(back);
+    design.DesignWidth = size.Width;
+    design.DesignHeight = size.Height;
+    design.Preset = preset;
+    return true;
+}
+
+std::string TempGridPath(const std::string& folder) {
+    if (folder.empty()) return kTempGridFileName;
+    return (std::filesystem::path(folder) / kTempGridFileName).string();
+}
+
+bool SaveTempGrid(const TDesign& design, const std::string& path, std::string* error) {
+    const std::string what = "the temporary grid file " + Quoted(path);
+    TFile file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        SetError(error, "Cannot create " + what + ": " + std::strerror(errno) + ".");
+        return false;
+    }
+    const int32_t width = design.DesignWidth;
+    const int32_t height = design.DesignHeight;
+    // Rows go out through a fixed buffer: writing needs no heap memory.
+    uint8_t buffer[16384];
+    size_t used = 0;
+    bool ok = true;
+    auto flush = [&] {
+        if (ok && used > 0 && std::fwrite(buffer, 1, used, file.get()) != used) ok = false;
+        used = 0;
+    };
+    Put32(buffer, width);
+    Put32(buffer + 4, height);
+    used = kHeaderBytes;
+    for (int32_t y = 0; y < height && ok; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            if (used + 4 > sizeof buffer) flush();
+            const TStitchCell& cell = design.Stitch(x, y);
+            buffer[used++] = cell.UpperColour;
+            buffer[used++] = cell.LowerColour;
+            buffer[used++] = cell.Diagonal;
+            buffer[used++] = design.Back(x, y);
+        }
+    }
+    flush();
+    int saved = 0;
+    if (ok && std::fflush(file.get()) != 0) ok = false;
+    if (!ok) saved = errno;
+    if (std::fclose(file.release()) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        RemoveFile(path);
+        SetError(error, "Cannot write " + what + ": " + std::strerror(saved) + ".");
+        return false;
+    }
+    return true;
+}
+
+bool LoadTempGrid(TDesign& design, const std::string& path, std::string* error) {
+    TTempGrid grid;
+    if (!ReadTempGrid(path, grid, error)) return false;
+    StoreTempGrid(grid, *design.StitchGrid, *design.BackGrid, design.DesignWidth,
+                  design.DesignHeight);
+    RemoveFile(path);
+    return true;
+}
+
+bool ResizeDesign(TDesign& design, int preset, std::string* error, const std::string& folder) {
+    auto fail = [&](const std::string& reason) {
+        SetError(error, "The design size was not changed. " + reason);
+        return false;
+    };
+    if (preset < 0 || preset >= static_cast<int>(SizePresets.size()))
+        return fail("There is no design size number " + std::to_string(preset) + ".");
+    const TSizePreset size = SizePresets[static_cast<size_t>(preset)];
+    const std::string path = TempGridPath(folder);
+    std::string reason;
+
+    if (!SaveTempGrid(design, path, &reason)) return fail(reason);
+    // The old grids stay in the design until the new ones are complete.
+    auto stitch = NewCellArray(sizeof(TStitchCell), size.Width + 1, size.Height + 1);
+    auto back = stitch ? NewCellArray(1, size.Width + 1, size.Height + 1) : nullptr;
+    if (!stitch || !back) {
+        RemoveFile(path);
+        return fail("Not enough memory for a design of " + SizeText(size) + " stitches.");
+    }
+    TTempGrid grid;
+    const bool read = ReadTempGrid(path, grid, &reason);
+    RemoveFile(path);
+    if (!read) return fail(reason);
+    StoreTempGrid(grid, *stitch, *back, size.Width, size.Height);
+
+    design.StitchGrid = std::move(stitch);
+    design.BackGrid = std::move(back);
+    design.DesignWidth = size.Width;
+    design.DesignHeight = size.Height;
+    design.Preset = preset;
+
+    const auto maxX = static_cast<int16_t>(size.Width);
+    const auto maxY = static_cast<int16_t>(size.Height);
+    design.BackLines->ForEach([&](TCollectionItem* item) {
+        auto* line = static_cast<TBackLine*>(item);
+        if (!line) return;
+        line->X1 = std::min(line->X1, maxX);
+        line->X2 = std::min(line->X2, maxX);
+        line->Y1 = std::min(line->Y1, maxY);
+        line->Y2 = std::min(line->Y2, maxY);
+    });
+    return true;
+}
+
+} // namespace lw

@@ -1,0 +1,54 @@
+#pragma once
+// The allocation seam of the model: every block the cell arrays, the
+// collections and the temporary-grid buffers hold comes from here, so that a
+// test can make allocations fail and see the failure paths really run.
+//
+// Blocks are plain zero-filled heap memory. A failed allocation yields nullptr
+// and changes nothing; no function here throws.
+#include <cstddef>
+#include <cstdint>
+
+namespace lw {
+
+// A zero-filled block of `bytes` bytes (0 gives a valid block with no usable
+// bytes), or nullptr when memory cannot be had.
+void* AllocZeroed(size_t bytes);
+
+// Resizes `block` (of `oldBytes`) to `newBytes`, keeping the contents and
+// zero-filling any bytes beyond `oldBytes`. The result may move. On failure
+// nullptr is returned and `block` is left as it was, still owned by the
+// caller. A nullptr `block` behaves as AllocZeroed(newBytes).
+void* ReallocZeroTail(void* block, size_t oldBytes, size_t newBytes);
+
+// Frees a block from AllocZeroed or ReallocZeroTail; nullptr is ignored.
+void Release(void* block);
+
+// ---- Test hook ----------------------------------------------------------
+// The hook counts allocation attempts (AllocZeroed and ReallocZeroTail).
+// After `successes` more attempts have succeeded, the following `failures`
+// attempts fail (a negative count: every later attempt fails), then
+// allocation works normally again. A new plan replaces the old one.
+void SetAllocationFailures(int64_t successes, int64_t failures);
+inline void FailNextAllocations(int64_t n) { SetAllocationFailures(0, n); }
+inline void FailAllocationsAfter(int64_t successes) { SetAllocationFailures(successes, -1); }
+void ClearAllocationFailures();
+
+// Attempts that the hook made fail since the last plan was set.
+int64_t FailedAllocationCount();
+
+// Blocks handed out and not yet released; lets tests see that failure paths
+// leak nothing.
+int64_t LiveBlockCount();
+
+// Sets a plan for the lifetime of the scope and clears it at the end.
+class TAllocationFailureScope {
+public:
+    TAllocationFailureScope(int64_t successes, int64_t failures) {
+        SetAllocationFailures(successes, failures);
+    }
+    ~TAllocationFailureScope() { ClearAllocationFailures(); }
+    TAllocationFailureScope(const TAllocationFailureScope&) = delete;
+    TAllocationFailureScope& operator=(const TAllocationFailureScope&) = delete;
+};
+
+} // namespace lw
