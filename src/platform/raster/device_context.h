@@ -232,7 +232,7 @@ public:
     // --- bit copies ------------------------------------------------------
     // Copies the w x h pixels of `src` at (sx, sy) to the logical point (x, y)
     // with `rop`; source pixels outside `src` are not drawn. `src` may be the
-    // target itself only when the areas do not overlap.
+    // target itself, also with overlapping areas (it is read first).
     void BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& src, int32_t sx,
                 int32_t sy, ERop rop = ERop::SrcCopy);
     // As BitBlt, but source pixels equal to `transparent` leave the target as
