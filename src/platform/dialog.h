@@ -1,0 +1,212 @@
+#pragma once
+// Dialogs from templates. A TDialogTemplate is plain data (the program's
+// dialog resources in src/resources/ are written as such); TDialog builds it
+// into a real dialog window whose controls are addressed by id, and calls its
+// virtual handlers for what the user does.
+//
+// Modal: Execute() runs the dialog through the modal seam (modal.h) and
+// returns the value passed to EndDialog. Modeless: Create(), Show(), Hide().
+//
+// Notifications reach Command(id, notify):
+//  - push buttons, radio buttons, check boxes: BN_CLICKED when clicked (radio
+//    buttons and check boxes change their own state first: a radio button
+//    checks itself and unchecks the others of its group);
+//  - edits: EN_CHANGE after every change the user makes (each keystroke);
+//    SetText does not notify;
+//  - list boxes: LBN_SELCHANGE when the user changes the selection, LBN_DBLCLK
+//    on a double click; ListSelect does not notify.
+// Enter presses the default push button (IDOK when there is none); Escape
+// and the close box send Command(IDCANCEL, BN_CLICKED). The default Command
+// calls Ok() for IDOK and Cancel() for IDCANCEL.
+// Scroll bars (sliders) move by themselves (line and page steps, the thumb
+// while dragged) and then call ScrollBar(id, code, newPos).
+// Owner-drawn controls keep a TBitmap of their size; DrawItem draws it and the
+// host shows it through the display colour table, like a window's screen.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/raster/bitmap.h"
+#include "platform/raster/geometry.h"
+#include "platform/window.h"
+
+namespace lw {
+
+class TDialogHost; // the Qt side, opaque here
+
+// Dialog results and standard control ids (Windows numbering).
+inline constexpr int32_t IDOK = 1;
+inline constexpr int32_t IDCANCEL = 2;
+inline constexpr int32_t IDABORT = 3;
+inline constexpr int32_t IDRETRY = 4;
+inline constexpr int32_t IDIGNORE = 5;
+inline constexpr int32_t IDYES = 6;
+inline constexpr int32_t IDNO = 7;
+
+// Notification codes (Windows numbering).
+inline constexpr int32_t BN_CLICKED = 0;
+inline constexpr int32_t LBN_SELCHANGE = 1;
+inline constexpr int32_t LBN_DBLCLK = 2;
+inline constexpr int32_t EN_CHANGE = 0x0300;
+
+enum class TControlKind {
+    PushButton,
+    RadioButton,
+    CheckBox,
+    Static,        // a line of text
+    Edit,          // single-line edit
+    ListBox,       // single selection, not sorted unless Sorted
+    GroupBox,      // a frame with a title around other controls
+    HorizontalRule,
+    VerticalRule,
+    HorizontalScrollBar, // a slider
+    VerticalScrollBar,
+    OwnerDraw,     // a TBitmap-backed area the dialog draws (DrawItem)
+    Picture,       // shows a TBitmap given with SetPicture
+};
+
+enum class TTextAlign { Left, Centre, Right };
+
+struct TControlTemplate {
+    TControlKind Kind = TControlKind::Static;
+    int32_t Id = -1; // -1 for controls nobody addresses; ids need not be unique then
+    std::string Text;
+    TRect Bounds;    // in the template's units (see TDialogTemplate::DialogUnits)
+    bool Default = false;   // push button: Enter presses it
+    bool Group = false;     // radio button: starts a new group (a group also ends at any
+                            // control that is not a radio button)
+    bool Disabled = false;
+    bool Hidden = false;
+    TTextAlign Align = TTextAlign::Left; // static and edit text
+    int32_t MaxLength = 0;  // edit: at most this many characters (0: no limit)
+    bool Numeric = false;   // edit: digits only
+    bool Sorted = false;    // list box: items kept in text order
+    bool OwnerDrawItems = false; // list box: DrawListItem draws each item
+    int32_t ItemHeight = 0;      // list box with owner-drawn items: pixels per item (0: text height)
+    int32_t Min = 0, Max = 100;          // scroll bar range
+    int32_t LineStep = 1, PageStep = 10; // scroll bar steps (arrows, page areas)
+};
+
+struct TDialogTemplate {
+    std::string Name;    // the resource name ("DESINFO"); modal scripts match on it
+    std::string Caption;
+    int32_t Width = 200; // client size, in the units below
+    int32_t Height = 100;
+    // true: sizes and control bounds are dialog units (x: 1/4 of the dialog
+    // font's average character width, y: 1/8 of its height); false: pixels.
+    bool DialogUnits = true;
+    bool CloseBox = true; // a close box in the caption (it cancels)
+    std::vector<TControlTemplate> Controls;
+};
+
+class TDialog {
+public:
+    // parent: the window the dialog belongs to (modal over it); may be null.
+    TDialog(TWindow* parent, TDialogTemplate tmpl);
+    virtual ~TDialog();
+    TDialog(const TDialog&) = delete;
+    TDialog& operator=(const TDialog&) = delete;
+
+    const TDialogTemplate& Template() const { return template_; }
+    TWindow* Parent() const { return parent_; }
+
+    // ---- modal -----------------------------------------------------------
+    // Runs the dialog modally through the modal seam; returns the result given
+    // to EndDialog (IDCANCEL when closed by the close box or Escape).
+    int32_t Execute();
+    // True between the start of a modal run and its EndDialog.
+    bool IsRunning() const { return running_; }
+
+    // ---- modeless --------------------------------------------------------------
+    // Builds the dialog window (hidden) and its controls and calls SetupWindow().
+    bool Create();
+    bool IsCreated() const;
+    void Show(TShow how = TShow::ShowNoActivate);
+    void Hide() { Show(TShow::Hide); }
+    bool IsVisible() const;
+    void Destroy();
+    // Top-left of the frame in screen coordinates, client size (as TWindow::Move).
+    void Move(const TRect& bounds);
+    TRect WindowRect() const;
+    void SetCaption(const std::string& caption);
+    std::string Caption() const;
+
+    // Ends a modal run with `result` (Execute returns it); a modeless dialog
+    // is hidden. The last result stays readable.
+    void EndDialog(int32_t result);
+    int32_t Result() const { return result_; }
+
+    // ---- handlers ----------------------------------------------------------------
+    // After the controls exist, before the dialog is shown.
+    virtual void SetupWindow() {}
+    // Default: EndDialog(IDOK) when CanClose() agrees.
+    virtual void Ok();
+    // Default: EndDialog(IDCANCEL).
+    virtual void Cancel();
+    virtual bool CanClose() { return true; }
+    virtual void Command(int32_t id, int32_t notify);
+    virtual void ScrollBar(int32_t /*id*/, TScrollCode /*code*/, int32_t /*pos*/) {}
+    // Draws an owner-drawn control; `item` has the control's size and keeps
+    // what was drawn before.
+    virtual void DrawItem(int32_t /*id*/, TBitmap& /*item*/) {}
+    // Draws one item of a list box with owner-drawn items.
+    virtual void DrawListItem(int32_t /*id*/, int32_t /*index*/, TBitmap& /*item*/,
+                              bool /*selected*/) {}
+    virtual void PaletteChanged(const void* /*sender*/) {}
+
+    // ---- controls (ids that do not exist are ignored; queries give 0 / "") ---------
+    bool HasControl(int32_t id) const;
+    std::string GetText(int32_t id) const;
+    void SetText(int32_t id, const std::string& text); // an edit keeps at most MaxLength
+    bool GetCheck(int32_t id) const;
+    void SetCheck(int32_t id, bool checked); // a radio button unchecks the rest of its group
+    void EnableControl(int32_t id, bool enabled);
+    bool IsControlEnabled(int32_t id) const;
+    void ShowControl(int32_t id, bool shown);
+    bool IsControlShown(int32_t id) const;
+    void SetFocus(int32_t id);
+    int32_t FocusedControl() const; // -1 when none of ours
+    // List boxes.
+    void ListClear(int32_t id);
+    int32_t ListAdd(int32_t id, const std::string& text); // index of the new item
+    int32_t ListCount(int32_t id) const;
+    std::string ListText(int32_t id, int32_t index) const;
+    void ListSelect(int32_t id, int32_t index); // -1: no selection
+    int32_t ListSelection(int32_t id) const;    // -1 when none
+    // Scroll bars.
+    void SetScrollRange(int32_t id, int32_t min, int32_t max);
+    void SetScrollPos(int32_t id, int32_t pos);
+    int32_t GetScrollPos(int32_t id) const;
+    // Owner-drawn controls and list boxes: draw again (DrawItem / DrawListItem)
+    // now; the whole dialog when id is -1.
+    void InvalidateControl(int32_t id);
+    // What an owner-drawn control shows (null for other ids).
+    const TBitmap* ControlBitmap(int32_t id) const;
+    // Picture controls.
+    void SetPicture(int32_t id, const TBitmap& picture);
+
+    // ---- acting as the user (tests and scripted modal runs) ---------------------------
+    void Click(int32_t id);                               // button, radio, check box
+    void TypeText(int32_t id, const std::string& text);   // edit: clears, then types each character
+    void ChooseListItem(int32_t id, int32_t index);       // list box: click on the item
+    void DoubleClickListItem(int32_t id, int32_t index);
+    void UserScroll(int32_t id, TScrollCode code, int32_t pos = 0); // scroll bar
+    void PressEnter();
+    void PressEscape();
+
+    // The host's object; for the Qt side only.
+    TDialogHost* Host() const { return host_.get(); }
+
+private:
+    friend class TDialogHost;
+    friend class TQtModalRunner;
+    friend class TModalScript;
+    TWindow* parent_;
+    TDialogTemplate template_;
+    std::unique_ptr<TDialogHost> host_;
+    bool running_ = false;
+    int32_t result_ = IDCANCEL;
+};
+
+} // namespace lw

@@ -1,0 +1,16 @@
+#pragma once
+// The help viewer: a window of its own (not modal) showing a text or HTML
+// file, the user guide. Goes through the modal seam so that tests see which
+// file was asked for.
+#include <string>
+
+namespace lw {
+
+class TWindow;
+
+// Opens (or brings to the front, showing the new file) the help viewer on
+// `path`. A file that cannot be read shows a message saying so in the
+// viewer; nothing else happens.
+void ShowHelp(TWindow* owner, const std::string& path);
+
+} // namespace lw
