@@ -54,6 +54,8 @@ struct TViewState {
     bool CentreMarksVisible = false;
     bool WHMode = false;    // info window also shows the used-area size
     bool MouseBusy = false; // a button press is being handled in the design window
+    bool LeftDown = false;  // the press in progress is a left-button press
+    bool RightDown = false; // the press in progress is a right-button press
     int16_t CentreX = 75;   // column boundary of the centre marks
     int16_t CentreY = 50;   // row boundary
     int16_t SelectedObject = -1;
