@@ -42,7 +42,9 @@ std::unique_ptr<TCellArray> Make(size_t bytes, uint16_t elemSize, int32_t count1
 TCellArray::TCellArray(uint8_t* base, uint16_t elemSize, int32_t count1, int32_t count2)
     : base_(base), elemSize_(elemSize), count1_(count1), count2_(count2) {}
 
-TCellArray::~TCellArray() { Release(base_); }
+TCellArray::~TCellArray() {
+    Release(base_);
+}
 
 size_t TCellArray::ByteSize() const {
     return static_cast<size_t>(elemSize_) * static_cast<size_t>(count1_) *

@@ -23,9 +23,9 @@ public:
     // Address of element (i, j). No bounds check: callers keep the indices
     // inside the extents.
     uint8_t* At(int32_t i, int32_t j) const {
-        return base_ + static_cast<size_t>(elemSize_) *
-                           (static_cast<size_t>(i) * static_cast<size_t>(count2_) +
-                            static_cast<size_t>(j));
+        return base_ +
+               static_cast<size_t>(elemSize_) *
+                   (static_cast<size_t>(i) * static_cast<size_t>(count2_) + static_cast<size_t>(j));
     }
 
     // Start of the block: column i of a design grid is the run of Count2()
@@ -35,7 +35,7 @@ public:
     uint16_t ElemSize() const { return elemSize_; }
     int32_t Count1() const { return count1_; }
     int32_t Count2() const { return count2_; }
-    size_t ByteSize() const; // ElemSize * Count1 * Count2
+    size_t ByteSize() const;            // ElemSize * Count1 * Count2
     virtual bool IsCompact() const = 0; // the block is at most 65,535 bytes
 
 protected:

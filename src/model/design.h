@@ -64,11 +64,11 @@ struct TDesignObject : TCollectionItem {
     uint8_t Kind = kObjectText;
     TLogFont Font;
     int32_t X = 0, Y = 0, W = 0, H = 0;
-    uint8_t Colour = 0;      // palette index of a text object's text
-    char Text[31] = {};      // NUL-terminated, at most 30 characters
-    std::unique_ptr<TBitmap> Image;  // bitmap object's picture, device pixels
-    uint8_t Fresh = 1;       // 1 = drawn; cleared while the object tool drags it
-    uint16_t ImageCellWidth = 0;     // cell width ScaledImage was made for
+    uint8_t Colour = 0;             // palette index of a text object's text
+    char Text[31] = {};             // NUL-terminated, at most 30 characters
+    std::unique_ptr<TBitmap> Image; // bitmap object's picture, device pixels
+    uint8_t Fresh = 1;              // 1 = drawn; cleared while the object tool drags it
+    uint16_t ImageCellWidth = 0;    // cell width ScaledImage was made for
     std::unique_ptr<TBitmap> ScaledImage;
 };
 
@@ -77,8 +77,14 @@ struct TSizePreset {
     int32_t Height;
 };
 inline constexpr std::array<TSizePreset, 8> SizePresets{{
-    {150, 100}, {100, 150}, {300, 200}, {200, 300},
-    {600, 400}, {400, 600}, {1200, 800}, {800, 1200},
+    {150, 100},
+    {100, 150},
+    {300, 200},
+    {200, 300},
+    {600, 400},
+    {400, 600},
+    {1200, 800},
+    {800, 1200},
 }};
 // The preset with this size, or -1.
 int PresetOfSize(int32_t width, int32_t height);
@@ -96,9 +102,9 @@ public:
 
     int32_t DesignWidth = 0;
     int32_t DesignHeight = 0;
-    int Preset = 0; // index into SizePresets of the current size
-    std::unique_ptr<TCellArray> StitchGrid; // (W + 1) x (H + 1) TStitchCell
-    std::unique_ptr<TCellArray> BackGrid;   // (W + 1) x (H + 1) masks
+    int Preset = 0;                                 // index into SizePresets of the current size
+    std::unique_ptr<TCellArray> StitchGrid;         // (W + 1) x (H + 1) TStitchCell
+    std::unique_ptr<TCellArray> BackGrid;           // (W + 1) x (H + 1) masks
     std::unique_ptr<THugeCollection> BackLines;     // of TBackLine
     std::unique_ptr<THugeCollection> DesignObjects; // of TDesignObject
     bool Modified = false;

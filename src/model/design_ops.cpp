@@ -47,7 +47,8 @@ inline bool AnyUsed8(const uint8_t* stitch, const uint8_t* back, int32_t y) {
 // First used y in [lo, hi), or hi.
 int32_t FirstUsed(const uint8_t* stitch, const uint8_t* back, int32_t lo, int32_t hi) {
     int32_t y = lo;
-    while (y + 8 <= hi && !AnyUsed8(stitch, back, y)) y += 8;
+    while (y + 8 <= hi && !AnyUsed8(stitch, back, y))
+        y += 8;
     for (; y < hi; ++y)
         if (CellUsed(stitch, back, y)) return y;
     return hi;
@@ -56,7 +57,8 @@ int32_t FirstUsed(const uint8_t* stitch, const uint8_t* back, int32_t lo, int32_
 // Last used y in [lo, hi), or lo - 1.
 int32_t LastUsed(const uint8_t* stitch, const uint8_t* back, int32_t lo, int32_t hi) {
     int32_t y = hi;
-    while (y - 8 >= lo && !AnyUsed8(stitch, back, y - 8)) y -= 8;
+    while (y - 8 >= lo && !AnyUsed8(stitch, back, y - 8))
+        y -= 8;
     for (--y; y >= lo; --y)
         if (CellUsed(stitch, back, y)) return y;
     return lo - 1;
@@ -88,7 +90,9 @@ void SetError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
 
 std::string SizeText(const TSizePreset& size) {
     return std::to_string(size.Width) + " x " + std::to_string(size.Height);
@@ -136,8 +140,8 @@ bool ReadTempGrid(const std::string& path, TTempGrid& grid, std::string* error) 
     std::error_code ec;
     const auto fileSize = std::filesystem::file_size(path, ec);
     if (ec || fileSize != kHeaderBytes + bytes) {
-        SetError(error, "The " + name + " does not hold " + std::to_string(grid.Width) +
-                            " x " + std::to_string(grid.Height) + " cells.");
+        SetError(error, "The " + name + " does not hold " + std::to_string(grid.Width) + " x " +
+                            std::to_string(grid.Height) + " cells.");
         return false;
     }
     grid.Cells = static_cast<uint8_t*>(AllocZeroed(bytes));

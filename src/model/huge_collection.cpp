@@ -48,9 +48,8 @@ bool THugeCollection::Grow() {
             SetLimit(static_cast<int32_t>(wanted)))
             return true;
         retryGrowth_ = false;
-        Error(-3, wanted > std::numeric_limits<int32_t>::max()
-                      ? std::numeric_limits<int32_t>::max()
-                      : static_cast<int32_t>(wanted));
+        Error(-3, wanted > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                               : static_cast<int32_t>(wanted));
         if (!retryGrowth_) return false;
         retryGrowth_ = false;
         errorCode_ = 0;
@@ -105,13 +104,17 @@ int32_t THugeCollection::IndexOf(const TCollectionItem* item) const {
     return -1;
 }
 
-bool THugeCollection::Delete(TCollectionItem* item) { return AtDelete(IndexOf(item)); }
+bool THugeCollection::Delete(TCollectionItem* item) {
+    return AtDelete(IndexOf(item));
+}
 
 void THugeCollection::Free(TCollectionItem* item) {
     if (Delete(item)) FreeItem(item);
 }
 
-void THugeCollection::FreeItem(TCollectionItem* item) { delete item; }
+void THugeCollection::FreeItem(TCollectionItem* item) {
+    delete item;
+}
 
 void THugeCollection::FreeAll() {
     for (int32_t i = 0; i < count_; ++i) {

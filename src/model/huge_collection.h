@@ -72,9 +72,9 @@ public:
     void FreeAll();
 
     virtual void Error(int32_t code, int32_t info);
-    virtual void FreeItem(TCollectionItem* item); // destroys a non-nil item
+    virtual void FreeItem(TCollectionItem* item);               // destroys a non-nil item
     virtual int32_t IndexOf(const TCollectionItem* item) const; // -1 when absent
-    virtual bool Insert(TCollectionItem* item); // append; as AtInsert(Count, item)
+    virtual bool Insert(TCollectionItem* item);                 // append; as AtInsert(Count, item)
     // Resizes the storage to newLimit slots, keeping the items; new slots
     // are nil; 0 releases the storage. False (nothing changed) when memory
     // cannot be had, or newLimit is negative or below Count.
@@ -92,7 +92,8 @@ public:
     // Calls action(item) for slots 0, 1, ... in order, re-reading Count (and
     // the storage) before each step, so the action may insert or delete.
     template <class Action> void ForEach(Action&& action) {
-        for (int32_t i = 0; i < count_; ++i) action(items_[i]);
+        for (int32_t i = 0; i < count_; ++i)
+            action(items_[i]);
     }
 
     int32_t Count() const { return count_; }

@@ -53,7 +53,8 @@ void* ReallocZeroTail(void* block, size_t oldBytes, size_t newBytes) {
     if (HookFails()) return nullptr;
     void* grown = std::realloc(block, newBytes == 0 ? 1 : newBytes);
     if (!grown) return nullptr;
-    if (newBytes > oldBytes) std::memset(static_cast<char*>(grown) + oldBytes, 0, newBytes - oldBytes);
+    if (newBytes > oldBytes)
+        std::memset(static_cast<char*>(grown) + oldBytes, 0, newBytes - oldBytes);
     return grown;
 }
 
@@ -72,7 +73,9 @@ void SetAllocationFailures(int64_t successes, int64_t failures) {
     s.armed = failures != 0;
 }
 
-void ClearAllocationFailures() { SetAllocationFailures(0, 0); }
+void ClearAllocationFailures() {
+    SetAllocationFailures(0, 0);
+}
 
 int64_t FailedAllocationCount() {
     TAllocState& s = State();
@@ -80,6 +83,8 @@ int64_t FailedAllocationCount() {
     return s.failed;
 }
 
-int64_t LiveBlockCount() { return State().live.load(std::memory_order_relaxed); }
+int64_t LiveBlockCount() {
+    return State().live.load(std::memory_order_relaxed);
+}
 
 } // namespace lw
