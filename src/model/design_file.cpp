@@ -1,0 +1,657 @@
+#include "model/design_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "model/file_stream.h"
+#include "platform/raster/colour_table.h"
+
+namespace lw {
+
+namespace {
+
+constexpr int kNamedEntries = kPaletteEntries - 1; // entry 0 has no name or symbol in files
+constexpr size_t kTextBytes = 31;
+constexpr size_t kHeaderBytes = 6 + 4 + 4 + kTextBytes;
+constexpr size_t kColourBytes = kPaletteEntries * 4;
+constexpr size_t kNameBytes = kNamedEntries * kTextBytes;
+constexpr size_t kSymbolBytes = kNamedEntries * 2;
+constexpr size_t kBackLineBytes = 9;
+constexpr size_t kObjectHeadBytes = 17; // Kind, X, Y, W, H
+constexpr size_t kTextPartBytes = kTextBytes + kLogFontFileSize + 1;
+constexpr size_t kBitmapSizeBytes = 8;
+constexpr int kOldEntries = 16;
+constexpr int kMaxColour = kPaletteEntries - 1;
+constexpr int16_t kMaxSymbol = 220;
+constexpr uint8_t kMaskBits = bsTop | bsLeft | bsFall | bsRise;
+// Rows of cells moved per step: enough to make each column's run one cache
+// line or more, small enough for the chunk to stay in cache.
+constexpr size_t kCellChunkBytes = 64 << 10;
+
+static_assert(sizeof(TThreadName) == kTextBytes);
+static_assert(sizeof(TPaletteEntry) == 4);
+
+int16_t Le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int32_t Le32(const uint8_t* p) {
+    return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+                                (uint32_t{p[3]} << 24));
+}
+void Put16(uint8_t* p, int16_t v) {
+    const auto u = static_cast<uint16_t>(v);
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+}
+void Put32(uint8_t* p, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+int32_t ObjectCount(const THugeCollection* c) { return c ? c->Count() : 0; }
+
+// ---- Reading --------------------------------------------------------------
+
+class TParser {
+public:
+    TParser(TByteSource& source, TDesignFileImage& image) : src_(source), img_(image) {}
+
+    // False with Reason() (what is wrong with the file) or Cancelled().
+    bool Parse(const TAskLaterVersion& ask) {
+        if (src_.Total() == 0) return Fail("it is empty");
+        const uint8_t* v = Need(6, "the version");
+        if (!v) return false;
+        img_.Version = SixByteRealFromBytes(v);
+        if (CompareSixByteReals(img_.Version, kVersion1197) > 0 && !(ask && ask())) {
+            cancelled_ = true;
+            return false;
+        }
+        if (CompareSixByteReals(img_.Version, kVersion10) < 0) return ParseOld();
+        return ParseCurrent();
+    }
+
+    const std::string& Reason() const { return reason_; }
+    bool Cancelled() const { return cancelled_; }
+    bool ReadError() const { return readError_; }
+
+private:
+    // A count that the rest of the file cannot hold: the file was cut short or
+    // the count is damaged; either way the reader cannot tell which.
+    static std::string TooMany(int32_t n, const std::string& thing) {
+        return "it ends early or is damaged: it gives " + std::to_string(n) + " " + thing +
+               (n == 1 ? "" : "s") + ", more than the rest of the file holds";
+    }
+
+    bool Fail(std::string why) {
+        reason_ = std::move(why);
+        return false;
+    }
+
+    const uint8_t* Need(size_t n, const std::string& what) {
+        const uint8_t* p = src_.Take(n);
+        if (!p) {
+            if (!src_.Error().empty()) {
+                readError_ = true;
+                reason_ = src_.Error();
+            } else {
+                reason_ = "it ends early, inside " + what;
+            }
+        }
+        return p;
+    }
+
+    // A text of at most 30 characters: without a NUL in its bytes it is cut.
+    void TakeText(char* dst, const uint8_t* p, size_t size) {
+        std::memcpy(dst, p, size);
+        if (!std::memchr(dst, 0, size)) {
+            dst[size - 1] = 0;
+            ++img_.Repaired;
+        }
+    }
+
+    uint8_t TakeColour(uint8_t c) {
+        if (c <= kMaxColour) return c;
+        ++img_.Repaired;
+        return 0;
+    }
+
+    bool ParseOld() {
+        img_.Layout = TFileLayout::Old16;
+        img_.HasNames = CompareSixByteReals(img_.Version, kVersion02) > 0;
+        img_.PaletteCount = kOldEntries;
+        img_.Width = SizePresets[0].Width;
+        img_.Height = SizePresets[0].Height;
+        const uint8_t* p = Need(kOldEntries * 4, "the colours");
+        if (!p) return false;
+        std::memcpy(img_.Colours.data(), p, kOldEntries * 4);
+        if (img_.HasNames) {
+            p = Need((kOldEntries - 1) * kTextBytes, "the thread names");
+            if (!p) return false;
+            for (int i = 1; i < kOldEntries; ++i)
+                TakeText(img_.Names[i].data(), p + (i - 1) * kTextBytes, kTextBytes);
+        }
+        if (!ParseCells()) return false;
+        img_.TrailingBytes = src_.Left();
+        return true;
+    }
+
+    bool ParseCurrent() {
+        img_.Layout = TFileLayout::Current;
+        img_.HasNames = true;
+        img_.PaletteCount = kPaletteEntries;
+        const uint8_t* p = Need(8, "the design size");
+        if (!p) return false;
+        img_.Width = Le32(p);
+        img_.Height = Le32(p + 4);
+        if (PresetOfSize(img_.Width, img_.Height) < 0)
+            return Fail("its size, " + std::to_string(img_.Width) + " x " +
+                        std::to_string(img_.Height) + " stitches, is none of the design sizes");
+        if (!(p = Need(kTextBytes, "the title"))) return false;
+        TakeText(img_.Title, p, kTextBytes);
+        if (!(p = Need(kColourBytes, "the colours"))) return false;
+        std::memcpy(img_.Colours.data(), p, kColourBytes);
+        if (!(p = Need(kNameBytes, "the thread names"))) return false;
+        for (int i = 1; i < kPaletteEntries; ++i)
+            TakeText(img_.Names[i].data(), p + (i - 1) * kTextBytes, kTextBytes);
+        return ParseCells() && ParseBackLines() && ParseObjects() && ParseSymbols();
+    }
+
+    bool ParseCells() {
+        const int32_t w = img_.Width;
+        const int32_t h = img_.Height;
+        const uint64_t bytes = uint64_t(w) * uint64_t(h) * 4;
+        if (src_.Left() < bytes) return Fail("it ends early, inside the cells");
+        img_.StitchGrid = NewCellArray(sizeof(TStitchCell), w + 1, h + 1);
+        img_.BackGrid = NewCellArray(1, w + 1, h + 1);
+        if (!img_.StitchGrid || !img_.BackGrid) throw std::bad_alloc();
+        const int32_t rowsPerChunk =
+            std::max<int32_t>(1, static_cast<int32_t>(kCellChunkBytes / (size_t(w) * 4)));
+        for (int32_t y0 = 0; y0 < h; y0 += rowsPerChunk) {
+            const int32_t rows = std::min(rowsPerChunk, h - y0);
+            const uint8_t* chunk = Need(size_t(rows) * size_t(w) * 4, "the cells");
+            if (!chunk) return false;
+            // File rows run along x; grid columns run along y: move a band of
+            // rows column by column so both sides stay in cache.
+            for (int32_t x = 0; x < w; ++x) {
+                uint8_t* stitch = img_.StitchGrid->At(x, y0);
+                uint8_t* back = img_.BackGrid->At(x, y0);
+                const uint8_t* in = chunk + size_t(x) * 4;
+                for (int32_t r = 0; r < rows; ++r, in += size_t(w) * 4) {
+                    uint8_t upper = in[0], lower = in[1], mask = in[3];
+                    if ((upper | lower) > kMaxColour || (mask & ~kMaskBits)) {
+                        upper = TakeColour(upper);
+                        lower = TakeColour(lower);
+                        if (mask & ~kMaskBits) {
+                            mask &= kMaskBits;
+                            ++img_.Repaired;
+                        }
+                    }
+                    stitch[4 * r] = upper;
+                    stitch[4 * r + 1] = lower;
+                    stitch[4 * r + 2] = in[2];
+                    back[r] = mask;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Room the sections after the objects need at least.
+    static constexpr uint64_t kAfterObjects = kSymbolBytes;
+
+    bool ParseBackLines() {
+        const uint8_t* p = Need(4, "the number of back lines");
+        if (!p) return false;
+        const int32_t n = Le32(p);
+        if (n < 0) return Fail("it gives a negative number of back lines (" + std::to_string(n) + ")");
+        const uint64_t after = 4 + kAfterObjects;
+        if (src_.Left() < after)
+            return Fail("it ends early: the rest cannot hold the design objects and the symbols");
+        if (uint64_t(n) > (src_.Left() - after) / kBackLineBytes)
+            return Fail(TooMany(n, "back line"));
+        img_.BackLines.reserve(size_t(n));
+        constexpr int32_t kPerChunk = int32_t(kStreamBuffer / kBackLineBytes);
+        for (int32_t done = 0; done < n;) {
+            const int32_t count = std::min(kPerChunk, n - done);
+            const uint8_t* q = Need(size_t(count) * kBackLineBytes, "the back lines");
+            if (!q) return false;
+            for (int32_t i = 0; i < count; ++i, q += kBackLineBytes)
+                img_.BackLines.push_back(std::make_unique<TBackLine>(
+                    Le16(q), Le16(q + 2), Le16(q + 4), Le16(q + 6), TakeColour(q[8])));
+            done += count;
+        }
+        return true;
+    }
+
+    bool ParseObjects() {
+        const uint8_t* p = Need(4, "the number of design objects");
+        if (!p) return false;
+        const int32_t m = Le32(p);
+        if (m < 0)
+            return Fail("it gives a negative number of design objects (" + std::to_string(m) + ")");
+        if (src_.Left() < kAfterObjects)
+            return Fail("it ends early: the rest cannot hold the symbols");
+        if (uint64_t(m) > (src_.Left() - kAfterObjects) / kObjectHeadBytes)
+            return Fail(TooMany(m, "design object"));
+        img_.Objects.reserve(size_t(m));
+        for (int32_t i = 0; i < m; ++i) {
+            // Bytes that must stay for the objects after this one and the symbols.
+            const uint64_t reserved = uint64_t(m - 1 - i) * kObjectHeadBytes + kAfterObjects;
+            if (!ParseObject(i + 1, reserved)) return false;
+        }
+        return true;
+    }
+
+    bool ParseObject(int32_t number, uint64_t reserved) {
+        const std::string what = "design object " + std::to_string(number);
+        const uint8_t* p = Need(kObjectHeadBytes, what);
+        if (!p) return false;
+        auto object = std::make_unique<TDesignObject>();
+        object->Kind = p[0];
+        object->X = Le32(p + 1);
+        object->Y = Le32(p + 5);
+        object->W = Le32(p + 9);
+        object->H = Le32(p + 13);
+        for (int32_t v : {object->X, object->Y, object->W, object->H}) {
+            if (v < -kMaxObjectCoordinate || v > kMaxObjectCoordinate)
+                return Fail(what + " has an impossible position or size");
+        }
+        object->Fresh = 1;
+        if (object->Kind == kObjectText) {
+            if (!(p = Need(kTextPartBytes, what))) return false;
+            TakeText(object->Text, p, kTextBytes);
+            p += kTextBytes;
+            TLogFont& f = object->Font;
+            f.lfHeight = Le16(p);
+            f.lfWidth = Le16(p + 2);
+            f.lfEscapement = Le16(p + 4);
+            f.lfOrientation = Le16(p + 6);
+            f.lfWeight = Le16(p + 8);
+            f.lfItalic = p[10];
+            f.lfUnderline = p[11];
+            f.lfStrikeOut = p[12];
+            f.lfCharSet = p[13];
+            f.lfOutPrecision = p[14];
+            f.lfClipPrecision = p[15];
+            f.lfQuality = p[16];
+            f.lfPitchAndFamily = p[17];
+            TakeText(f.lfFaceName, p + 18, sizeof f.lfFaceName);
+            object->Colour = TakeColour(p[kLogFontFileSize]);
+        } else if (object->Kind == kObjectBitmap) {
+            if (!ParsePicture(*object, what, reserved)) return false;
+        }
+        img_.Objects.push_back(std::move(object));
+        return true;
+    }
+
+    bool ParsePicture(TDesignObject& object, const std::string& what, uint64_t reserved) {
+        const uint8_t* p = Need(kBitmapSizeBytes, what);
+        if (!p) return false;
+        const int32_t bw = Le32(p);
+        const int32_t bh = Le32(p + 4);
+        if (bw < 0 || bh < 0) return Fail(what + " has a picture of negative size");
+        const uint64_t columns = uint64_t(bw) + 1;
+        const uint64_t perColumn = uint64_t(bh) + 1;
+        const uint64_t values = columns * perColumn; // < 2^62, no overflow
+        if (src_.Left() < reserved || values > (src_.Left() - reserved) / 2)
+            return Fail("it ends early or is damaged: " + what + " is a picture of " +
+                        std::to_string(bw) + " x " + std::to_string(bh) +
+                        " pixels, larger than the rest of the file");
+        object.Image = std::make_unique<TBitmap>(bw, bh);
+        TBitmap& image = *object.Image;
+        // Column by column (x outer, y inner); the values at x = bw or y = bh
+        // are padding outside the picture.
+        int32_t x = 0, y = 0;
+        for (uint64_t done = 0; done < values;) {
+            const uint64_t count = std::min<uint64_t>(kStreamBuffer / 2, values - done);
+            const uint8_t* q = Need(size_t(count) * 2, what);
+            if (!q) return false;
+            for (uint64_t k = 0; k < count; ++k, q += 2) {
+                if (x < bw && y < bh) {
+                    int v = Le16(q);
+                    if (v < 0 || v > kMaxColour) {
+                        v = 0;
+                        ++img_.Repaired;
+                    }
+                    image.SetPixel(x, y, DesignPixel(v));
+                }
+                if (++y > bh) {
+                    y = 0;
+                    ++x;
+                }
+            }
+            done += count;
+        }
+        return true;
+    }
+
+    bool ParseSymbols() {
+        const uint8_t* p = Need(kSymbolBytes, "the symbols");
+        if (!p) return false;
+        for (int i = 1; i < kPaletteEntries; ++i) {
+            int16_t s = Le16(p + 2 * (i - 1));
+            if (s < 1 || s > kMaxSymbol) {
+                s = static_cast<int16_t>(i);
+                ++img_.Repaired;
+            }
+            img_.Symbols[i] = s;
+        }
+        img_.TrailingBytes = src_.Left();
+        return true;
+    }
+
+    TByteSource& src_;
+    TDesignFileImage& img_;
+    std::string reason_;
+    bool cancelled_ = false;
+    bool readError_ = false;
+};
+
+// `name` empty: the bytes came from memory.
+TFileResult ParseSource(TByteSource& source, const std::string& name, TDesignFileImage& image,
+                        const TAskLaterVersion& ask) {
+    TFileResult result;
+    image = TDesignFileImage{};
+    TParser parser(source, image);
+    bool ok = false;
+    try {
+        ok = parser.Parse(ask);
+    } catch (const std::bad_alloc&) {
+        image = TDesignFileImage{};
+        result.Message = "Not enough memory to read " + (name.empty() ? "the design" : Quoted(name)) + ".";
+        return result;
+    }
+    if (ok) {
+        result.Ok = true;
+        result.Repaired = image.Repaired;
+    } else if (parser.Cancelled()) {
+        result.Cancelled = true;
+        result.Message = kLaterVersionText;
+    } else if (parser.ReadError()) {
+        result.Message = "Could not read " + Quoted(name) + ": " + parser.Reason() + ".";
+    } else {
+        result.Message = (name.empty() ? std::string("This") : Quoted(name)) +
+                         " is not a usable design file: " + parser.Reason() + ".";
+    }
+    return result;
+}
+
+// Makes sure `c` (created on demand) can take n items without growing.
+bool MakeRoom(std::unique_ptr<THugeCollection>& c, std::unique_ptr<THugeCollection>& made,
+              size_t n) {
+    if (n > size_t(INT32_MAX)) return false;
+    if (!c) {
+        made = THugeCollection::Init(static_cast<int32_t>(n), 10);
+        return made != nullptr;
+    }
+    if (c->Limit() >= static_cast<int32_t>(n)) return true;
+    // FreeAll keeps the storage, so growing now is growing for the new items.
+    return c->SetLimit(std::max(static_cast<int32_t>(n), c->Count())) &&
+           c->Limit() >= static_cast<int32_t>(n);
+}
+
+template <class Item>
+void Fill(THugeCollection& c, std::vector<std::unique_ptr<Item>>& items) {
+    c.FreeAll();
+    for (auto& item : items) {
+        const int32_t before = c.Count();
+        Item* raw = item.release();
+        c.Insert(raw);
+        if (c.Count() == before) delete raw; // cannot happen after MakeRoom
+    }
+    items.clear();
+}
+
+// ---- Writing --------------------------------------------------------------
+
+uint64_t ObjectRecordSize(const TDesignObject& o) {
+    if (o.Kind == kObjectText) return kObjectHeadBytes + kTextPartBytes;
+    if (o.Kind != kObjectBitmap) return kObjectHeadBytes;
+    const uint64_t bw = o.Image ? uint64_t(o.Image->Width()) : 0;
+    const uint64_t bh = o.Image ? uint64_t(o.Image->Height()) : 0;
+    return kObjectHeadBytes + kBitmapSizeBytes + (bw + 1) * (bh + 1) * 2;
+}
+
+int16_t EntryOfPixel(uint8_t pixel) {
+    // Only design colours have a palette index; anything else is fabric.
+    return IsDesignPixel(pixel) ? static_cast<int16_t>(DesignEntryOfPixel(pixel)) : 0;
+}
+
+void WriteObject(TByteSink& s, const TDesignObject& o) {
+    uint8_t* p = s.Reserve(kObjectHeadBytes);
+    p[0] = o.Kind;
+    Put32(p + 1, o.X);
+    Put32(p + 5, o.Y);
+    Put32(p + 9, o.W);
+    Put32(p + 13, o.H);
+    if (o.Kind == kObjectText) {
+        p = s.Reserve(kTextPartBytes);
+        std::memcpy(p, o.Text, kTextBytes);
+        p += kTextBytes;
+        const TLogFont& f = o.Font;
+        Put16(p, f.lfHeight);
+        Put16(p + 2, f.lfWidth);
+        Put16(p + 4, f.lfEscapement);
+        Put16(p + 6, f.lfOrientation);
+        Put16(p + 8, f.lfWeight);
+        p[10] = f.lfItalic;
+        p[11] = f.lfUnderline;
+        p[12] = f.lfStrikeOut;
+        p[13] = f.lfCharSet;
+        p[14] = f.lfOutPrecision;
+        p[15] = f.lfClipPrecision;
+        p[16] = f.lfQuality;
+        p[17] = f.lfPitchAndFamily;
+        std::memcpy(p + 18, f.lfFaceName, sizeof f.lfFaceName);
+        p[kLogFontFileSize] = o.Colour;
+    } else if (o.Kind == kObjectBitmap) {
+        const int32_t bw = o.Image ? o.Image->Width() : 0;
+        const int32_t bh = o.Image ? o.Image->Height() : 0;
+        p = s.Reserve(kBitmapSizeBytes);
+        Put32(p, bw);
+        Put32(p + 4, bh);
+        const size_t column = (size_t(bh) + 1) * 2;
+        for (int32_t x = 0; x <= bw; ++x) {
+            // A column at a time when it fits the buffer, else value by value.
+            const bool whole = column <= kStreamBuffer;
+            uint8_t* q = whole ? s.Reserve(column) : nullptr;
+            for (int32_t y = 0; y <= bh; ++y) {
+                const int16_t v = (x < bw && y < bh) ? EntryOfPixel(o.Image->Pixel(x, y)) : 0;
+                uint8_t* at = whole ? q + 2 * size_t(y) : s.Reserve(2);
+                Put16(at, v);
+            }
+        }
+    }
+}
+
+bool WritableDesign(const TDesign& d) {
+    return d.StitchGrid && d.BackGrid && d.DesignWidth > 0 && d.DesignHeight > 0 &&
+           d.StitchGrid->Count1() >= d.DesignWidth && d.StitchGrid->Count2() >= d.DesignHeight &&
+           d.BackGrid->Count1() >= d.DesignWidth && d.BackGrid->Count2() >= d.DesignHeight &&
+           d.StitchGrid->ElemSize() == sizeof(TStitchCell) && d.BackGrid->ElemSize() == 1;
+}
+
+void WriteDesign(const TDesign& d, const TDesignPalette& pal, TByteSink& s) {
+    uint8_t* p = s.Reserve(kHeaderBytes);
+    std::memcpy(p, kWrittenVersion.Bytes.data(), 6);
+    Put32(p + 6, d.DesignWidth);
+    Put32(p + 10, d.DesignHeight);
+    std::memcpy(p + 14, d.DesignTitle, kTextBytes);
+    s.Write(pal.Colours.data(), kColourBytes);
+    s.Write(pal.Names[1].data(), kNameBytes);
+
+    const int32_t w = d.DesignWidth;
+    const int32_t h = d.DesignHeight;
+    const int32_t rowsPerChunk =
+        std::max<int32_t>(1, static_cast<int32_t>(kCellChunkBytes / (size_t(w) * 4)));
+    for (int32_t y0 = 0; y0 < h; y0 += rowsPerChunk) {
+        const int32_t rows = std::min(rowsPerChunk, h - y0);
+        uint8_t* chunk = s.Reserve(size_t(rows) * size_t(w) * 4);
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t* stitch = d.StitchGrid->At(x, y0);
+            const uint8_t* back = d.BackGrid->At(x, y0);
+            uint8_t* out = chunk + size_t(x) * 4;
+            for (int32_t r = 0; r < rows; ++r, out += size_t(w) * 4) {
+                out[0] = stitch[4 * r];
+                out[1] = stitch[4 * r + 1];
+                out[2] = stitch[4 * r + 2];
+                out[3] = back[r]; // the file keeps the mask where memory keeps 0
+            }
+        }
+    }
+
+    const int32_t n = ObjectCount(d.BackLines.get());
+    Put32(s.Reserve(4), n);
+    for (int32_t i = 0; i < n; ++i) {
+        const auto& line = *static_cast<const TBackLine*>(d.BackLines->Item(i));
+        p = s.Reserve(kBackLineBytes);
+        Put16(p, line.X1);
+        Put16(p + 2, line.Y1);
+        Put16(p + 4, line.X2);
+        Put16(p + 6, line.Y2);
+        p[8] = line.Colour;
+    }
+    const int32_t m = ObjectCount(d.DesignObjects.get());
+    Put32(s.Reserve(4), m);
+    for (int32_t i = 0; i < m; ++i)
+        WriteObject(s, *static_cast<const TDesignObject*>(d.DesignObjects->Item(i)));
+    p = s.Reserve(kSymbolBytes);
+    for (int i = 1; i < kPaletteEntries; ++i) Put16(p + 2 * (i - 1), pal.Symbols[i]);
+}
+
+const char* kIncompleteDesign = "the design in memory has no grids of its size";
+
+} // namespace
+
+// ---- Public functions -----------------------------------------------------
+
+TFileResult ReadDesignFile(const std::string& path, TDesignFileImage& image,
+                           const TAskLaterVersion& askLaterVersion) {
+    TFileResult result;
+    try {
+        TFileSource source;
+        if (!source.Open(path, kMaxDesignFileBytes, result.Message)) return result;
+        return ParseSource(source, path, image, askLaterVersion);
+    } catch (const std::bad_alloc&) {
+        result.Message = "Not enough memory to read " + Quoted(path) + ".";
+        return result;
+    }
+}
+
+TFileResult ParseDesignBytes(std::span<const uint8_t> bytes, TDesignFileImage& image,
+                             const TAskLaterVersion& askLaterVersion) {
+    if (bytes.size() > kMaxDesignFileBytes) {
+        TFileResult result;
+        result.Message = "This is not a design file: it is far larger than any design.";
+        return result;
+    }
+    TMemorySource source(bytes);
+    return ParseSource(source, {}, image, askLaterVersion);
+}
+
+TFileResult ApplyDesignFile(TDesign& design, TDesignPalette& palette, TDesignFileImage&& image) {
+    TFileResult result;
+    const int preset = PresetOfSize(image.Width, image.Height);
+    if (preset < 0 || !image.StitchGrid || !image.BackGrid) {
+        result.Message = "There is no checked design to load.";
+        return result;
+    }
+    // Everything that can fail happens before the first change.
+    std::unique_ptr<THugeCollection> madeLines, madeObjects;
+    if (!MakeRoom(design.BackLines, madeLines, image.BackLines.size()) ||
+        !MakeRoom(design.DesignObjects, madeObjects, image.Objects.size())) {
+        result.Message = "Not enough memory to load the design.";
+        return result;
+    }
+    if (madeLines) design.BackLines = std::move(madeLines);
+    if (madeObjects) design.DesignObjects = std::move(madeObjects);
+
+    design.StitchGrid = std::move(image.StitchGrid);
+    design.BackGrid = std::move(image.BackGrid);
+    design.DesignWidth = image.Width;
+    design.DesignHeight = image.Height;
+    design.Preset = preset;
+    Fill(*design.BackLines, image.BackLines);
+    Fill(*design.DesignObjects, image.Objects);
+
+    for (int i = 0; i < image.PaletteCount; ++i) palette.Colours[i] = image.Colours[i];
+    if (image.HasNames)
+        for (int i = 1; i < image.PaletteCount; ++i) palette.Names[i] = image.Names[i];
+    if (image.Layout == TFileLayout::Current) {
+        std::memcpy(design.DesignTitle, image.Title, sizeof design.DesignTitle);
+        for (int i = 1; i < kPaletteEntries; ++i) palette.Symbols[i] = image.Symbols[i];
+    }
+    design.Modified = false;
+    design.Untitled = false;
+    result.Ok = true;
+    result.Repaired = image.Repaired;
+    return result;
+}
+
+TFileResult LoadDesignFile(TDesign& design, TDesignPalette& palette, const std::string& path,
+                           const TAskLaterVersion& askLaterVersion) {
+    TDesignFileImage image;
+    TFileResult read = ReadDesignFile(path, image, askLaterVersion);
+    if (!read.Ok) return read;
+    TFileResult applied = ApplyDesignFile(design, palette, std::move(image));
+    return applied;
+}
+
+TFileResult LoadDesignBytes(TDesign& design, TDesignPalette& palette,
+                            std::span<const uint8_t> bytes,
+                            const TAskLaterVersion& askLaterVersion) {
+    TDesignFileImage image;
+    TFileResult read = ParseDesignBytes(bytes, image, askLaterVersion);
+    if (!read.Ok) return read;
+    return ApplyDesignFile(design, palette, std::move(image));
+}
+
+uint64_t DesignFileSize(const TDesign& design) {
+    uint64_t size = kHeaderBytes + kColourBytes + kNameBytes +
+                    uint64_t(std::max(design.DesignWidth, 0)) *
+                        uint64_t(std::max(design.DesignHeight, 0)) * 4 +
+                    4 + uint64_t(ObjectCount(design.BackLines.get())) * kBackLineBytes + 4 +
+                    kSymbolBytes;
+    for (int32_t i = 0; i < ObjectCount(design.DesignObjects.get()); ++i)
+        size += ObjectRecordSize(*static_cast<const TDesignObject*>(design.DesignObjects->Item(i)));
+    return size;
+}
+
+std::vector<uint8_t> DesignFileBytes(const TDesign& design, const TDesignPalette& palette) {
+    std::vector<uint8_t> bytes;
+    if (!WritableDesign(design)) return bytes;
+    try {
+        TMemorySink sink(bytes, static_cast<size_t>(DesignFileSize(design)));
+        WriteDesign(design, palette, sink);
+        sink.Flush();
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
+TFileResult WriteDesignFile(const TDesign& design, const TDesignPalette& palette,
+                            const std::string& path, const TSaveOptions& options) {
+    TFileResult result;
+    if (!WritableDesign(design)) {
+        result.Message = "Could not save " + Quoted(path) + ": " + kIncompleteDesign + ".";
+        return result;
+    }
+    result.Ok = WriteFileAtomically(
+        path, options.Sync, [&](TByteSink& sink) { WriteDesign(design, palette, sink); },
+        result.Message);
+    return result;
+}
+
+TFileResult SaveDesign(TDesign& design, const TDesignPalette& palette, const std::string& path,
+                       const TSaveOptions& options) {
+    TFileResult result = WriteDesignFile(design, palette, path, options);
+    if (result.Ok) {
+        design.Modified = false;
+        design.Untitled = false;
+    }
+    return result;
+}
+
+} // namespace lw
