@@ -2,8 +2,8 @@
 // The platform's font rasteriser: turns a line of text into a monochrome
 // TBitmap (values 0/1, 1 = ink) with anti-aliasing off, for the raster device
 // (TDeviceContext::DrawMonoBitmap) and for text objects, whose every ink pixel
-// becomes a stitch. Qt's fonts need a QGuiApplication; every function here
-// calls EnsureGuiApplication first.
+// becomes a stitch. Qt's fonts need an application object; every function
+// here calls EnsureGuiApplication first.
 #include <string>
 
 #include "platform/raster/bitmap.h"
@@ -12,9 +12,10 @@
 
 namespace lw {
 
-// Makes sure a QGuiApplication exists: when there is no application object,
-// creates one on the "offscreen" platform (it lives until the process ends).
-// False when fonts cannot be used (another kind of Qt application exists).
+// Makes sure a Qt application object exists (created on the "offscreen"
+// platform when there is none; it lives until the process ends). False when
+// fonts cannot be used. Defined with the application host (platform/
+// application.h declares it too).
 bool EnsureGuiApplication();
 
 // The GetTextExtent of `text`: Width = the advance width of the whole text,

@@ -234,33 +234,26 @@ void TDeviceContext::DrawLine(TPoint a, TPoint b) {
     struct TRowRange {
         int64_t Min, Max;
     };
-    std::vector<TRowRange> rows; // indexed by y - firstY (y runs monotonically)
+    // Rows in the order the line visits them (y changes monotonically).
+    std::vector<TRowRange> rows;
     int64_t firstY = 0;
     int64_t lastY = 0;
-    bool any = false;
     ForLinePoints(ax, ay, bx, by, majorLo, majorHi, [&](int64_t, int64_t x, int64_t y) {
-        if (!any) {
-            firstY = lastY = y;
+        if (rows.empty() || y != lastY) {
+            if (rows.empty()) firstY = y;
             rows.push_back({x, x});
-            any = true;
-            return;
-        }
-        if (y != lastY) {
-            // Keep rows ascending: a line going up is stored from its top.
-            if (y < firstY) {
-                rows.insert(rows.begin(), {x, x});
-                firstY = y;
-            } else {
-                rows.push_back({x, x});
-            }
             lastY = y;
             return;
         }
-        TRowRange& r = rows[size_t(y - firstY)];
+        TRowRange& r = rows.back();
         r.Min = std::min(r.Min, x);
         r.Max = std::max(r.Max, x);
     });
-    if (!any) return;
+    if (rows.empty()) return;
+    if (lastY < firstY) { // going up: store from the top
+        std::reverse(rows.begin(), rows.end());
+        firstY = lastY;
+    }
     const int64_t rowCount = int64_t(rows.size());
     const int64_t yBegin = std::max<int64_t>(firstY + lo, c.Top);
     const int64_t yEnd = std::min<int64_t>(firstY + rowCount - 1 + hi, c.Bottom - 1);
