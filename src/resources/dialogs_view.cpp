@@ -1,0 +1,152 @@
+#include "resources/dialogs_view.h"
+
+#include <string>
+
+namespace lw {
+
+namespace {
+
+TControlTemplate Control(TControlKind kind, int32_t id, std::string text, int32_t x, int32_t y,
+                         int32_t w, int32_t h) {
+    TControlTemplate c;
+    c.Kind = kind;
+    c.Id = id;
+    c.Text = std::move(text);
+    c.Bounds = TRect::FromSize(x, y, w, h);
+    return c;
+}
+
+TControlTemplate Text(std::string text, int32_t x, int32_t y, int32_t w, int32_t h = 10,
+                      TTextAlign align = TTextAlign::Left, int32_t id = -1) {
+    TControlTemplate c = Control(TControlKind::Static, id, std::move(text), x, y, w, h);
+    c.Align = align;
+    return c;
+}
+
+TControlTemplate Edit(int32_t id, int32_t x, int32_t y, int32_t w, int32_t maxLength = 31) {
+    TControlTemplate c = Control(TControlKind::Edit, id, "", x, y, w, 12);
+    c.MaxLength = maxLength;
+    return c;
+}
+
+TControlTemplate Radio(int32_t id, std::string text, int32_t x, int32_t y, int32_t w,
+                       bool startsGroup) {
+    TControlTemplate c = Control(TControlKind::RadioButton, id, std::move(text), x, y, w, 12);
+    c.Group = startsGroup;
+    return c;
+}
+
+TControlTemplate Button(int32_t id, std::string text, int32_t x, int32_t y, int32_t w = 40,
+                        bool isDefault = true) {
+    TControlTemplate c = Control(TControlKind::PushButton, id, std::move(text), x, y, w, 16);
+    c.Default = isDefault;
+    return c;
+}
+
+TControlTemplate Frame(std::string title, int32_t x, int32_t y, int32_t w, int32_t h) {
+    return Control(TControlKind::GroupBox, -1, std::move(title), x, y, w, h);
+}
+
+} // namespace
+
+TDialogTemplate AboutBoxTemplate() {
+    TDialogTemplate t;
+    t.Name = "ABOUTBOXB";
+    t.Caption = "Lindwell";
+    t.Width = 170;
+    t.Height = 92;
+    t.Controls = {
+        Control(TControlKind::Picture, idAboutIcon, "", 12, 12, 24, 24),
+        Text("Lindwell", 46, 12, 112, 10),
+        Text("Version 2.0", 46, 24, 112, 10),
+        Text("Counted cross-stitch pattern editor", 46, 40, 120, 10),
+        Control(TControlKind::HorizontalRule, -1, "", 8, 56, 154, 2),
+        Button(IDOK, "&Ok", 65, 66),
+    };
+    return t;
+}
+
+TDialogTemplate AspectTemplate() {
+    TDialogTemplate t;
+    t.Name = "ASPECT";
+    t.Caption = "Aspect Ratio";
+    t.Width = 160;
+    t.Height = 104;
+    t.Controls = {
+        Text("Changes square grid to rectangular", 10, 8, 140),
+        Text("For use with Duplicate stitch", 10, 20, 140),
+        Text("X", 34, 38, 20, 10, TTextAlign::Centre),
+        Text("Y", 106, 38, 20, 10, TTextAlign::Centre),
+        Edit(idAspectX, 28, 50, 32),
+        Text(":", 74, 51, 12, 10, TTextAlign::Centre),
+        Edit(idAspectY, 100, 50, 32),
+        Text("Use 1:1 for Lindwell", 10, 68, 140, 10, TTextAlign::Centre),
+        Button(IDOK, "OK", 60, 82),
+    };
+    return t;
+}
+
+TDialogTemplate DesignInfoTemplate() {
+    TDialogTemplate t;
+    t.Name = "DESINFO";
+    t.Caption = "Design Information";
+    t.Width = 232;
+    t.Height = 166;
+    const auto right = TTextAlign::Right;
+    t.Controls = {
+        // Entered values and what they give.
+        Text("Entered", 44, 6, 50, 10, TTextAlign::Centre),
+        Text("Calculated", 104, 6, 56, 10, TTextAlign::Centre),
+        Text("HPI", 8, 20, 34),
+        Edit(idInfoHpi, 44, 18, 50),
+        Text("******", 104, 20, 56, 10, right, idInfoCalcHpi),
+        Text("Width", 8, 36, 34),
+        Edit(idInfoWidth, 44, 34, 50),
+        Text("******", 104, 36, 56, 10, right, idInfoCalcWidth),
+        Text("Height", 8, 52, 34),
+        Edit(idInfoHeight, 44, 50, 50),
+        Text("******", 104, 52, 56, 10, right, idInfoCalcHeight),
+        // Units, and which stitch counts the calculation uses.
+        Frame("", 168, 12, 56, 38),
+        Radio(idInfoInches, "Inches", 174, 20, 46, true),
+        Radio(idInfoCm, "cm", 174, 34, 46, false),
+        Frame("", 168, 56, 56, 38),
+        Radio(idInfoExact, "Exact", 174, 64, 46, true),
+        Radio(idInfoAutocrop, "Autocrop", 174, 78, 46, false),
+        // The stitch counts.
+        Frame("Stitches", 8, 70, 152, 50),
+        Text("Exact", 16, 84, 64, 10, TTextAlign::Centre),
+        Text("Autocrop", 88, 84, 64, 10, TTextAlign::Centre),
+        Text("(", 16, 100, 4),
+        Text("", 20, 100, 22, 10, right, idInfoExactW),
+        Text("X", 43, 100, 8, 10, TTextAlign::Centre),
+        Text("", 51, 100, 22, 10, TTextAlign::Left, idInfoExactH),
+        Text(")", 74, 100, 4),
+        Text("(", 88, 100, 4),
+        Text("", 92, 100, 22, 10, right, idInfoCropW),
+        Text("X", 115, 100, 8, 10, TTextAlign::Centre),
+        Text("", 123, 100, 22, 10, TTextAlign::Left, idInfoCropH),
+        Text(")", 146, 100, 4),
+        Button(IDOK, "OK", 96, 136),
+    };
+    return t;
+}
+
+TDialogTemplate DesignSizeTemplate() {
+    TDialogTemplate t;
+    t.Name = "DESSIZE";
+    t.Caption = "New Design Size";
+    t.Width = 150;
+    t.Height = 112;
+    const char* labels[] = {"150 X 100", "100 X 150", "300 X 200",  "200 X 300",
+                            "600 X 400", "400 X 600", "1200 X 800", "800 X 1200"};
+    for (int i = 0; i < 8; ++i) {
+        const int32_t x = i % 2 == 0 ? 14 : 80;
+        const int32_t y = 10 + (i / 2) * 16;
+        t.Controls.push_back(Radio(idSizeFirst + i, labels[i], x, y, 60, i == 0));
+    }
+    t.Controls.push_back(Button(IDOK, "OK", 55, 84));
+    return t;
+}
+
+} // namespace lw

@@ -1,0 +1,375 @@
+#include "view/design_window.h"
+
+#include <algorithm>
+
+#include "model/design_ops.h"
+#include "platform/cursor.h"
+#include "platform/display.h"
+#include "platform/help.h"
+#include "platform/message_box.h"
+#include "platform/raster/device_context.h"
+#include "resources/menu_100.h"
+#include "view/about_box.h"
+#include "view/centre_marks.h"
+#include "view/design_info_dialog.h"
+#include "view/file_commands.h"
+#include "view/help_path.h"
+#include "view/keyboard_pointer.h"
+#include "view/object_frame.h"
+#include "view/view_commands.h"
+
+namespace lw {
+
+TDesignWindow::TDesignWindow()
+    : TWindow(nullptr), cells_(view_, DisplayColourTable()),
+      painter_(design_, interimPalette_, view_, cells_), info_(this) {
+    TWaitCursor wait;
+    Attr.Kind = TWindowKind::TopLevel;
+    Attr.Title = kProgramTitle;
+    Attr.FullScreen = true;
+    Attr.HScroll = true;
+    Attr.VScroll = true;
+    Attr.DoubleClicks = true;
+    Attr.BackgroundPixel = DesignPixel(kFabricColour);
+    Attr.Cursor = TCursorShape::Arrow;
+    Attr.Menu = Menu100();
+    view_.ResetCentre(design_.DesignWidth, design_.DesignHeight);
+    design_.UsedMinX = design_.DesignWidth;
+    design_.UsedMinY = design_.DesignHeight;
+    design_.UsedMaxX = design_.UsedMaxY = 0;
+    HelpPath = HelpPathFor(ProgramFilePath());
+
+    // The device colour table shows the design palette; later changes of the
+    // palette arrive as announcements.
+    DisplayColourTable().SetDesignEntriesFrom(interimPalette_.Colours);
+    paletteToken_ =
+        interimPalette_.Subscribe([this](const void* sender) { PaletteAnnounced(sender); });
+}
+
+TDesignWindow::~TDesignWindow() {
+    interimPalette_.Unsubscribe(paletteToken_);
+    if (AutosaveTimerOn) KillTimer(100);
+    // The host windows go before the objects their handlers use.
+    Destroy();
+}
+
+void TDesignWindow::PaletteAnnounced(const void* sender) {
+    // Until the palette window exists the design window keeps the display
+    // colour table in step with the palette.
+    DisplayColourTable().SetDesignEntriesFrom(interimPalette_.Colours);
+    if (sender != this) design_.Modified = true;
+}
+
+// ---- operations ------------------------------------------------------------------
+
+void TDesignWindow::ShowOutOfMemory() {
+    OutOfMemory = 2;
+    SetTitle(kOutOfMemoryTitle);
+}
+
+bool TDesignWindow::ResizeDesign(int preset) {
+    TWaitCursor wait;
+    const int old = design_.Preset;
+    std::string error;
+    const bool resized = lw::ResizeDesign(design_, preset, &error);
+    if (!resized)
+        MessageBox(this, "The design size could not be changed: " + error, kProgramTitle,
+                   MB_OK | MB_ICONEXCLAMATION);
+    const int now = resized ? preset : old;
+    for (int32_t command = cmSizeFirst; command <= cmSizeLast; ++command)
+        CheckMenuItem(command, command == cmSizeFirst + now);
+    if (resized) {
+        UpdateScroller();
+        Invalidate(true);
+        PlaceInfoWindow();
+    }
+    return resized;
+}
+
+void TDesignWindow::SelectTool(int32_t n) {
+    if (n < 0 || n > cmToolLast - cmToolFirst) return;
+    if (BlockDefined || view_.SelectedObject != -1) DropSelection();
+    CheckMenuItem(cmToolFirst + CurrentTool, false);
+    CurrentTool = n;
+    CheckMenuItem(cmToolFirst + CurrentTool, true);
+}
+
+void TDesignWindow::EndBlock() {
+    if (!BlockDefined) return;
+    BlockDefined = false;
+    for (int32_t command = cmBlockCut; command <= cmBlockToObject; ++command)
+        EnableMenuItem(command, false);
+    // BlockRect is in design pixels; the window shows them shifted by the
+    // scroll position.
+    Invalidate(BlockRect.Offset(-view_.ScrollPixelsX(), -view_.ScrollPixelsY()).Inflate(1, 1),
+               true);
+}
+
+void TDesignWindow::DropSelection() {
+    EndBlock();
+    const int16_t selected = view_.SelectedObject;
+    if (selected >= 0 && selected < design_.DesignObjects->Count()) {
+        TDesignObject& object = design_.ObjectAt(selected);
+        object.Fresh = 1;
+        // The next paint draws the object again without its frame.
+        Invalidate(ObjectFrameRect(object, view_).Inflate(1, 1), true);
+    }
+    view_.SelectedObject = -1;
+}
+
+void TDesignWindow::SetSymbolView(bool on) {
+    view_.SymbolView = on;
+    CheckMenuItem(cmPreviewSymbols, on);
+    Invalidate(true);
+}
+
+void TDesignWindow::RedrawCentreMarks() {
+    if (!IsCreated()) return;
+    TDeviceContext dc(Screen(), DisplayColourTable());
+    DrawCentreMarks(dc, design_, view_);
+    UpdateWindow();
+    PlaceInfoWindow();
+}
+
+TPoint TDesignWindow::PointToCell(TPoint client) const {
+    return {view_.ColumnAt(client.X), view_.RowAt(client.Y)};
+}
+
+void TDesignWindow::PlaceInfoWindow() {
+    TInfoValues& v = info_.Values;
+    v.MouseCellX = MouseCellX;
+    v.MouseCellY = MouseCellY;
+    v.DesignWidth = design_.DesignWidth;
+    v.DesignHeight = design_.DesignHeight;
+    v.WHMode = view_.WHMode;
+    v.UsedAreaKnown = cells_.CellCacheValid;
+    v.UsedMinX = design_.UsedMinX;
+    v.UsedMinY = design_.UsedMinY;
+    v.UsedMaxX = design_.UsedMaxX;
+    v.UsedMaxY = design_.UsedMaxY;
+    info_.Place(PaletteVertical ? kPaletteStripSize : 0);
+}
+
+int32_t TDesignWindow::MaxScrollX() const { return std::max(0, design_.DesignWidth - 1); }
+int32_t TDesignWindow::MaxScrollY() const { return std::max(0, design_.DesignHeight - 1); }
+
+int32_t TDesignWindow::PageCellsX() const {
+    return std::max(1, (ClientRect().Width() + 1) / view_.CellWidth - 1);
+}
+int32_t TDesignWindow::PageCellsY() const {
+    return std::max(1, (ClientRect().Height() + 1) / view_.CellHeight - 1);
+}
+
+void TDesignWindow::UpdateScroller() {
+    view_.XPos = std::clamp(view_.XPos, 0, MaxScrollX());
+    view_.YPos = std::clamp(view_.YPos, 0, MaxScrollY());
+    if (!IsCreated()) return;
+    SetScrollRange(SB_HORZ, 0, MaxScrollX());
+    SetScrollRange(SB_VERT, 0, MaxScrollY());
+    SetScrollPage(SB_HORZ, PageCellsX());
+    SetScrollPage(SB_VERT, PageCellsY());
+    SetScrollPos(SB_HORZ, view_.XPos);
+    SetScrollPos(SB_VERT, view_.YPos);
+}
+
+void TDesignWindow::ScrollTo(int32_t column, int32_t row) {
+    column = std::clamp(column, 0, MaxScrollX());
+    row = std::clamp(row, 0, MaxScrollY());
+    if (column == view_.XPos && row == view_.YPos) return;
+    const int32_t dx = (view_.XPos - column) * view_.CellWidth;
+    const int32_t dy = (view_.YPos - row) * view_.CellHeight;
+    view_.XPos = column;
+    view_.YPos = row;
+    SetScrollPos(SB_HORZ, column);
+    SetScrollPos(SB_VERT, row);
+    ScrollWindow(dx, dy);
+}
+
+void TDesignWindow::Scroll(TScrollBarSide bar, TScrollCode code, int32_t pos) {
+    // Scrolling moves the block away from where its marquee was drawn.
+    if (BlockDefined) EndBlock();
+    const bool horz = bar == SB_HORZ;
+    const int32_t now = horz ? view_.XPos : view_.YPos;
+    const int32_t page = horz ? PageCellsX() : PageCellsY();
+    const int32_t max = horz ? MaxScrollX() : MaxScrollY();
+    int32_t next = now;
+    switch (code) {
+    case SB_LINEUP: next = now - 1; break;
+    case SB_LINEDOWN: next = now + 1; break;
+    case SB_PAGEUP: next = now - page; break;
+    case SB_PAGEDOWN: next = now + page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: next = pos; break;
+    case SB_TOP: next = 0; break;
+    case SB_BOTTOM: next = max; break;
+    case SB_ENDSCROLL: return;
+    }
+    if (horz)
+        ScrollTo(next, view_.YPos);
+    else
+        ScrollTo(view_.XPos, next);
+}
+
+// ---- start-up -------------------------------------------------------------------
+
+void TDesignWindow::SetupWindow() {
+    UpdateScroller();
+    info_.Create();
+    PlaceInfoWindow();
+    SetCursor(TCursorShape::Arrow);
+}
+
+void TDesignWindow::FirstPaint() {
+    started_ = true;
+    CheckMenuItem(cmToolFirst + CurrentTool, true);
+    Invalidate(true);
+    ClearDesign(design_);
+    cells_.RebuildCellCache(&design_);
+    cells_.SetLastCell(0, 0, 0);
+    Command(cmAbout);
+}
+
+// ---- handlers -----------------------------------------------------------------
+
+void TDesignWindow::Paint(TBitmap& screen, const TRect& area) {
+    if (!cells_.CellCacheValid) FirstPaint();
+    TWaitCursor wait;
+    if (OutOfMemory != 0) {
+        SetTitle(kProgramTitle);
+        OutOfMemory = 0;
+    }
+    TDeviceContext dc(screen, DisplayColourTable());
+    painter_.Paint(dc, area);
+}
+
+bool TDesignWindow::EraseBackground(TBitmap& screen, const TRect& area) {
+    TDeviceContext dc(screen, DisplayColourTable());
+    dc.SetClipRect(area);
+    TGridPainter::EraseBackground(dc);
+    return true;
+}
+
+void TDesignWindow::MouseMove(TPoint point, uint32_t) {
+    const TPoint cell = PointToCell(point);
+    const int32_t y = design_.DesignHeight - 1 - cell.Y;
+    if (cell.X != MouseCellX || y != MouseCellY) {
+        MouseCellX = cell.X;
+        MouseCellY = y;
+        PlaceInfoWindow();
+    }
+}
+
+void TDesignWindow::KeyDown(int32_t key, uint32_t) { KeyboardPointerKey(*this, key); }
+
+void TDesignWindow::HScroll(TScrollCode code, int32_t pos) { Scroll(SB_HORZ, code, pos); }
+void TDesignWindow::VScroll(TScrollCode code, int32_t pos) { Scroll(SB_VERT, code, pos); }
+
+void TDesignWindow::Size(int32_t, int32_t) {
+    UpdateScroller();
+    PlaceInfoWindow();
+}
+
+bool TDesignWindow::CanClose() { return CloseQuery(*this); }
+
+int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
+    if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
+    if (msg == kUmColourPicked) ColourPicked();
+    return 0;
+}
+
+void TDesignWindow::SelectCommand(int32_t command) {
+    if (BlockDefined || view_.SelectedObject != -1) DropSelection();
+    if (command >= cmZoomFirst && command <= cmZoomLast)
+        Zoom(*this, command - cmZoomFirst);
+    else if (command >= cmSizeFirst && command <= cmSizeLast)
+        ResizeDesign(command - cmSizeFirst);
+    else if (command >= cmToolFirst && command <= cmToolLast)
+        SelectTool(command - cmToolFirst);
+}
+
+void TDesignWindow::Command(int32_t id) {
+    if ((id >= cmZoomFirst && id <= cmZoomLast) || (id >= cmSizeFirst && id <= cmSizeLast) ||
+        (id >= cmToolFirst && id <= cmToolLast)) {
+        UserMessage(kUmSelectCommand, id, 0);
+        return;
+    }
+    switch (id) {
+    case cmNew: NewDesign(*this); break;
+    case cmOpen: OpenDesign(*this); break;
+    case cmSave: SaveDesignCommand(*this); break;
+    case cmSaveAs: SaveDesignAs(*this); break;
+    case cmImport: ImportPicture(); break;
+    case cmAutoSave: AutoSaveSettings(); break;
+    case cmPrint: PrintDesign(); break;
+    case cmPrinterSetup: PrinterSetup(); break;
+    case cmPreviewSymbols: TogglePreviewSymbols(*this); break;
+    case cmExit: CloseWindow(); break;
+    case cmBlockDefine:
+        DropSelection();
+        SelectTool(10);
+        break;
+    case cmBlockCut:
+    case cmBlockCopy:
+    case cmBlockPaste:
+    case cmBlockDelete:
+    case cmBlockFill:
+    case cmBlockRotate:
+    case cmBlockReflectX:
+    case cmBlockReflectY:
+    case cmBlockToObject: BlockCommand(id); break;
+    case cmPaletteShow:
+    case cmPaletteHide:
+        PaletteShown = id == cmPaletteShow;
+        CheckMenuItem(cmPaletteShow, PaletteShown);
+        CheckMenuItem(cmPaletteHide, !PaletteShown);
+        break;
+    case cmPaletteVert:
+    case cmPaletteHoriz:
+        PaletteVertical = id == cmPaletteVert;
+        CheckMenuItem(cmPaletteVert, PaletteVertical);
+        CheckMenuItem(cmPaletteHoriz, !PaletteVertical);
+        PlaceInfoWindow();
+        break;
+    case cmColourChange:
+    case cmSwapColour:
+    case cmRemoveDuplicates: ColourCommand(id); break;
+    case cmToolWindowShow:
+    case cmToolWindowHide: ToolWindowShown = id == cmToolWindowShow; break;
+    case cmBlocks: SetCrossesMode(*this, false); break;
+    case cmCrosses: SetCrossesMode(*this, true); break;
+    case cmGrid: ToggleGrid(*this); break;
+    case cmCentreMarks: ToggleCentreMarks(*this); break;
+    case cmAspectRatio: AspectRatioCommand(*this); break;
+    case cmInfoShow:
+        view_.WHMode = false;
+        info_.Show(TShow::ShowNoActivate);
+        CheckMenuItem(cmInfoShow, true);
+        CheckMenuItem(cmInfoHide, false);
+        CheckMenuItem(cmInfoWHShow, false);
+        PlaceInfoWindow();
+        break;
+    case cmInfoHide:
+        info_.Show(TShow::Hide);
+        CheckMenuItem(cmInfoShow, false);
+        CheckMenuItem(cmInfoHide, true);
+        CheckMenuItem(cmInfoWHShow, false);
+        break;
+    case cmInfoWHShow:
+        info_.Show(TShow::ShowNoActivate);
+        view_.WHMode = true;
+        CheckMenuItem(cmInfoShow, false);
+        CheckMenuItem(cmInfoHide, false);
+        CheckMenuItem(cmInfoWHShow, true);
+        RedrawCentreMarks();
+        break;
+    case cmSizes: RunDesignInfoDialog(this, design_); break;
+    case cmHelpIndex: ShowHelp(this, HelpPath); break;
+    case cmAbout:
+        ++AboutBoxCount;
+        RunAboutBox(this);
+        break;
+    default: break;
+    }
+}
+
+} // namespace lw

@@ -1,0 +1,143 @@
+#pragma once
+// TDesignWindow: the program's main window. A full-screen top-level window
+// with menu 100 and both scroll bars that shows the design grid. It owns the
+// design, the design palette, the view state, the cell images and the info
+// window for the life of the process, receives every menu command and routes
+// it to the code that carries it out (file_commands.h, view_commands.h,
+// keyboard_pointer.h, the dialogs).
+//
+// Start-up: the constructor sets every start value; Create() makes the
+// window; the first paint completes the start-up (tool pictures in the Tools
+// menu, empty design, cell-image cache, the About box once) before anything
+// is drawn.
+//
+// Routing: Command(id) runs the handler of the command; the zoom (200..205),
+// design-size (803..810) and tool (700..715) commands go through
+// UserMessage(kUmSelectCommand, command), which the tool window also sends
+// directly.
+#include <cstdint>
+#include <string>
+
+#include "model/design.h"
+#include "palette/design_palette.h"
+#include "platform/window.h"
+#include "view/cell_images.h"
+#include "view/grid_painter.h"
+#include "view/info_window.h"
+#include "view/view_state.h"
+
+namespace lw {
+
+// A swatch was picked in the palette window.
+inline constexpr int32_t kUmColourPicked = WM_USER + 100;
+// Select the tool, zoom or size given by the command number in wParam.
+inline constexpr int32_t kUmSelectCommand = WM_USER + 101;
+
+inline constexpr const char* kProgramTitle = "Lindwell";
+inline constexpr const char* kOutOfMemoryTitle = "Lindwell - Out of Memory";
+
+class TDesignWindow : public TWindow {
+public:
+    TDesignWindow();
+    ~TDesignWindow() override;
+
+    TDesign& Design() { return design_; }
+    // The design palette. The design window holds it until the palette window
+    // takes it over.
+    TDesignPalette& Palette() { return interimPalette_; }
+    TViewState& View() { return view_; }
+    TCellImages& CellImages() { return cells_; }
+    TGridPainter& Painter() { return painter_; }
+    TInfoWindow& InfoWindow() { return info_; }
+
+    std::string FileName; // the design's file; empty while untitled
+    std::string HelpPath; // the help file, next to the program file
+    uint8_t OutOfMemory = 0;
+    int32_t CurrentTool = 0;
+    int32_t MouseCellX = 0; // column under the pointer
+    int32_t MouseCellY = 0; // row under the pointer, counted from the bottom
+    bool PaletteShown = true;
+    bool PaletteVertical = false;
+    bool ToolWindowShown = true;
+    bool AutosaveTimerOn = false;
+    // The block selection of the block tool, in design pixels.
+    bool BlockDefined = false;
+    TRect BlockRect{};
+    // How often the About box has been shown.
+    int32_t AboutBoxCount = 0;
+
+    // ---- operations -------------------------------------------------------
+    // Puts "Lindwell - Out of Memory" into the title until the next paint.
+    void ShowOutOfMemory();
+    // Changes the design size keeping the content; the menu check, the scroll
+    // range and the picture follow. A failure shows a message and changes
+    // nothing. Returns whether the size is now the preset's.
+    bool ResizeDesign(int preset);
+    // Makes tool n current and moves the Tools menu check mark.
+    void SelectTool(int32_t n);
+    // Ends the block selection (block commands greyed) and deselects the
+    // selected object, invalidating what they covered.
+    void DropSelection();
+    void EndBlock();
+    // Switches the symbol view (cells drawn as their chart symbols) and
+    // repaints; the check mark of "Pre&view Symbols" follows.
+    void SetSymbolView(bool on);
+    // Draws the centre marks on the window now (and refreshes the used area
+    // for the info window).
+    void RedrawCentreMarks();
+    // The cell under a client point (may lie outside the design).
+    TPoint PointToCell(TPoint client) const;
+    // Copies the values the info window shows, then places and repaints it.
+    void PlaceInfoWindow();
+    // Scroll range and page of both bars from the design size, the cell size
+    // and the client size; the position is kept inside the range.
+    void UpdateScroller();
+    // Scrolls so that (column, row) is the first visible cell (clamped).
+    void ScrollTo(int32_t column, int32_t row);
+    int32_t MaxScrollX() const;
+    int32_t MaxScrollY() const;
+    // Cells moved by one page scroll.
+    int32_t PageCellsX() const;
+    int32_t PageCellsY() const;
+    // Whether the first-paint start-up has run.
+    bool Started() const { return started_; }
+
+    // ---- handlers -----------------------------------------------------------
+    void SetupWindow() override;
+    void Paint(TBitmap& screen, const TRect& area) override;
+    bool EraseBackground(TBitmap& screen, const TRect& area) override;
+    void MouseMove(TPoint point, uint32_t keyState) override;
+    void KeyDown(int32_t key, uint32_t keyState) override;
+    void HScroll(TScrollCode code, int32_t pos) override;
+    void VScroll(TScrollCode code, int32_t pos) override;
+    void Command(int32_t id) override;
+    bool CanClose() override;
+    void Size(int32_t width, int32_t height) override;
+    int64_t UserMessage(int32_t msg, int64_t wParam, int64_t lParam) override;
+
+private:
+    void FirstPaint();
+    void Scroll(TScrollBarSide bar, TScrollCode code, int32_t pos);
+    // The WM_USER + 101 handler.
+    void SelectCommand(int32_t command);
+    void PaletteAnnounced(const void* sender);
+    // Commands of parts that arrive later: they are routed here already.
+    void ImportPicture() {}
+    void AutoSaveSettings() {}
+    void PrintDesign() {}
+    void PrinterSetup() {}
+    void BlockCommand(int32_t /*command*/) {}
+    void ColourCommand(int32_t /*command*/) {}
+    void ColourPicked() {}
+
+    TDesign design_;
+    TDesignPalette interimPalette_;
+    int paletteToken_ = 0;
+    TViewState view_;
+    TCellImages cells_;
+    TGridPainter painter_;
+    TInfoWindow info_;
+    bool started_ = false;
+};
+
+} // namespace lw

@@ -1,0 +1,99 @@
+#include "view/file_commands.h"
+
+#include "model/design_file.h"
+#include "model/design_ops.h"
+#include "platform/cursor.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "resources/menu_100.h"
+#include "view/design_window.h"
+#include "view/view_commands.h"
+
+namespace lw {
+
+bool CloseQuery(TDesignWindow& window) {
+    if (!window.Design().Modified) return true;
+    const int32_t answer = MessageBox(&window, kSaveQuestion, kSaveQuestionCaption,
+                                      MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDYES) {
+        SaveDesignCommand(window);
+        return !window.Design().Modified;
+    }
+    return answer == IDNO;
+}
+
+void NewDesign(TDesignWindow& window) {
+    if (!CloseQuery(window)) return;
+    window.DropSelection();
+    ClearDesign(window.Design());
+    window.View().SelectedObject = -1;
+    window.Invalidate(true);
+    window.PlaceInfoWindow();
+}
+
+bool LoadDesignInto(TDesignWindow& window, const std::string& path) {
+    TFileResult result;
+    {
+        TWaitCursor wait;
+        auto askLaterVersion = [&window] {
+            return MessageBox(&window, kLaterVersionText, kLaterVersionCaption,
+                              MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+        };
+        result = LoadDesign(window.Design(), window.Palette(), path, askLaterVersion, &window);
+    }
+    if (!result.Ok) {
+        // Cancel on the version question is the user's own choice: no message.
+        if (!result.Cancelled)
+            MessageBox(&window, result.Message, kOpenFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    window.DropSelection();
+    window.View().SelectedObject = -1;
+    window.FileName = path;
+    const int preset = window.Design().Preset;
+    for (int32_t command = cmSizeFirst; command <= cmSizeLast; ++command)
+        window.CheckMenuItem(command, command == cmSizeFirst + preset);
+    window.UpdateScroller();
+    window.Invalidate(true);
+    window.PlaceInfoWindow();
+    return true;
+}
+
+void OpenDesign(TDesignWindow& window) {
+    if (!CloseQuery(window)) return;
+    if (const auto path = OpenFileDialog(&window, kDesignFileMask)) LoadDesignInto(window, *path);
+    Zoom(window, kStartZoomLevel);
+}
+
+namespace {
+
+bool SaveTo(TDesignWindow& window, const std::string& path) {
+    TFileResult result;
+    {
+        TWaitCursor wait;
+        result = SaveDesign(window.Design(), window.Palette(), path);
+    }
+    if (!result.Ok) {
+        MessageBox(&window, result.Message, kSaveFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SaveDesignCommand(TDesignWindow& window) {
+    if (window.Design().Untitled || window.FileName.empty()) return SaveDesignAs(window);
+    return SaveTo(window, window.FileName);
+}
+
+bool SaveDesignAs(TDesignWindow& window) {
+    const std::string start = window.Design().Untitled ? std::string() : window.FileName;
+    const auto path = SaveFileDialog(&window, kDesignFileMask, start);
+    if (!path) return false;
+    if (!SaveTo(window, *path)) return false;
+    window.FileName = *path;
+    return true;
+}
+
+} // namespace lw

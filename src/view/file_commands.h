@@ -1,0 +1,41 @@
+#pragma once
+// The File commands of the design window: New, Open, Save, Save As, and the
+// close query that protects unsaved changes before New, Open and closing.
+#include <string>
+
+namespace lw {
+
+class TDesignWindow;
+
+inline constexpr const char* kSaveQuestion = "Do you want to save?";
+inline constexpr const char* kSaveQuestionCaption = "Pattern has changed";
+inline constexpr const char* kOpenFailedCaption = "Cannot Open Design";
+inline constexpr const char* kSaveFailedCaption = "Cannot Save Design";
+
+// Whether the current design may be given up. Unmodified: yes. Otherwise
+// asks "Do you want to save?" (Yes/No/Cancel): Yes saves and answers yes only
+// when the design really was saved; No answers yes; Cancel answers no.
+bool CloseQuery(TDesignWindow& window);
+
+// File/New: after the close query, clears the design (size, palette, title,
+// zoom and undo history stay) and repaints.
+void NewDesign(TDesignWindow& window);
+
+// File/Open: after the close query, the file dialog on "*.tpz"; a chosen file
+// is loaded (a later version asks first). A file that cannot be read shows
+// why and changes nothing. Afterwards, also when the dialog was cancelled,
+// the view is at 300%.
+void OpenDesign(TDesignWindow& window);
+// Loads `path` as Open does after its dialog (no close query, no zoom).
+// Returns whether the design was replaced.
+bool LoadDesignInto(TDesignWindow& window, const std::string& path);
+
+// File/Save: Save As for an untitled design, else writes FileName. Returns
+// whether the design was saved. A failure shows why; the file on disk, the
+// flags and FileName stay as they were.
+bool SaveDesignCommand(TDesignWindow& window);
+// File/Save As: the save dialog starting from FileName (or "*.tpz" when
+// untitled); on success FileName is the chosen name.
+bool SaveDesignAs(TDesignWindow& window);
+
+} // namespace lw

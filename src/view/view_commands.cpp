@@ -1,0 +1,54 @@
+#include "view/view_commands.h"
+
+#include "platform/cursor.h"
+#include "resources/menu_100.h"
+#include "view/aspect_dialog.h"
+#include "view/design_window.h"
+
+namespace lw {
+
+void Zoom(TDesignWindow& window, int level) {
+    if (!ValidZoomLevel(level)) return;
+    TWaitCursor wait;
+    if (window.BlockDefined) window.EndBlock();
+    for (int l = 0; l < kZoomLevels; ++l) window.CheckMenuItem(cmZoomFirst + l, l == level);
+    window.View().SetZoom(level);
+    window.UpdateScroller();
+    window.CellImages().RebuildCellCache(&window.Design());
+    window.Invalidate(true);
+}
+
+void AspectRatioCommand(TDesignWindow& window) {
+    TViewState& view = window.View();
+    int x = view.AspectX, y = view.AspectY;
+    if (RunAspectDialog(&window, x, y)) view.SetAspect(x, y);
+    Zoom(window, 3);
+}
+
+void SetCrossesMode(TDesignWindow& window, bool crosses) {
+    window.View().CrossesMode = crosses;
+    window.CheckMenuItem(cmBlocks, !crosses);
+    window.CheckMenuItem(cmCrosses, crosses);
+    window.CellImages().RebuildCellCache(&window.Design());
+    window.Invalidate(false);
+}
+
+void ToggleGrid(TDesignWindow& window) {
+    const bool visible = !window.IsMenuItemChecked(cmGrid);
+    window.CheckMenuItem(cmGrid, visible);
+    window.View().GridVisible = visible;
+    window.Invalidate(true);
+}
+
+void ToggleCentreMarks(TDesignWindow& window) {
+    const bool visible = !window.IsMenuItemChecked(cmCentreMarks);
+    window.CheckMenuItem(cmCentreMarks, visible);
+    window.View().CentreMarksVisible = visible;
+    window.RedrawCentreMarks();
+}
+
+void TogglePreviewSymbols(TDesignWindow& window) {
+    window.SetSymbolView(!window.View().SymbolView);
+}
+
+} // namespace lw
