@@ -147,10 +147,12 @@ public:
     TPoint ClientToScreen(TPoint client) const;
     TPoint ScreenToClient(TPoint screen) const;
     void Show(TShow how);
+    // Whether the window itself is shown (its parent may still be hidden).
     bool IsVisible() const;
     void SetTitle(const std::string& title);
     std::string Title() const;
     void SetFocus();
+    // Whether the window has the keyboard focus within its top-level window.
     bool HasFocus() const;
 
     // ---- mouse and cursor ------------------------------------------------------
@@ -182,7 +184,8 @@ public:
     // the buttons): at once, or from the event loop.
     void SendMouseMessage(TMouseMessage msg, TPoint client, uint32_t keyState = 0);
     void PostMouseMessage(TMouseMessage msg, TPoint client, uint32_t keyState = 0);
-    // A key press to this window as if from the user.
+    // A key pressed and released on this window as if by the user: KeyDown,
+    // then KeyUp.
     void SendKey(int32_t key, uint32_t keyState = 0);
 
     // ---- scroll bars (top-level windows made with HScroll/VScroll) --------------
@@ -195,8 +198,10 @@ public:
     int32_t GetScrollPos(TScrollBarSide bar) const;
     int32_t GetScrollMin(TScrollBarSide bar) const;
     int32_t GetScrollMax(TScrollBarSide bar) const;
-    // Acts on the bar as the user would: sends HScroll/VScroll with the code.
-    // For the thumb codes pos is where the thumb was dragged to.
+    // Acts on the bar as the user would: HScroll/VScroll get the code and,
+    // for the thumb codes, pos (where the thumb was dragged to), for the
+    // others the bar's current position. A bar without a range (min >= max)
+    // is not shown, and the client area takes its place.
     void UserScroll(TScrollBarSide bar, TScrollCode code, int32_t pos = 0);
 
     // ---- the menu bar (top-level windows made with Attr.Menu) -------------------

@@ -1,0 +1,54 @@
+// The application entry and the event pump for tests.
+#include <QApplication>
+#include <QEventLoop>
+
+#include "platform/application.h"
+#include "platform/qt_host.h"
+
+namespace lw {
+
+namespace {
+TWindow*& MainWindowRef() {
+    static TWindow* main = nullptr;
+    return main;
+}
+} // namespace
+
+TWindow* MainWindow() { return MainWindowRef(); }
+void SetMainWindow(TWindow* window) { MainWindowRef() = window; }
+
+int RunApplication(int argc, char** argv,
+                   const std::function<std::unique_ptr<TWindow>()>& factory) {
+    std::unique_ptr<QApplication> owned;
+    if (QCoreApplication::instance() == nullptr)
+        owned = std::make_unique<QApplication>(argc, argv);
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return 1;
+    QApplication::setApplicationName("Lindwell");
+    // The main window's close query ends the program, not the last window.
+    QApplication::setQuitOnLastWindowClosed(false);
+    int code = 1;
+    {
+        std::unique_ptr<TWindow> main = factory ? factory() : nullptr;
+        if (main == nullptr) return 1;
+        SetMainWindow(main.get());
+        if (main->Create() && main->IsCreated()) code = QApplication::exec();
+        SetMainWindow(nullptr);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return code;
+}
+
+void ProcessPendingEvents() {
+    if (QCoreApplication::instance() == nullptr) return;
+    // Our own events are counted; Qt's (layouts, deferred deletes) are
+    // flushed along with them.
+    for (int round = 0; round < 1000; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (CountedEventsPending() == 0) break;
+    }
+}
+
+} // namespace lw
