@@ -1,0 +1,46 @@
+// lindwell-tool convert IN OUT [--accept-newer]: loads IN into the state of a
+// freshly started program (default palette, 150 x 100) and saves it as OUT in
+// the current layout. A file of a later version is refused unless
+// --accept-newer answers the program's question with OK. Nothing is written
+// when IN is refused.
+#include "cli/commands.h"
+#include "model/design_file.h"
+
+namespace lw::cli {
+
+int RunConvert(const TArgs& args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> files;
+    bool acceptNewer = false;
+    for (const std::string& a : args) {
+        if (a == "--accept-newer")
+            acceptNewer = true;
+        else if (a.starts_with("--"))
+            return UsageError("convert", err, "unknown option " + a);
+        else
+            files.push_back(a);
+    }
+    if (files.size() != 2) return UsageError("convert", err);
+
+    TDesign design;
+    TDesignPalette palette;
+    const TFileResult loaded =
+        LoadDesign(design, palette, files[0], [acceptNewer] { return acceptNewer; });
+    if (!loaded.Ok) {
+        err << "lindwell-tool: " << loaded.Message;
+        if (loaded.Cancelled) err << " (" << files[0] << "; --accept-newer converts it anyway)";
+        err << "\n";
+        return kExitFailure;
+    }
+    const TFileResult saved = SaveDesign(design, palette, files[1]);
+    if (!saved.Ok) {
+        err << "lindwell-tool: " << saved.Message << "\n";
+        return kExitFailure;
+    }
+    if (loaded.Repaired)
+        err << "lindwell-tool: note: " << loaded.Repaired
+            << " values outside their range were read as safe values\n";
+    out.flush();
+    return kExitOk;
+}
+
+} // namespace lw::cli

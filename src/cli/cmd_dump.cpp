@@ -1,0 +1,92 @@
+// lindwell-tool dump FILE: everything the file holds as stable, line-based
+// text, one record per line, for diffs and tests. The cells are summarised
+// by a digest and counts; pictures by their size and a digest of their
+// palette indices in row order.
+#include "cli/commands.h"
+#include "cli/file_summary.h"
+#include "platform/raster/colour_table.h"
+
+namespace lw::cli {
+namespace {
+
+const char* KindName(uint8_t kind) {
+    return kind == kObjectText ? "text" : kind == kObjectBitmap ? "bitmap" : "kind";
+}
+
+void DumpObject(std::ostream& out, size_t index, const TDesignObject& o) {
+    out << "object " << index << " " << KindName(o.Kind);
+    if (o.Kind != kObjectText && o.Kind != kObjectBitmap) out << " " << int(o.Kind);
+    out << " at " << o.X << " " << o.Y << " extent " << o.W << " " << o.H;
+    if (o.Kind == kObjectText) {
+        const TLogFont& f = o.Font;
+        out << " colour " << int(o.Colour) << " text " << QuotedText(o.Text, sizeof o.Text)
+            << " font " << f.lfHeight << " " << f.lfWidth << " " << f.lfEscapement << " "
+            << f.lfOrientation << " " << f.lfWeight << " " << int(f.lfItalic) << " "
+            << int(f.lfUnderline) << " " << int(f.lfStrikeOut) << " " << int(f.lfCharSet) << " "
+            << int(f.lfOutPrecision) << " " << int(f.lfClipPrecision) << " " << int(f.lfQuality)
+            << " " << int(f.lfPitchAndFamily) << " "
+            << QuotedText(f.lfFaceName, sizeof f.lfFaceName);
+    } else if (o.Kind == kObjectBitmap && o.Image) {
+        TFnv1a digest;
+        for (int32_t y = 0; y < o.Image->Height(); ++y)
+            for (int32_t x = 0; x < o.Image->Width(); ++x)
+                digest.Add(uint8_t(DesignEntryOfPixel(o.Image->Pixel(x, y))));
+        out << " picture " << o.Image->Width() << " " << o.Image->Height() << " fnv1a64 "
+            << digest.Hex();
+    }
+    out << "\n";
+}
+
+} // namespace
+
+int RunDump(const TArgs& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1 || args[0].starts_with("--")) return UsageError("dump", err);
+    TDesignFileImage image;
+    if (!ReadForInspection(args[0], image, err)) return kExitFailure;
+    const bool current = image.Layout == TFileLayout::Current;
+
+    out << "lindwell-dump 1\n";
+    out << "version " << VersionText(image.Version) << "\n";
+    out << "layout " << (current ? "current" : "old16") << "\n";
+    out << "size " << image.Width << " " << image.Height << "\n";
+    if (current) out << "title " << QuotedText(image.Title, sizeof image.Title) << "\n";
+
+    out << "colours " << image.PaletteCount << "\n";
+    for (int i = 0; i < image.PaletteCount; ++i) {
+        const TPaletteEntry& e = image.Colours[size_t(i)];
+        out << "colour " << i << " " << int(e.Red) << " " << int(e.Green) << " " << int(e.Blue)
+            << " flags " << int(e.Flags) << "\n";
+    }
+    out << "names " << (image.HasNames ? image.PaletteCount - 1 : 0) << "\n";
+    if (image.HasNames)
+        for (int i = 1; i < image.PaletteCount; ++i)
+            out << "name " << i << " " << QuotedText(image.Names[size_t(i)].data(), 31) << "\n";
+    out << "symbols " << (current ? kPaletteEntries - 1 : 0) << "\n";
+    if (current)
+        for (int i = 1; i < kPaletteEntries; ++i)
+            out << "symbol " << i << " " << image.Symbols[size_t(i)] << "\n";
+
+    const TCellStats stats = CellStats(image);
+    out << "cells " << int64_t(image.Width) * image.Height << " fnv1a64 " << stats.Digest << "\n";
+    out << "cells.stitched " << stats.Stitched << "\n";
+    out << "cells.backstitched " << stats.WithMask << " top " << stats.MaskBits[0] << " left "
+        << stats.MaskBits[1] << " fall " << stats.MaskBits[2] << " rise " << stats.MaskBits[3]
+        << "\n";
+    for (int c = 1; c < 256; ++c)
+        if (stats.ByColour[size_t(c)])
+            out << "cells.colour " << c << " " << stats.ByColour[size_t(c)] << "\n";
+
+    out << "backlines " << image.BackLines.size() << "\n";
+    for (size_t i = 0; i < image.BackLines.size(); ++i) {
+        const TBackLine& l = *image.BackLines[i];
+        out << "backline " << i << " " << l.X1 << " " << l.Y1 << " " << l.X2 << " " << l.Y2
+            << " colour " << int(l.Colour) << "\n";
+    }
+    out << "objects " << image.Objects.size() << "\n";
+    for (size_t i = 0; i < image.Objects.size(); ++i) DumpObject(out, i, *image.Objects[i]);
+    out << "trailing " << image.TrailingBytes << "\n";
+    out << "repaired " << image.Repaired << "\n";
+    return kExitOk;
+}
+
+} // namespace lw::cli

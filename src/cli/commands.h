@@ -1,0 +1,34 @@
+#pragma once
+// lindwell-tool's commands. Each command lives in its own file and is one row
+// of the table in main.cpp: adding a command is a new file and a new row.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace lw::cli {
+
+// Exit codes of every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1; // a file was refused or could not be written
+inline constexpr int kExitUsage = 2;   // bad arguments; the usage went to `err`
+
+// The arguments after the command name.
+using TArgs = std::vector<std::string>;
+using TCommandFn = int (*)(const TArgs& args, std::ostream& out, std::ostream& err);
+
+struct TCommand {
+    const char* Name;
+    const char* Arguments; // for the usage text, e.g. "FILE"
+    const char* Summary;
+    TCommandFn Run;
+};
+
+int RunInfo(const TArgs& args, std::ostream& out, std::ostream& err);
+int RunDump(const TArgs& args, std::ostream& out, std::ostream& err);
+int RunConvert(const TArgs& args, std::ostream& out, std::ostream& err);
+
+// Prints "usage: lindwell-tool NAME ARGUMENTS" for the named command to
+// `err` and returns kExitUsage.
+int UsageError(const char* name, std::ostream& err, const std::string& problem = {});
+
+} // namespace lw::cli

@@ -1,0 +1,67 @@
+// lindwell-tool: the command-line companion. Dispatches to the command named
+// by the first argument.
+#include <cstring>
+#include <iostream>
+#include <span>
+
+#include "cli/commands.h"
+
+namespace lw::cli {
+namespace {
+
+constexpr TCommand kCommands[] = {
+    {"info", "FILE", "version, size, title and counts of a design file", RunInfo},
+    {"dump", "FILE", "everything in a design file as stable text", RunDump},
+    {"convert", "IN OUT [--accept-newer]",
+     "load IN as the program would and save it again as OUT in the current layout", RunConvert},
+};
+
+const TCommand* Find(const char* name) {
+    for (const TCommand& c : kCommands)
+        if (std::strcmp(c.Name, name) == 0) return &c;
+    return nullptr;
+}
+
+void PrintUsage(std::ostream& s) {
+    s << "usage: lindwell-tool COMMAND ARGUMENTS\n\ncommands:\n";
+    for (const TCommand& c : kCommands)
+        s << "  " << c.Name << " " << c.Arguments << "\n      " << c.Summary << "\n";
+    s << "\nexit status: 0 success, 1 refused or unwritable file, 2 bad arguments\n";
+}
+
+} // namespace
+
+int UsageError(const char* name, std::ostream& err, const std::string& problem) {
+    if (!problem.empty()) err << "lindwell-tool " << name << ": " << problem << "\n";
+    if (const TCommand* c = Find(name))
+        err << "usage: lindwell-tool " << c->Name << " " << c->Arguments << "\n";
+    return kExitUsage;
+}
+
+} // namespace lw::cli
+
+int main(int argc, char** argv) {
+    using namespace lw::cli;
+    if (argc < 2) {
+        PrintUsage(std::cerr);
+        return kExitUsage;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        PrintUsage(std::cout);
+        return kExitOk;
+    }
+    const TCommand* command = Find(argv[1]);
+    if (!command) {
+        std::cerr << "lindwell-tool: unknown command \"" << argv[1] << "\"\n";
+        PrintUsage(std::cerr);
+        return kExitUsage;
+    }
+    const TArgs args(argv + 2, argv + argc);
+    const int status = command->Run(args, std::cout, std::cerr);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "lindwell-tool: could not write the output\n";
+        return kExitFailure;
+    }
+    return status;
+}

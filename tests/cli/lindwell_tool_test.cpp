@@ -1,0 +1,269 @@
+// Runs the built lindwell-tool and checks its output, exit codes and that a
+// refused input never produces an output file.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/design_file.h"
+#include "model/design_ops.h"
+#include "palette/design_palette.h"
+#include "platform/raster/colour_table.h"
+
+namespace lw {
+namespace {
+
+const std::string kTool = std::string(LINDWELL_BINARY_DIR) + "/src/cli/lindwell-tool";
+
+class LindwellTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(kTool)) << kTool;
+        std::string pattern = (std::filesystem::temp_directory_path() / "lw-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string File(const std::string& name) const { return dir + "/" + name; }
+
+    struct TRun {
+        int status;
+        std::string out, err;
+    };
+    TRun Run(const std::string& arguments) {
+        const std::string command = "'" + kTool + "' " + arguments + " >'" + File("stdout") +
+                                    "' 2>'" + File("stderr") + "'";
+        const int raw = std::system(command.c_str());
+        TRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(File("stdout")), Slurp(File("stderr"))};
+        std::filesystem::remove(File("stdout"));
+        std::filesystem::remove(File("stderr"));
+        return r;
+    }
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::vector<uint8_t> Bytes(const std::string& path) {
+        const std::string s = Slurp(path);
+        return {s.begin(), s.end()};
+    }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(File(name), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    // A 300 x 200 design with every kind of content, saved as `name`.
+    std::vector<uint8_t> WriteSample(const std::string& name) {
+        TDesign d;
+        TDesignPalette p;
+        EXPECT_TRUE(SetDesignSize(d, 2));
+        std::strcpy(d.DesignTitle, "Roses \"red\"");
+        d.Stitch(0, 0) = {5, 5, 1, 0};
+        d.Stitch(1, 0) = {5, 9, 1, 0};
+        d.Stitch(2, 0) = {0, 7, 0, 0};
+        d.Back(2, 0) = bsTop | bsRise;
+        d.BackLines->Insert(new TBackLine(0, 0, 300, 200, 11));
+        d.BackLines->Insert(new TBackLine(1, 2, 3, 4, 5));
+        auto* text = new TDesignObject;
+        text->Kind = kObjectText;
+        std::strcpy(text->Text, "Hi");
+        text->Colour = 4;
+        std::strcpy(text->Font.lfFaceName, "Liberation Serif");
+        d.DesignObjects->Insert(text);
+        auto* bitmap = new TDesignObject;
+        bitmap->Kind = kObjectBitmap;
+        bitmap->Image = std::make_unique<TBitmap>(2, 1, DesignPixel(3));
+        d.DesignObjects->Insert(bitmap);
+        auto* other = new TDesignObject;
+        other->Kind = 5;
+        d.DesignObjects->Insert(other);
+        std::vector<uint8_t> bytes = DesignFileBytes(d, p);
+        Write(name, bytes);
+        return bytes;
+    }
+
+    std::string dir;
+};
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(LindwellTool, InfoDescribesTheFile) {
+    WriteSample("a.tpz");
+    const TRun r = Run("info '" + File("a.tpz") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    for (const char* line : {"version: 11.97 (84 52 B8 1E 85 3F)\n", "layout: current\n",
+                             "size: 300 x 200\n", "title: \"Roses \\\"red\\\"\"\n",
+                             // 5, 9 and 7 in the cells, 11 in a back line (5 again)
+                             "colours used: 4\n", "stitched cells: 3\n",
+                             "cells with back stitches: 1\n", "back lines: 2\n",
+                             "objects: 3 (1 text, 1 bitmap, 1 other)\n"})
+        EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
+}
+
+TEST_F(LindwellTool, DumpIsCompleteAndStable) {
+    WriteSample("a.tpz");
+    const TRun r = Run("dump '" + File("a.tpz") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line :
+         {"lindwell-dump 1\nversion 11.97 (84 52 B8 1E 85 3F)\nlayout current\nsize 300 200\n"
+          "title \"Roses \\\"red\\\"\"\ncolours 220\ncolour 0 255 255 255 flags 1\n",
+          "\nnames 219\nname 1 \"761                           \"\n",
+          "\nsymbols 219\nsymbol 1 1\n", "\nsymbol 219 219\ncells 60000 fnv1a64 ",
+          "\ncells.stitched 3\ncells.backstitched 1 top 1 left 0 fall 0 rise 1\n"
+          "cells.colour 5 2\ncells.colour 7 1\ncells.colour 9 1\nbacklines 2\n"
+          "backline 0 0 0 300 200 colour 11\nbackline 1 1 2 3 4 colour 5\nobjects 3\n"
+          "object 0 text at 0 0 extent 0 0 colour 4 text \"Hi\" font 0 0 0 0 0 0 0 0 0 0 0 0 0 "
+          "\"Liberation Serif\"\n"
+          "object 1 bitmap at 0 0 extent 0 0 picture 2 1 fnv1a64 ",
+          "\nobject 2 kind 5 at 0 0 extent 0 0\ntrailing 0\nrepaired 0\n"})
+        EXPECT_TRUE(Contains(r.out, line)) << line << "\n---\n" << r.out.substr(0, 400);
+    // The converted file dumps identically: nothing is lost on the way.
+    ASSERT_EQ(Run("convert '" + File("a.tpz") + "' '" + File("b.tpz") + "'").status, 0);
+    EXPECT_EQ(Run("dump '" + File("b.tpz") + "'").out, r.out);
+    // A single changed cell changes the digest.
+    std::vector<uint8_t> bytes = Bytes(File("a.tpz"));
+    bytes[7714 + 4 * 299 + 2] = 1; // Diagonal of cell (299, 0)
+    Write("c.tpz", bytes);
+    const TRun changed = Run("dump '" + File("c.tpz") + "'");
+    ASSERT_EQ(changed.status, 0);
+    EXPECT_NE(changed.out, r.out);
+}
+
+std::vector<uint8_t> OldLayout(bool names) {
+    std::vector<uint8_t> b = {0x83, 0, 0, 0, 0, 0x18}; // 4.75 (exponent 3) : old layout
+    if (!names) b = {0x7D, 0, 0, 0, 0, 0}; // 0.125
+    for (int i = 0; i < 16; ++i) b.insert(b.end(), {uint8_t(i), 0, 0, 1});
+    if (names)
+        for (int i = 1; i < 16; ++i) {
+            std::vector<uint8_t> name(31, 0);
+            name[0] = 'A' + uint8_t(i);
+            b.insert(b.end(), name.begin(), name.end());
+        }
+    b.resize(b.size() + 60000, 0);
+    b[b.size() - 60000] = 3; // cell (0, 0) upper colour
+    return b;
+}
+
+TEST_F(LindwellTool, OldLayoutsShowOnlyWhatTheyHold) {
+    Write("old.tpz", OldLayout(true));
+    Write("oldest.tpz", OldLayout(false));
+    TRun r = Run("dump '" + File("old.tpz") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "layout old16\nsize 150 100\ncolours 16\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "name 15 \"P\"\nsymbols 0\ncells 15000")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "title"));
+    r = Run("dump '" + File("oldest.tpz") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "colour 15 15 0 0 flags 1\nnames 0\nsymbols 0\n")) << r.out;
+    r = Run("info '" + File("oldest.tpz") + "'");
+    EXPECT_TRUE(Contains(r.out, "layout: old 16-colour, without names\n")) << r.out;
+}
+
+TEST_F(LindwellTool, ConvertLoadsIntoAFreshProgramAndSavesTheCurrentLayout) {
+    Write("old.tpz", OldLayout(true));
+    const TRun r = Run("convert '" + File("old.tpz") + "' '" + File("new.tpz") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // What the program would save after opening the file at start-up.
+    TDesign d;
+    TDesignPalette p;
+    ASSERT_TRUE(LoadDesignBytes(d, p, OldLayout(true), {}).Ok);
+    EXPECT_EQ(Bytes(File("new.tpz")), DesignFileBytes(d, p));
+    TDesignFileImage image;
+    ASSERT_TRUE(ParseDesignBytes(Bytes(File("new.tpz")), image, {}).Ok);
+    EXPECT_EQ(image.Layout, TFileLayout::Current);
+    EXPECT_EQ(image.Colours[100], TDesignPalette().Colours[100]); // the default palette
+    EXPECT_EQ(image.StitchGrid->At(0, 0)[0], 3);
+}
+
+TEST_F(LindwellTool, RefusedInputWritesNothing) {
+    const std::vector<uint8_t> good = WriteSample("good.tpz");
+    std::vector<uint8_t> cut(good.begin(), good.begin() + 10000);
+    Write("cut.tpz", cut);
+    std::vector<uint8_t> newer = good;
+    std::fill(newer.begin(), newer.begin() + 6, 0);
+    newer[0] = 0x84, newer[5] = 0x40; // 12.0
+    Write("newer.tpz", newer);
+    Write("empty.tpz", {});
+
+    struct Case {
+        std::string input, reason;
+    };
+    const Case cases[] = {
+        {"cut.tpz", "ends early, inside the cells"},
+        {"empty.tpz", "it is empty"},
+        {"missing.tpz", "Could not open"},
+        {"newer.tpz", "File was created with a later program release."},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"convert", "info", "dump"}) {
+            if (c.input == "newer.tpz" && std::string(command) != "convert") continue;
+            SCOPED_TRACE(c.input + " " + command);
+            const std::string args = std::string(command) + " '" + File(c.input) + "'" +
+                                     (command == std::string("convert") ? " '" + File("out.tpz") + "'" : "");
+            const TRun r = Run(args);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(Contains(r.err, c.reason)) << r.err;
+            EXPECT_TRUE(r.out.empty()) << r.out;
+            EXPECT_FALSE(std::filesystem::exists(File("out.tpz")));
+        }
+    }
+    // An existing output stays as it was.
+    Write("out.tpz", {1, 2, 3});
+    EXPECT_EQ(Run("convert '" + File("cut.tpz") + "' '" + File("out.tpz") + "'").status, 1);
+    EXPECT_EQ(Bytes(File("out.tpz")), (std::vector<uint8_t>{1, 2, 3}));
+    // --accept-newer answers OK; info and dump show the later version.
+    TRun r = Run("convert '" + File("newer.tpz") + "' '" + File("out.tpz") + "' --accept-newer");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Bytes(File("out.tpz")), good);
+    r = Run("info '" + File("newer.tpz") + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(Contains(r.out, "version: 12 (84 00 00 00 00 40), later than this program")) << r.out;
+}
+
+TEST_F(LindwellTool, UnwritableOutputFails) {
+    WriteSample("a.tpz");
+    const TRun r = Run("convert '" + File("a.tpz") + "' '" + File("no/such/dir/b.tpz") + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "Could not save")) << r.err;
+}
+
+TEST_F(LindwellTool, BadArgumentsGiveTheUsage) {
+    WriteSample("a.tpz");
+    const std::string a = "'" + File("a.tpz") + "'";
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "usage: lindwell-tool COMMAND"},
+        {"frobnicate " + a, "unknown command \"frobnicate\""},
+        {"info", "usage: lindwell-tool info FILE"},
+        {"info " + a + " " + a, "usage: lindwell-tool info FILE"},
+        {"dump", "usage: lindwell-tool dump FILE"},
+        {"convert " + a, "usage: lindwell-tool convert IN OUT [--accept-newer]"},
+        {"convert " + a + " x y", "usage: lindwell-tool convert"},
+        {"convert --bogus " + a + " " + a, "unknown option --bogus"},
+    };
+    for (const auto& [args, text] : cases) {
+        SCOPED_TRACE(args);
+        const TRun r = Run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(Contains(r.err, text)) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    const TRun help = Run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(Contains(help.out, "convert IN OUT [--accept-newer]"));
+}
+
+} // namespace
+} // namespace lw
