@@ -1,0 +1,208 @@
+#include "view/cell_images.h"
+
+#include <algorithm>
+
+#include "model/design.h"
+#include "platform/raster/device_context.h"
+
+namespace lw {
+
+namespace {
+
+// Above this many bytes the paint's store keeps no more images (a paint then
+// makes the rare extra ones afresh); far more than every cell combination at
+// the usual cell sizes needs.
+constexpr size_t kMaxStoredBytes = size_t{64} << 20;
+constexpr int kStoreKeys = kCellCacheSlots * kCellCacheSlots * 2;
+constexpr int kSymbolNumbers = 256;
+
+// Colour indices outside the palette draw as entry 0, as palette-relative
+// colours of the device do.
+constexpr int Entry(uint8_t index) { return index < kCellCacheSlots ? index : 0; }
+
+constexpr TDeviceRgb kWhite{255, 255, 255};
+
+} // namespace
+
+TCellImages::TCellImages(const TViewState& view, const TDeviceColourTable& colours,
+                         const TBitmap* stitchTexture, TSymbolSource symbols)
+    : view_(view), colours_(colours),
+      texture_(stitchTexture), symbols_(std::move(symbols)) {}
+
+TCellImages::~TCellImages() = default;
+
+bool TCellImages::EntryIsWhite(int e) const { return colours_.DesignEntry(e) == kWhite; }
+
+std::unique_ptr<TBitmap> TCellImages::MakeImage(uint8_t upperIndex, uint8_t lowerIndex,
+                                                uint8_t diagonal) const {
+    const int32_t w = view_.CellWidth, h = view_.CellHeight;
+    if (w <= 0 || h <= 0) return nullptr;
+    const int upper = Entry(upperIndex), lower = Entry(lowerIndex);
+    const uint8_t upperPixel = DesignPixel(upper), lowerPixel = DesignPixel(lower);
+
+    // Filled with the lower colour first so that no pixel is left undefined.
+    auto image = std::make_unique<TBitmap>(w, h, lowerPixel);
+    TDeviceContext dc(*image, colours_);
+
+    if (!view_.CrossesMode && upper == lower) {
+        dc.FillRect({0, 0, w, h}, PaletteIndex(upper));
+        return image;
+    }
+
+    auto triangle = [&dc](int entry, std::array<TPoint, 3> points) {
+        dc.SetPen(TPen::Solid(PaletteIndex(entry)));
+        dc.SetBrush(TBrush::Solid(PaletteIndex(entry)));
+        dc.Polygon(points);
+    };
+    if (diagonal == 0) {
+        triangle(upper, {{{-1, -1}, {w - 1, -1}, {w - 1, h - 1}}});
+        triangle(lower, {{{-1, -1}, {w, h}, {-1, h}}});
+    } else {
+        triangle(upper, {{{-1, -1}, {w - 1, -1}, {-1, h - 1}}});
+        triangle(lower, {{{w, -1}, {w, h}, {-1, h}}});
+    }
+    if (!view_.CrossesMode) return image;
+
+    // The texture: a black mask with the texture ORed on, ORed onto the image,
+    // whitens everything between the cross strokes.
+    TBitmap mask(w, h, kPixelBlack);
+    if (texture_) {
+        TDeviceContext maskDc(mask, colours_);
+        maskDc.StretchMonoBlt(0, 0, w, h, *texture_, 0, 0, texture_->Width(),
+                              texture_->Height(), {}, EMonoMode::Opaque, ERop::SrcPaint);
+    }
+    dc.BitBlt(0, 0, w, h, mask, 0, 0, ERop::SrcPaint);
+
+    // The fabric (see the header): anything that shows neither stitch colour
+    // becomes entry 0.
+    const TDeviceRgb upperRgb = colours_.Rgb(upperPixel);
+    const TDeviceRgb lowerRgb = colours_.Rgb(lowerPixel);
+    const uint8_t fabric = DesignPixel(0);
+    uint8_t* p = image->Data();
+    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
+        if (p[i] == upperPixel || p[i] == lowerPixel) continue;
+        const TDeviceRgb rgb = colours_.Rgb(p[i]);
+        const bool likeUpper = rgb == upperRgb, likeLower = rgb == lowerRgb;
+        if (!likeUpper && !likeLower)
+            p[i] = fabric;
+        else if (likeLower && (lower == 0 || !likeUpper))
+            p[i] = lowerPixel;
+        else
+            p[i] = upperPixel;
+    }
+    return image;
+}
+
+TCellImage TCellImages::CellImage(uint8_t upper, uint8_t lower, uint8_t diagonal,
+                                  bool useCache) const {
+    TCellImage result;
+    if (useCache && upper == lower && upper <= CellCacheTop && CellCacheValid &&
+        cache_[upper]) {
+        result.Bitmap = cache_[upper].get();
+        result.Cached = true;
+        return result;
+    }
+    result.Owned = MakeImage(upper, lower, diagonal);
+    result.Bitmap = result.Owned.get();
+    return result;
+}
+
+void TCellImages::RebuildCellCache(TDesign* design) {
+    CellCacheValid = false;
+    CellCacheTop = std::clamp<int16_t>(CellCacheTop, 0, kCellCacheSlots - 1);
+    for (int i = 0; i < kCellCacheSlots; ++i) {
+        cache_[i] = i <= CellCacheTop ? MakeImage(uint8_t(i), uint8_t(i), 0) : nullptr;
+    }
+    CellCacheValid = true;
+    last_ = MakeImage(LastUpper, LastLower, LastDiagonal);
+
+    stored_.clear();
+    storedBytes_ = 0;
+    symbolStore_.clear();
+    storeWidth_ = view_.CellWidth;
+    storeHeight_ = view_.CellHeight;
+    storeCrosses_ = view_.CrossesMode;
+
+    if (design && design->DesignObjects) {
+        design->DesignObjects->ForEach([](TCollectionItem* item) {
+            auto* object = static_cast<TDesignObject*>(item);
+            if (object->Kind == kObjectBitmap) object->ScaledImage.reset();
+        });
+    }
+}
+
+const TBitmap* TCellImages::CachedImage(int i) const {
+    if (i < 0 || i > CellCacheTop || i >= kCellCacheSlots) return nullptr;
+    return cache_[i].get();
+}
+
+void TCellImages::SetLastCell(uint8_t upper, uint8_t lower, uint8_t diagonal) {
+    LastUpper = upper;
+    LastLower = lower;
+    LastDiagonal = diagonal;
+    last_ = MakeImage(upper, lower, diagonal);
+}
+
+void TCellImages::CheckPaintStore() {
+    if (storeWidth_ == view_.CellWidth && storeHeight_ == view_.CellHeight &&
+        storeCrosses_ == view_.CrossesMode)
+        return;
+    stored_.clear();
+    storedBytes_ = 0;
+    symbolStore_.clear();
+    storeWidth_ = view_.CellWidth;
+    storeHeight_ = view_.CellHeight;
+    storeCrosses_ = view_.CrossesMode;
+}
+
+const TBitmap* TCellImages::PaintImage(uint8_t upper, uint8_t lower, uint8_t diagonal) {
+    if (upper == lower && upper <= CellCacheTop && CellCacheValid && cache_[upper])
+        return cache_[upper].get();
+    CheckPaintStore();
+    const int u = Entry(upper), l = Entry(lower);
+    const size_t key = (static_cast<size_t>(u) * kCellCacheSlots + l) * 2 + (diagonal != 0);
+    if (stored_.empty()) stored_.resize(kStoreKeys);
+    TStored& slot = stored_[key];
+    const bool crosses = view_.CrossesMode;
+    if (slot.Image && (!crosses || (slot.UpperWhite == EntryIsWhite(u) &&
+                                    slot.LowerWhite == EntryIsWhite(l))))
+        return slot.Image.get();
+
+    std::unique_ptr<TBitmap> image = MakeImage(upper, lower, diagonal);
+    const size_t bytes = static_cast<size_t>(view_.CellWidth) * view_.CellHeight;
+    if (!slot.Image && storedBytes_ + bytes > kMaxStoredBytes) {
+        // Over budget: keep it only until the next call.
+        scratch_ = std::move(image);
+        return scratch_.get();
+    }
+    if (!slot.Image) storedBytes_ += bytes;
+    slot.Image = std::move(image);
+    slot.UpperWhite = EntryIsWhite(u);
+    slot.LowerWhite = EntryIsWhite(l);
+    return slot.Image.get();
+}
+
+const TBitmap* TCellImages::SymbolBitmap(int number) const {
+    return symbols_ ? symbols_(number) : nullptr;
+}
+
+const TBitmap* TCellImages::SymbolImage(int number, int32_t side) {
+    if (side < 1 || number < 0 || number >= kSymbolNumbers) return nullptr;
+    CheckPaintStore();
+    if (symbolSide_ != side) {
+        symbolStore_.clear();
+        symbolSide_ = side;
+    }
+    if (symbolStore_.empty()) symbolStore_.resize(kSymbolNumbers);
+    std::unique_ptr<TBitmap>& slot = symbolStore_[number];
+    if (!slot) {
+        const TBitmap* symbol = SymbolBitmap(number);
+        if (!symbol || symbol->Empty()) return nullptr;
+        slot = std::make_unique<TBitmap>(side, side, kPixelWhite);
+        TDeviceContext dc(*slot, colours_);
+        dc.StretchMonoBlt(0, 0, side, side, *symbol, 0, 0, symbol->Width(), symbol->Height());
+    }
+    return slot.get();
+}
+
+} // namespace lw

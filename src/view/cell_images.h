@@ -1,0 +1,130 @@
+#pragma once
+// Cell images: the ready-made CellWidth x CellHeight pictures of a cell's
+// stitches that the paint and the drawing tools copy onto cell faces.
+//
+// An image holds only pixels of design entries (upper, lower and, in Crosses
+// mode, entry 0 for the fabric), so it follows palette edits through the
+// device colour table without being made again. The cache of full cells
+// (CellCache, entries 0..CellCacheTop) is rebuilt with RebuildCellCache after
+// every change of CellWidth, CellHeight or CrossesMode; the paint keeps a
+// second, internal store of the other images it met (half stitches, two
+// colours) and of stretched symbols, valid for the same geometry and mode.
+//
+// Fabric in Crosses mode: after the cross texture has whitened the pixels
+// between the strokes, every pixel whose colour-table RGB equals neither
+// entry upper's nor entry lower's becomes entry 0's pixel. This is done
+// always, also while entry 0 is pure white: on this device the white the
+// texture leaves is the fixed white, which would stay white when entry 0 is
+// edited, whereas entry 0's pixel follows the fabric colour live. A pixel that
+// the rule keeps because its RGB equals an entry without being that entry's
+// pixel (only the texture white, when upper or lower is itself pure white) is
+// stored as that entry's pixel, entry 0 preferred, so it looks the same now
+// and follows the palette later.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/raster/bitmap.h"
+#include "platform/raster/colour_table.h"
+#include "view/view_state.h"
+
+namespace lw {
+
+class TDesign;
+
+inline constexpr int kCellCacheSlots = 220;
+inline constexpr int16_t kStartCellCacheTop = 32;
+
+// A cell image and who owns it. Cached images belong to TCellImages and stay
+// valid until its next rebuild; others are owned here.
+struct TCellImage {
+    const TBitmap* Bitmap = nullptr; // nullptr: no image
+    bool Cached = false;
+    std::unique_ptr<TBitmap> Owned;
+
+    explicit operator bool() const { return Bitmap != nullptr; }
+};
+
+// The 40 x 40 monochrome symbol bitmap SYMBOL_n (0 = black, 1 = white), or
+// nullptr when there is none of that number.
+using TSymbolSource = std::function<const TBitmap*(int number)>;
+
+class TCellImages {
+public:
+    // Reads the geometry and mode from `view` and colours from `colours`
+    // (both must outlive this object). `stitchTexture` is the 23 x 23 cross
+    // texture (0 = black stroke, 1 = white); `symbols` gives the symbol
+    // bitmaps. Empty arguments mean the program's own resources.
+    TCellImages(const TViewState& view, const TDeviceColourTable& colours,
+                const TBitmap* stitchTexture = nullptr, TSymbolSource symbols = {});
+    ~TCellImages();
+    TCellImages(const TCellImages&) = delete;
+    TCellImages& operator=(const TCellImages&) = delete;
+
+    int16_t CellCacheTop = kStartCellCacheTop; // highest entry kept in CellCache, <= 219
+    bool CellCacheValid = false;
+    uint8_t LastUpper = 0, LastLower = 0, LastDiagonal = 0;
+
+    // The image of a cell with these values: from the cache for a full cell
+    // of an entry up to CellCacheTop when the cache is valid and useCache is
+    // set, else made now.
+    TCellImage CellImage(uint8_t upper, uint8_t lower, uint8_t diagonal, bool useCache) const;
+
+    // Remakes CellCache[0..CellCacheTop] and LastCellImage for the current
+    // view and colours, forgets the paint's other images and, when `design`
+    // is given, drops the ScaledImage of every bitmap object (made again at
+    // the new cell size).
+    void RebuildCellCache(TDesign* design = nullptr);
+
+    // CellCache[i], or nullptr outside 0..CellCacheTop or before the first build.
+    const TBitmap* CachedImage(int i) const;
+    // The image of (LastUpper, LastLower, LastDiagonal), for the drawing tools.
+    const TBitmap* LastCellImage() const { return last_.get(); }
+    // Sets LastUpper, LastLower, LastDiagonal and remakes LastCellImage.
+    void SetLastCell(uint8_t upper, uint8_t lower, uint8_t diagonal);
+
+    // The image the paint copies for a non-empty cell: the cache, else an
+    // image kept from earlier paints, made on first use. Never nullptr.
+    const TBitmap* PaintImage(uint8_t upper, uint8_t lower, uint8_t diagonal);
+    // The symbol SYMBOL_number stretched to a side x side square of black and
+    // white pixels, kept for the current geometry; nullptr when there is no
+    // such symbol or side < 1.
+    const TBitmap* SymbolImage(int number, int32_t side);
+    // The symbol source itself (for drawing a symbol without the store).
+    const TBitmap* SymbolBitmap(int number) const;
+
+    const TViewState& View() const { return view_; }
+    const TDeviceColourTable& Colours() const { return colours_; }
+
+private:
+    std::unique_ptr<TBitmap> MakeImage(uint8_t upper, uint8_t lower, uint8_t diagonal) const;
+    // Whether the made image depends on entry `e` being pure white.
+    bool EntryIsWhite(int e) const;
+    void CheckPaintStore();
+
+    const TViewState& view_;
+    const TDeviceColourTable& colours_;
+    const TBitmap* texture_;
+    TSymbolSource symbols_;
+
+    std::array<std::unique_ptr<TBitmap>, kCellCacheSlots> cache_;
+    std::unique_ptr<TBitmap> last_;
+
+    // The paint's store, keyed by (upper * 220 + lower) * 2 + (diagonal != 0).
+    struct TStored {
+        std::unique_ptr<TBitmap> Image;
+        bool UpperWhite = false, LowerWhite = false; // what the fabric rule saw
+    };
+    std::vector<TStored> stored_;
+    size_t storedBytes_ = 0;
+    std::unique_ptr<TBitmap> scratch_; // an image made over the store's budget
+    std::vector<std::unique_ptr<TBitmap>> symbolStore_;
+    int32_t symbolSide_ = 0;
+    // Geometry and mode the store was made for.
+    int32_t storeWidth_ = 0, storeHeight_ = 0;
+    bool storeCrosses_ = true;
+};
+
+} // namespace lw

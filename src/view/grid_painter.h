@@ -1,0 +1,119 @@
+#pragma once
+// The drawing of the design grid: one renderer for the design window's paint,
+// lindwell-tool render and the printed chart. It knows no window: it takes the
+// design, the palette, the view state, the cell images and a device context.
+//
+// Coordinates: everything is drawn in window coordinates, cell (x, y) having
+// its top-left grid point at (view.WindowX(x), view.WindowY(y)), i.e. with the
+// scroll position (XPos, YPos) applied; the device context's origin (normally
+// 0, 0) is honoured on top of that. The colours come from the context's colour
+// table: thin grid lines in palette entry 219, every tenth line and back
+// stitches in black, cells from the cell images.
+#include <cstdint>
+#include <functional>
+
+#include "platform/raster/device_context.h"
+#include "view/cell_images.h"
+#include "view/view_state.h"
+
+namespace lw {
+
+class TDesign;
+class TDesignPalette;
+
+// An inclusive range of cells. Empty when a last index is below its first.
+struct TCellRange {
+    int32_t FirstColumn = 0, FirstRow = 0, LastColumn = -1, LastRow = -1;
+    bool Empty() const { return LastColumn < FirstColumn || LastRow < FirstRow; }
+    bool operator==(const TCellRange&) const = default;
+};
+
+// What the paint draws that belongs to other parts of the program. Each is
+// called with the paint's context (clipped to the paint rectangle, window
+// coordinates); an empty function draws nothing.
+struct TPaintHooks {
+    // The design objects overlapping `cells` (drawn after the cells).
+    std::function<void(TDeviceContext& dc, const TCellRange& cells)> DrawObjects;
+    // All back lines (drawn after the objects).
+    std::function<void(TDeviceContext& dc)> DrawBackLines;
+};
+
+// Width of a back-stitch stroke: a sixth of the cell, at least 1. The
+// smaller cell side is used so that strokes of wide, flat cells (aspect
+// ratios above 1) stay inside their cell.
+int32_t BackStitchPenWidth(const TViewState& view);
+
+class TGridPainter {
+public:
+    // All references must outlive the painter.
+    TGridPainter(TDesign& design, const TDesignPalette& palette, TViewState& view,
+                 TCellImages& cells);
+
+    TPaintHooks Hooks;
+
+    // The cells whose pixels the paint rectangle (window pixels, right and
+    // bottom exclusive) touches, clamped to the design.
+    TCellRange CellRangeFor(const TRect& paint) const;
+    // The same range widened by one cell on each side before clamping: the
+    // grid lines to draw.
+    TCellRange GridRangeFor(const TRect& paint) const;
+
+    // The paint of the design window for a paint rectangle in window pixels:
+    // grid lines (when GridVisible), centre marks (unless MouseBusy), every
+    // cell of the range with its back stitches, then Hooks.DrawObjects and
+    // Hooks.DrawBackLines, then the frame of SelectedObject. Draws only inside
+    // the paint rectangle, except the centre marks, which are drawn on the
+    // whole window as outside a paint. Does not erase the background (see
+    // EraseBackground). The window does the rest of its paint around it:
+    // first-paint initialisation, title, cursors, the palette and tool window
+    // placement and the block marquee. The context's state is restored.
+    void Paint(TDeviceContext& dc, const TRect& paint);
+
+    // The grid lines of an (already widened) range: vertical lines at the
+    // column boundaries FirstColumn..LastColumn + 1 from the top of the design
+    // to the bottom of LastRow, horizontal lines at the row boundaries
+    // FirstRow..LastRow + 1 from the left window strip to the right of
+    // LastColumn; boundaries that are multiples of 10 black, the others in
+    // entry 219. Drawn as 1-pixel lines, end points excluded.
+    void DrawGridLines(TDeviceContext& dc, const TCellRange& lines);
+
+    // One cell's stitches on its face (one pixel inside its grid lines):
+    // nothing for an empty cell; the cell image otherwise; in symbol view the
+    // symbol of UpperColour's entry on a square of side min(CellWidth,
+    // CellHeight) - 1, nothing when UpperColour is 0.
+    void DrawCell(TDeviceContext& dc, int32_t x, int32_t y);
+    // One cell's back-stitch strokes, black, of BackStitchPenWidth.
+    void DrawBackStitches(TDeviceContext& dc, int32_t x, int32_t y);
+
+    // Fills the whole target with the fabric colour (entry 0), as the design
+    // window erases its background.
+    static void EraseBackground(TDeviceContext& dc);
+
+    TDesign& Design() { return design_; }
+    TViewState& View() { return view_; }
+    TCellImages& Cells() { return cells_; }
+
+private:
+    struct TSpan {
+        int32_t Dy, X0, X1; // pixels (X0..X1-1, Dy) relative to the cell's corner
+    };
+    struct TStamp {
+        std::vector<TSpan> Spans;
+        TRect Bounds; // relative to the cell's corner
+    };
+    void BuildStamps();
+    void DrawBackStitchStrokes(TDeviceContext& dc, int32_t left, int32_t top, uint8_t mask);
+    void PaintCells(TDeviceContext& dc, const TCellRange& range);
+    int SymbolNumber(uint8_t colour) const;
+
+    TDesign& design_;
+    const TDesignPalette& palette_;
+    TViewState& view_;
+    TCellImages& cells_;
+
+    // The strokes of each back-stitch mask at the stamps' cell size.
+    std::array<TStamp, 16> stamps_;
+    int32_t stampWidth_ = 0, stampHeight_ = 0;
+};
+
+} // namespace lw
