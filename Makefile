@@ -21,6 +21,10 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Builds as `make test` does, then starts the program.
+run: build
+	$(BUILD)/src/lindwell
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
