@@ -13,4 +13,7 @@ class TWindow;
 // viewer; nothing else happens.
 void ShowHelp(TWindow* owner, const std::string& path);
 
+// The text the help viewer shows now; empty when it is not open (for tests).
+std::string HelpViewerText();
+
 } // namespace lw

@@ -70,7 +70,7 @@ public:
 private:
     enum class TKind { Dialog, Message, OpenFile, SaveFile, Font, Help };
     struct TEntry {
-        TKind Kind;
+        TKind Kind = TKind::Dialog;
         std::string Name; // dialog name, message text, file mask, help path
         std::optional<std::string> Caption;
         std::optional<uint32_t> Style;
@@ -79,6 +79,12 @@ private:
         std::optional<std::string> Path;
         std::optional<TFontSpec> FontAnswer;
     };
+    static TEntry Make(TKind kind, std::string name) {
+        TEntry e;
+        e.Kind = kind;
+        e.Name = std::move(name);
+        return e;
+    }
     // The next entry when it is of `kind` and `matches` it; records a failure otherwise.
     TEntry* Take(TKind kind, const std::function<bool(const TEntry&)>& matches,
                  const std::string& seen);

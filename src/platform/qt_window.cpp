@@ -384,10 +384,8 @@ void TWindow::UserScroll(TScrollBarSide bar, TScrollCode code, int32_t pos) {
         b->setSliderPosition(pos);
         break;
     case SB_THUMBPOSITION:
-        if (!b->isSliderDown()) {
-            b->setSliderDown(true);
-            b->setSliderPosition(pos);
-        }
+        b->setSliderDown(true);
+        b->setSliderPosition(pos);
         b->setSliderDown(false);
         break;
     case SB_ENDSCROLL: {

@@ -1,0 +1,395 @@
+// TDialog on the Qt host: controls built from a template, notifications,
+// list boxes, sliders, owner-drawn previews, modal and modeless runs.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "platform/dialog.h"
+#include "platform/qt_dialog_host.h"
+#include "platform/host_support.h"
+#include "platform/message_box.h"
+#include "support/modal_script.h"
+
+namespace lw::test {
+namespace {
+
+using DialogTest = QtHostTest;
+
+TControlTemplate Control(TControlKind kind, int32_t id, std::string text, TRect bounds) {
+    TControlTemplate c;
+    c.Kind = kind;
+    c.Id = id;
+    c.Text = std::move(text);
+    c.Bounds = bounds;
+    return c;
+}
+
+// A small dialog with one of each control kind.
+TDialogTemplate SampleTemplate() {
+    TDialogTemplate t;
+    t.Name = "SAMPLE";
+    t.Caption = "Sample";
+    t.Width = 200;
+    t.Height = 150;
+    auto edit = Control(TControlKind::Edit, 115, "", {10, 10, 60, 22});
+    edit.MaxLength = 5;
+    auto numeric = Control(TControlKind::Edit, 116, "", {70, 10, 120, 22});
+    numeric.Numeric = true;
+    auto ok = Control(TControlKind::PushButton, IDOK, "&OK", {10, 120, 50, 136});
+    ok.Default = true;
+    auto hidden = Control(TControlKind::PushButton, 140, "Hidden", {60, 120, 100, 136});
+    hidden.Hidden = true;
+    auto greyed = Control(TControlKind::PushButton, 141, "Greyed", {100, 120, 140, 136});
+    greyed.Disabled = true;
+    auto slider = Control(TControlKind::HorizontalScrollBar, 100, "", {10, 90, 150, 100});
+    slider.Min = 0;
+    slider.Max = 255;
+    slider.LineStep = 1;
+    slider.PageStep = 10;
+    auto sorted = Control(TControlKind::ListBox, 102, "", {150, 60, 195, 110});
+    sorted.Sorted = true;
+    t.Controls = {
+        edit,
+        numeric,
+        Control(TControlKind::Static, 122, "&Calc", {130, 10, 190, 20}),
+        Control(TControlKind::GroupBox, -1, "Units", {5, 25, 95, 60}),
+        Control(TControlKind::RadioButton, 118, "Inches", {10, 30, 90, 40}),
+        Control(TControlKind::RadioButton, 119, "cm", {10, 42, 90, 52}),
+        Control(TControlKind::GroupBox, -1, "Count", {100, 25, 195, 60}),
+        Control(TControlKind::RadioButton, 120, "Exact", {105, 30, 190, 40}),
+        Control(TControlKind::RadioButton, 121, "Autocrop", {105, 42, 190, 52}),
+        Control(TControlKind::CheckBox, 130, "Grid", {10, 62, 90, 72}),
+        Control(TControlKind::ListBox, 101, "", {100, 60, 145, 110}),
+        sorted,
+        slider,
+        Control(TControlKind::HorizontalRule, -1, "", {5, 115, 195, 116}),
+        Control(TControlKind::OwnerDraw, 150, "", {160, 115, 190, 145}),
+        ok,
+        Control(TControlKind::PushButton, IDCANCEL, "Cancel", {140, 120, 160, 136}),
+        hidden,
+        greyed,
+    };
+    return t;
+}
+
+class TSampleDialog : public TDialog {
+public:
+    explicit TSampleDialog(TWindow* parent = nullptr) : TDialog(parent, SampleTemplate()) {}
+    std::vector<std::string> Log;
+    int Draws = 0;
+    uint8_t PreviewPixel = DesignPixel(3);
+
+    void SetupWindow() override {
+        SetCheck(118, true);
+        SetCheck(121, true);
+        SetText(115, "abc"); // no notification
+        Log.push_back("Setup");
+    }
+    void Command(int32_t id, int32_t notify) override {
+        Log.push_back("Command " + std::to_string(id) + " " + std::to_string(notify));
+        TDialog::Command(id, notify);
+    }
+    void ScrollBar(int32_t id, TScrollCode code, int32_t pos) override {
+        Log.push_back("Scroll " + std::to_string(id) + " " + std::to_string(code) + " " +
+                      std::to_string(pos));
+    }
+    void DrawItem(int32_t id, TBitmap& item) override {
+        ++Draws;
+        Log.push_back("Draw " + std::to_string(id) + " " + std::to_string(item.Width()) + "x" +
+                      std::to_string(item.Height()));
+        item.Fill(PreviewPixel);
+    }
+};
+
+TEST_F(DialogTest, ControlsComeFromTheTemplateAndAnswerById) {
+    TSampleDialog d;
+    ASSERT_TRUE(d.Create());
+    EXPECT_EQ(d.Log.front(), "Setup");
+    EXPECT_EQ(d.GetText(115), "abc");
+    EXPECT_EQ(d.GetText(122), "&Calc");
+    EXPECT_EQ(d.GetText(IDOK), "&OK");
+    EXPECT_TRUE(d.GetCheck(118));
+    EXPECT_FALSE(d.GetCheck(119));
+    EXPECT_TRUE(d.GetCheck(121));
+    EXPECT_FALSE(d.GetCheck(130));
+    EXPECT_FALSE(d.IsControlShown(140));
+    EXPECT_TRUE(d.IsControlShown(141));
+    EXPECT_FALSE(d.IsControlEnabled(141));
+    EXPECT_FALSE(d.HasControl(999));
+    EXPECT_EQ(d.GetText(999), "");
+
+    d.SetText(115, "1234567");
+    EXPECT_EQ(d.GetText(115), "12345") << "the edit keeps MaxLength characters";
+    d.SetText(122, "10.00");
+    EXPECT_EQ(d.GetText(122), "10.00");
+    d.EnableControl(141, true);
+    EXPECT_TRUE(d.IsControlEnabled(141));
+    d.ShowControl(140, true);
+    EXPECT_TRUE(d.IsControlShown(140));
+    EXPECT_EQ(d.Caption(), "Sample");
+}
+
+TEST_F(DialogTest, UserActionsNotifyAndProgramChangesDoNot) {
+    TSampleDialog d;
+    ASSERT_TRUE(d.Create());
+    d.Log.clear();
+    d.TypeText(115, "14");
+    EXPECT_EQ(d.GetText(115), "14");
+    EXPECT_EQ(d.Log, (std::vector<std::string>{"Command 115 768", "Command 115 768",
+                                                "Command 115 768"}))
+        << "clearing, then each keystroke";
+    d.Log.clear();
+    d.TypeText(116, "1a2");
+    EXPECT_EQ(d.GetText(116), "12") << "a numeric edit takes digits only";
+    d.Log.clear();
+    d.SetText(115, "7");
+    d.SetCheck(119, true);
+    EXPECT_TRUE(d.Log.empty());
+    EXPECT_FALSE(d.GetCheck(118)) << "SetCheck on a radio button unchecks its group";
+
+    d.Click(118);
+    EXPECT_EQ(d.Log, (std::vector<std::string>{"Command 118 0"}));
+    EXPECT_TRUE(d.GetCheck(118));
+    EXPECT_FALSE(d.GetCheck(119));
+    EXPECT_TRUE(d.GetCheck(121)) << "the other group is independent";
+    d.Click(118); // clicking a checked radio button keeps it checked
+    EXPECT_TRUE(d.GetCheck(118));
+    d.Click(130);
+    EXPECT_TRUE(d.GetCheck(130));
+    d.Click(130);
+    EXPECT_FALSE(d.GetCheck(130));
+    d.Log.clear();
+    d.Click(141); // disabled: nothing
+    EXPECT_TRUE(d.Log.empty());
+}
+
+TEST_F(DialogTest, ListBoxesKeepOrderSelectAndNotifyOnUserChoice) {
+    TSampleDialog d;
+    ASSERT_TRUE(d.Create());
+    for (const char* s : {"310", "  3", "blanc"}) d.ListAdd(101, s);
+    EXPECT_EQ(d.ListCount(101), 3);
+    EXPECT_EQ(d.ListText(101, 1), "  3");
+    EXPECT_EQ(d.ListSelection(101), -1);
+    EXPECT_EQ(d.ListAdd(102, "b"), 0);
+    EXPECT_EQ(d.ListAdd(102, "a"), 0) << "a sorted list puts the item in its place";
+    EXPECT_EQ(d.ListText(102, 1), "b");
+    d.Log.clear();
+    d.ListSelect(101, 2);
+    EXPECT_EQ(d.ListSelection(101), 2);
+    EXPECT_TRUE(d.Log.empty());
+    d.ChooseListItem(101, 0);
+    EXPECT_EQ(d.ListSelection(101), 0);
+    EXPECT_EQ(d.Log, (std::vector<std::string>{"Command 101 1"}));
+    d.Log.clear();
+    d.DoubleClickListItem(101, 1);
+    EXPECT_EQ(d.Log, (std::vector<std::string>{"Command 101 1", "Command 101 2"}));
+    d.ListSelect(101, -1);
+    EXPECT_EQ(d.ListSelection(101), -1);
+    d.ListClear(101);
+    EXPECT_EQ(d.ListCount(101), 0);
+}
+
+TEST_F(DialogTest, SlidersStepByThemselvesAndReportTheNewPosition) {
+    TSampleDialog d;
+    ASSERT_TRUE(d.Create());
+    d.SetScrollPos(100, 100);
+    d.Log.clear();
+    const struct {
+        TScrollCode Code;
+        int32_t Pos;
+        int32_t Expected;
+    } steps[] = {{SB_LINEDOWN, 0, 101}, {SB_PAGEDOWN, 0, 111}, {SB_LINEUP, 0, 110},
+                 {SB_PAGEUP, 0, 100},   {SB_THUMBTRACK, 200, 200}, {SB_TOP, 0, 0},
+                 {SB_LINEUP, 0, 0},     {SB_BOTTOM, 0, 255}};
+    for (const auto& s : steps) {
+        d.Log.clear();
+        d.UserScroll(100, s.Code, s.Pos);
+        EXPECT_EQ(d.GetScrollPos(100), s.Expected) << "code " << s.Code;
+        ASSERT_FALSE(d.Log.empty());
+        EXPECT_EQ(d.Log.front(), "Scroll 100 " + std::to_string(s.Code) + " " +
+                                     std::to_string(s.Expected));
+    }
+    d.Log.clear();
+    d.UserScroll(100, SB_THUMBPOSITION, 40);
+    EXPECT_EQ(d.GetScrollPos(100), 40);
+    EXPECT_EQ(d.Log.back(), "Scroll 100 8 40");
+    d.Log.clear();
+    d.SetScrollPos(100, 300);
+    EXPECT_EQ(d.GetScrollPos(100), 255);
+    EXPECT_TRUE(d.Log.empty());
+}
+
+TEST_F(DialogTest, OwnerDrawnControlIsDrawnByTheDialogAndShownThroughTheTable) {
+    TSampleDialog d;
+    ASSERT_TRUE(d.Create());
+    EXPECT_EQ(d.Draws, 1) << "drawn once after set-up";
+    const TBitmap* preview = d.ControlBitmap(150);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GT(preview->Width(), 0);
+    EXPECT_EQ(preview->Pixel(0, 0), DesignPixel(3));
+    EXPECT_EQ(d.ControlBitmap(101), nullptr);
+
+    DisplayColourTable().SetDesignEntry(3, {1, 2, 3});
+    BroadcastPaletteChanged(nullptr);
+    EXPECT_EQ(d.Draws, 1) << "a colour change needs no drawing";
+    QWidget* view = nullptr;
+    for (QWidget* w : d.Host()->Widget()->findChildren<QWidget*>())
+        if (dynamic_cast<TScreenView*>(w) != nullptr) view = w;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ShownColour(view, {1, 1}), qRgb(1, 2, 3) & 0xFFFFFF);
+
+    d.PreviewPixel = kPixelBlack;
+    d.InvalidateControl(150);
+    EXPECT_EQ(d.Draws, 2);
+    EXPECT_EQ(ShownColour(view, {1, 1}), 0u);
+    DisplayColourTable().SetDesignEntry(3, {255, 255, 255});
+}
+
+// ASPECT-like: OK accepts 1..20 or shows a message and stays open.
+class TRangeDialog : public TDialog {
+public:
+    TRangeDialog() : TDialog(nullptr, Template()) {}
+    int Value = 1;
+    static TDialogTemplate Template() {
+        TDialogTemplate t;
+        t.Name = "ASPECT";
+        t.Caption = "Aspect Ratio";
+        t.Controls = {Control(TControlKind::Edit, 115, "", {10, 10, 40, 22}),
+                      Control(TControlKind::PushButton, IDOK, "OK", {10, 40, 50, 56})};
+        return t;
+    }
+    void SetupWindow() override { SetText(115, std::to_string(Value)); }
+    void Ok() override {
+        const std::string text = GetText(115);
+        int v = 0;
+        try {
+            size_t used = 0;
+            v = std::stoi(text, &used);
+            if (used != text.size()) v = 0;
+        } catch (...) {
+            v = 0;
+        }
+        if (v < 1 || v > 20) {
+            MessageBox(nullptr, "X and Y must be a whole number between 1 and 20", "Range Error",
+                       MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        Value = v;
+        TDialog::Ok();
+    }
+};
+
+TEST_F(DialogTest, ScriptedModalRunsTheDialogsOwnHandlers) {
+    TRangeDialog d;
+    {
+        ScopedModalScript modals;
+        modals.Dialog("ASPECT", IDOK, [](TDialog& dialog) {
+            EXPECT_EQ(dialog.GetText(115), "1") << "set-up ran first";
+            dialog.TypeText(115, "7");
+        });
+        EXPECT_EQ(d.Execute(), IDOK);
+    }
+    EXPECT_EQ(d.Value, 7);
+    EXPECT_FALSE(d.IsCreated()) << "a modal run builds and removes its window";
+
+    {
+        ScopedModalScript modals;
+        modals
+            .DialogActs("ASPECT",
+                        [](TDialog& dialog) {
+                            dialog.TypeText(115, "21");
+                            dialog.Click(IDOK); // refused: the message below
+                            EXPECT_TRUE(dialog.IsRunning());
+                            dialog.PressEscape();
+                        })
+            .Message("X and Y must be a whole number between 1 and 20", "Range Error",
+                     MB_OK | MB_ICONEXCLAMATION, IDOK);
+        EXPECT_EQ(d.Execute(), IDCANCEL);
+        EXPECT_EQ(modals.MessagesSeen().size(), 1u);
+    }
+    EXPECT_EQ(d.Value, 7);
+}
+
+TEST_F(DialogTest, ScriptRecordsUnexpectedMismatchedAndLeftoverModals) {
+    TModalScript script;
+    TModalRunnerScope scope(script);
+    script.Message("Save changes?", IDYES).OpenFile("/tmp/a.tpz", "*.tpz");
+    TRangeDialog d;
+    EXPECT_EQ(d.Execute(), IDCANCEL) << "unexpected: answered Cancel";
+    EXPECT_FALSE(d.IsCreated());
+    ASSERT_EQ(script.Failures().size(), 1u);
+    EXPECT_NE(script.Failures()[0].find("ASPECT"), std::string::npos);
+    EXPECT_EQ(MessageBox(nullptr, "Save changes?", "Lindwell", MB_YESNOCANCEL), IDYES);
+    EXPECT_EQ(OpenFileDialog(nullptr, "*.*"), std::nullopt) << "mask mismatch";
+    EXPECT_EQ(script.Failures().size(), 2u);
+    EXPECT_EQ(script.Pending().size(), 1u) << "the open-file entry was not used";
+    EXPECT_EQ(OpenFileDialog(nullptr, "*.tpz"), std::optional<std::string>("/tmp/a.tpz"));
+    EXPECT_TRUE(script.Pending().empty());
+    EXPECT_FALSE(script.Complete());
+    EXPECT_NE(script.Report().find("unexpected"), std::string::npos);
+    EXPECT_EQ(script.Log().size(), 4u);
+
+    TModalScript wrongAnswer;
+    TModalRunnerScope inner(wrongAnswer);
+    wrongAnswer.Message("Overwrite?", IDOK);
+    MessageBox(nullptr, "Overwrite?", "Lindwell", MB_YESNO);
+    EXPECT_EQ(wrongAnswer.Failures().size(), 1u) << "an answer the box has no button for";
+}
+
+TEST_F(DialogTest, ScriptFailsADialogLeftOpen) {
+    TModalScript script;
+    TModalRunnerScope scope(script);
+    script.DialogActs("ASPECT", [](TDialog& dialog) { dialog.TypeText(115, "99"); });
+    TRangeDialog d;
+    EXPECT_EQ(d.Execute(), IDCANCEL);
+    ASSERT_EQ(script.Failures().size(), 1u);
+    EXPECT_NE(script.Failures()[0].find("still open"), std::string::npos);
+}
+
+TEST_F(DialogTest, QtModalRunEndsWithTheButtonTheUserPressed) {
+    TRangeDialog d;
+    QTimer::singleShot(0, [&d]() {
+        ASSERT_TRUE(d.IsRunning());
+        EXPECT_NE(QApplication::activeModalWidget(), nullptr);
+        d.TypeText(115, "12");
+        d.PressEnter(); // the default button, else IDOK
+    });
+    EXPECT_EQ(d.Execute(), IDOK);
+    EXPECT_EQ(d.Value, 12);
+    EXPECT_FALSE(d.IsRunning());
+
+    QTimer::singleShot(0, [&d]() { d.PressEscape(); });
+    EXPECT_EQ(d.Execute(), IDCANCEL);
+}
+
+TEST_F(DialogTest, ModelessDialogShowsHidesAndKeepsItsControls) {
+    TRecordingWindow owner;
+    owner.Attr.Visible = false;
+    ASSERT_TRUE(owner.Create());
+    TSampleDialog d(&owner);
+    ASSERT_TRUE(d.Create());
+    EXPECT_FALSE(d.IsVisible());
+    d.Show(TShow::ShowNoActivate);
+    EXPECT_TRUE(d.IsVisible());
+    d.Move(TRect::FromSize(100, 120, 300, 150));
+    d.Log.clear();
+    d.PressEnter();
+    EXPECT_EQ(d.Log, (std::vector<std::string>{"Command 1 0"}));
+    EXPECT_FALSE(d.IsVisible()) << "OK ends a modeless dialog by hiding it";
+    EXPECT_EQ(d.Result(), IDOK);
+    EXPECT_TRUE(d.IsCreated());
+    d.SetText(115, "kept");
+    d.Show(TShow::ShowNoActivate);
+    EXPECT_EQ(d.GetText(115), "kept");
+    d.Log.clear();
+    // The close box and Escape both come as IDCANCEL.
+    d.Host()->Widget()->close();
+    EXPECT_EQ(d.Log, (std::vector<std::string>{"Command 2 0"}));
+    EXPECT_FALSE(d.IsVisible());
+    owner.Destroy();
+    ProcessPendingEvents();
+    EXPECT_FALSE(d.IsCreated()) << "gone with its owner";
+}
+
+} // namespace
+} // namespace lw::test
