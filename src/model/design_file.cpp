@@ -51,6 +51,77 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
 int32_t ObjectCount(const THugeCollection* c) { return c ? c->Count() : 0; }
 
+// ---- Cells ----------------------------------------------------------------
+// File rows run along x, grid columns along y: cells move a band of rows at a
+// time, column by column, so that both sides stay in cache.
+
+int32_t RowsPerBand(int32_t width) {
+    return std::max<int32_t>(1, static_cast<int32_t>(kCellChunkBytes / (size_t(width) * 4)));
+}
+
+// Copies `rows` file rows from `band` into the grids from row y0 on. False
+// when a value is out of range (a colour above 219 or mask bits above
+// bsRise); RepairCellBand then mends them.
+bool MoveCellBand(const uint8_t* band, int32_t w, int32_t rows, TCellArray& stitchGrid,
+                  TCellArray& backGrid, int32_t y0) {
+    unsigned bad = 0;
+    const size_t stride = size_t(w) * 4;
+    for (int32_t x = 0; x < w; ++x) {
+        uint8_t* stitch = stitchGrid.At(x, y0);
+        uint8_t* back = backGrid.At(x, y0);
+        const uint8_t* in = band + size_t(x) * 4;
+        for (int32_t r = 0; r < rows; ++r, in += stride) {
+            stitch[4 * r] = in[0];
+            stitch[4 * r + 1] = in[1];
+            stitch[4 * r + 2] = in[2];
+            back[r] = in[3];
+            bad |= unsigned(in[0] > kMaxColour) | unsigned(in[1] > kMaxColour) |
+                   unsigned(in[3] & ~kMaskBits);
+        }
+    }
+    return bad == 0;
+}
+
+// Colours above 219 become 0, mask bits above bsRise are cleared; returns
+// how many values were mended.
+int32_t RepairCellBand(int32_t w, int32_t rows, TCellArray& stitchGrid, TCellArray& backGrid,
+                       int32_t y0) {
+    int32_t repaired = 0;
+    for (int32_t x = 0; x < w; ++x)
+        for (int32_t y = y0; y < y0 + rows; ++y) {
+            uint8_t* cell = stitchGrid.At(x, y);
+            for (int k = 0; k < 2; ++k)
+                if (cell[k] > kMaxColour) {
+                    cell[k] = 0;
+                    ++repaired;
+                }
+            uint8_t* mask = backGrid.At(x, y);
+            if (*mask & ~kMaskBits) {
+                *mask &= kMaskBits;
+                ++repaired;
+            }
+        }
+    return repaired;
+}
+
+// Writes `rows` rows from row y0 on in file order into `band`; the fourth
+// byte of each cell is its back-stitch mask, where memory keeps 0.
+void WriteCellBand(uint8_t* band, int32_t w, int32_t rows, const TCellArray& stitchGrid,
+                   const TCellArray& backGrid, int32_t y0) {
+    const size_t stride = size_t(w) * 4;
+    for (int32_t x = 0; x < w; ++x) {
+        const uint8_t* stitch = stitchGrid.At(x, y0);
+        const uint8_t* back = backGrid.At(x, y0);
+        uint8_t* out = band + size_t(x) * 4;
+        for (int32_t r = 0; r < rows; ++r, out += stride) {
+            out[0] = stitch[4 * r];
+            out[1] = stitch[4 * r + 1];
+            out[2] = stitch[4 * r + 2];
+            out[3] = back[r];
+        }
+    }
+}
+
 // ---- Reading --------------------------------------------------------------
 
 class TParser {
@@ -165,34 +236,13 @@ private:
         img_.StitchGrid = NewCellArray(sizeof(TStitchCell), w + 1, h + 1);
         img_.BackGrid = NewCellArray(1, w + 1, h + 1);
         if (!img_.StitchGrid || !img_.BackGrid) throw std::bad_alloc();
-        const int32_t rowsPerChunk =
-            std::max<int32_t>(1, static_cast<int32_t>(kCellChunkBytes / (size_t(w) * 4)));
-        for (int32_t y0 = 0; y0 < h; y0 += rowsPerChunk) {
-            const int32_t rows = std::min(rowsPerChunk, h - y0);
-            const uint8_t* chunk = Need(size_t(rows) * size_t(w) * 4, "the cells");
-            if (!chunk) return false;
-            // File rows run along x; grid columns run along y: move a band of
-            // rows column by column so both sides stay in cache.
-            for (int32_t x = 0; x < w; ++x) {
-                uint8_t* stitch = img_.StitchGrid->At(x, y0);
-                uint8_t* back = img_.BackGrid->At(x, y0);
-                const uint8_t* in = chunk + size_t(x) * 4;
-                for (int32_t r = 0; r < rows; ++r, in += size_t(w) * 4) {
-                    uint8_t upper = in[0], lower = in[1], mask = in[3];
-                    if ((upper | lower) > kMaxColour || (mask & ~kMaskBits)) {
-                        upper = TakeColour(upper);
-                        lower = TakeColour(lower);
-                        if (mask & ~kMaskBits) {
-                            mask &= kMaskBits;
-                            ++img_.Repaired;
-                        }
-                    }
-                    stitch[4 * r] = upper;
-                    stitch[4 * r + 1] = lower;
-                    stitch[4 * r + 2] = in[2];
-                    back[r] = mask;
-                }
-            }
+        const int32_t rowsPerBand = RowsPerBand(w);
+        for (int32_t y0 = 0; y0 < h; y0 += rowsPerBand) {
+            const int32_t rows = std::min(rowsPerBand, h - y0);
+            const uint8_t* band = Need(size_t(rows) * size_t(w) * 4, "the cells");
+            if (!band) return false;
+            if (!MoveCellBand(band, w, rows, *img_.StitchGrid, *img_.BackGrid, y0))
+                img_.Repaired += RepairCellBand(w, rows, *img_.StitchGrid, *img_.BackGrid, y0);
         }
         return true;
     }
@@ -483,22 +533,11 @@ void WriteDesign(const TDesign& d, const TDesignPalette& pal, TByteSink& s) {
 
     const int32_t w = d.DesignWidth;
     const int32_t h = d.DesignHeight;
-    const int32_t rowsPerChunk =
-        std::max<int32_t>(1, static_cast<int32_t>(kCellChunkBytes / (size_t(w) * 4)));
-    for (int32_t y0 = 0; y0 < h; y0 += rowsPerChunk) {
-        const int32_t rows = std::min(rowsPerChunk, h - y0);
-        uint8_t* chunk = s.Reserve(size_t(rows) * size_t(w) * 4);
-        for (int32_t x = 0; x < w; ++x) {
-            const uint8_t* stitch = d.StitchGrid->At(x, y0);
-            const uint8_t* back = d.BackGrid->At(x, y0);
-            uint8_t* out = chunk + size_t(x) * 4;
-            for (int32_t r = 0; r < rows; ++r, out += size_t(w) * 4) {
-                out[0] = stitch[4 * r];
-                out[1] = stitch[4 * r + 1];
-                out[2] = stitch[4 * r + 2];
-                out[3] = back[r]; // the file keeps the mask where memory keeps 0
-            }
-        }
+    const int32_t rowsPerBand = RowsPerBand(w);
+    for (int32_t y0 = 0; y0 < h; y0 += rowsPerBand) {
+        const int32_t rows = std::min(rowsPerBand, h - y0);
+        WriteCellBand(s.Reserve(size_t(rows) * size_t(w) * 4), w, rows, *d.StitchGrid, *d.BackGrid,
+                      y0);
     }
 
     const int32_t n = ObjectCount(d.BackLines.get());

@@ -1,0 +1,88 @@
+#pragma once
+// The property the design-file fuzzer checks, shared with the unit test that
+// replays the corpus and the regressions: an input is either refused with the
+// design, the palette and the flags unchanged, or it loads into a design that
+// saves, reloads without repairs and saves to the same bytes again.
+//
+// An input starting with 'Z' is a compact form: the rest is a file without
+// its cell section, and zero cells for the size it names are inserted, so
+// that small inputs reach the back lines, objects and symbols.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/design_file.h"
+#include "model/design_ops.h"
+
+namespace lw::fuzz {
+
+inline std::vector<uint8_t> ExpandCompactInput(std::span<const uint8_t> compact) {
+    std::vector<uint8_t> out(compact.begin(), compact.end());
+    if (compact.size() < 6) return out;
+    const TSixByteReal version = SixByteRealFromBytes(compact.data());
+    size_t cellsAt = 0;
+    uint64_t cellBytes = 0;
+    if (CompareSixByteReals(version, kVersion10) < 0) {
+        const bool names = CompareSixByteReals(version, kVersion02) > 0;
+        cellsAt = 6 + 64 + (names ? 15 * 31 : 0);
+        cellBytes = 150 * 100 * 4;
+    } else {
+        if (compact.size() < 14) return out;
+        int32_t w, h;
+        std::memcpy(&w, compact.data() + 6, 4);
+        std::memcpy(&h, compact.data() + 10, 4);
+        if (PresetOfSize(w, h) < 0) return out;
+        cellsAt = 6 + 8 + 31 + 880 + 219 * 31;
+        cellBytes = uint64_t(w) * uint64_t(h) * 4;
+    }
+    if (compact.size() < cellsAt) return out;
+    out.insert(out.begin() + std::ptrdiff_t(cellsAt), size_t(cellBytes), uint8_t{0});
+    return out;
+}
+
+// True when the property holds; otherwise `why` says what broke. `loaded`
+// tells whether the input was accepted.
+inline bool CheckDesignFileInput(std::span<const uint8_t> data, std::string& why,
+                                 bool* loaded = nullptr) {
+    std::vector<uint8_t> expanded;
+    if (!data.empty() && data[0] == 'Z') {
+        expanded = ExpandCompactInput(data.subspan(1));
+        data = expanded;
+    }
+    TDesign design;
+    TDesignPalette palette;
+    design.Stitch(1, 1) = {4, 4, 1, 0};
+    design.BackLines->Insert(new TBackLine(0, 0, 3, 3, 9));
+    design.Modified = true;
+    const std::vector<uint8_t> before = DesignFileBytes(design, palette);
+
+    const TFileResult r = LoadDesignBytes(design, palette, data, [] { return true; });
+    if (loaded) *loaded = r.Ok;
+    if (!r.Ok) {
+        if (r.Message.empty()) why = "refused without a message";
+        else if (DesignFileBytes(design, palette) != before) why = "a refused file changed the design";
+        else if (!design.Modified || !design.Untitled) why = "a refused file changed the flags";
+        return why.empty();
+    }
+    if (design.Modified || design.Untitled) {
+        why = "loading left Modified or Untitled set";
+        return false;
+    }
+    const std::vector<uint8_t> saved = DesignFileBytes(design, palette);
+    if (saved.empty() || saved.size() != DesignFileSize(design)) {
+        why = "the saved size differs from DesignFileSize";
+        return false;
+    }
+    TDesign again;
+    TDesignPalette againPalette;
+    const TFileResult reloaded = LoadDesignBytes(again, againPalette, saved, {});
+    if (!reloaded.Ok) why = "its own saved bytes were refused: " + reloaded.Message;
+    else if (reloaded.Repaired != 0) why = "its own saved bytes needed repairs";
+    else if (DesignFileBytes(again, againPalette) != saved) why = "saving again gave other bytes";
+    return why.empty();
+}
+
+} // namespace lw::fuzz

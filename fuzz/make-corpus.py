@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Writes the fuzzer's seed corpus (fuzz/corpus/): small valid design files of
+each layout, built field by field, plus compact forms ('Z' + the file without
+its cell section, which the fuzz target expands with zero cells). Also writes
+hand-made hostile inputs into fuzz/regressions/ (hostile-*), which the unit
+tests replay with the fuzzer's crash files."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "corpus")
+REGRESSIONS = os.path.join(HERE, "regressions")
+
+V1197 = bytes([0x84, 0x52, 0xB8, 0x1E, 0x85, 0x3F])
+V12 = bytes([0x84, 0, 0, 0, 0, 0x40])
+V95 = bytes([0x84, 0, 0, 0, 0, 0x18])
+V02 = bytes([0x7E, 0xCD, 0xCC, 0xCC, 0xCC, 0x4C])
+
+
+def text(s, size=31):
+    b = s.encode("ascii")[: size - 1]
+    return b + bytes(size - len(b))
+
+
+def cells(width, height, marks):
+    c = bytearray(width * height * 4)
+    for (x, y), v in marks.items():
+        c[(y * width + x) * 4 : (y * width + x) * 4 + 4] = bytes(v)
+    return bytes(c)
+
+
+def current(version, width, height, lines, objects, tail=b""):
+    head = version + struct.pack("<ii", width, height) + text("Seed")
+    head += b"".join(bytes([i, 255 - i, (3 * i) % 256, 1]) for i in range(220))
+    head += b"".join(text("%d" % (100 + i)) for i in range(1, 220))
+    body = struct.pack("<i", len(lines))
+    body += b"".join(struct.pack("<hhhhB", *l) for l in lines)
+    body += struct.pack("<i", len(objects)) + b"".join(objects)
+    body += b"".join(struct.pack("<h", i) for i in range(1, 220)) + tail
+    grid = cells(width, height, {(0, 0): (1, 1, 1, 1), (width - 1, height - 1): (2, 0, 0, 8)})
+    return head, grid, body
+
+
+def text_object(x, y, w, h, s, colour):
+    font = struct.pack("<hhhhh", -24, 0, 0, 0, 400) + bytes([0, 0, 0, 0, 0, 0, 0, 0x12])
+    font += text("Liberation Serif", 32)
+    return bytes([0]) + struct.pack("<iiii", x, y, w, h) + text(s) + font + bytes([colour])
+
+
+def bitmap_object(x, y, bw, bh):
+    values = [((i * 7) % 220) for i in range((bw + 1) * (bh + 1))]
+    return (bytes([1]) + struct.pack("<iiii", x, y, bw, bh) + struct.pack("<ii", bw, bh)
+            + b"".join(struct.pack("<h", v) for v in values))
+
+
+def other_object(kind):
+    return bytes([kind]) + struct.pack("<iiii", 1, 2, 3, 4)
+
+
+def old(version, names):
+    head = version + b"".join(bytes([i * 16, i * 8, i, 1]) for i in range(16))
+    if names:
+        head += b"".join(text("OLD%d" % i) for i in range(1, 16))
+    return head, cells(150, 100, {(0, 0): (3, 3, 1, 2), (149, 99): (15, 15, 0, 4)}), b""
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    objects = [text_object(5, 6, 10, 3, "Hello", 12), bitmap_object(20, 30, 2, 1),
+               other_object(7), bitmap_object(0, 0, 5, 4)]
+    lines = [(0, 0, 150, 100, 7), (-3, 5, 10, 20, 219), (1, 1, 1, 1, 0)]
+    files = {
+        "current-150x100": current(V1197, 150, 100, lines, objects),
+        "current-empty": current(V1197, 150, 100, [], []),
+        "current-100x150-trailing": current(V1197, 100, 150, lines[:1], objects[:1], b"\xEE" * 9),
+        "current-v12": current(V12, 150, 100, lines[1:], objects[1:3]),
+        "old-v9.5-names": old(V95, True),
+        "old-v0.2-no-names": old(V02, False),
+    }
+    for name, (head, grid, body) in files.items():
+        with open(os.path.join(OUT, name + ".tpz"), "wb") as f:
+            f.write(head + grid + body)
+        with open(os.path.join(OUT, name + ".z"), "wb") as f:
+            f.write(b"Z" + head + body)
+    hostile()
+
+
+def hostile():
+    """Compact files whose counts and sizes lie about what follows."""
+    head, _, _ = current(V1197, 150, 100, [], [])
+    symbols = b"".join(struct.pack("<h", i) for i in range(1, 220))
+    big = struct.pack("<i", 0x7FFFFFFF)
+    neg = struct.pack("<i", -1)
+    zero = struct.pack("<i", 0)
+    one = struct.pack("<i", 1)
+    cases = {
+        "line-count-max": big + zero + symbols,
+        "line-count-negative": neg + zero + symbols,
+        "object-count-max": zero + big + symbols,
+        "object-count-negative": zero + neg + symbols,
+        "bitmap-int32-max": zero + one + bytes([1]) + bytes(16) + big + big + symbols,
+        "bitmap-negative": zero + one + bytes([1]) + bytes(16) + neg + one + symbols,
+        "bitmap-eats-symbols": zero + one + bytes([1]) + bytes(16) + struct.pack("<ii", 218, 0)
+        + symbols,
+        "object-far-away": zero + one + bytes([3]) + struct.pack("<iiii", 2**31 - 1, 0, 1, 1)
+        + symbols,
+        "symbols-short": zero + zero + symbols[:-1],
+    }
+    os.makedirs(REGRESSIONS, exist_ok=True)
+    for name, body in cases.items():
+        with open(os.path.join(REGRESSIONS, "hostile-" + name + ".z"), "wb") as f:
+            f.write(b"Z" + head + body)
+    # A size that is no preset, and an old file cut in its cells.
+    with open(os.path.join(REGRESSIONS, "hostile-size-151x100.z"), "wb") as f:
+        f.write(b"Z" + V1197 + struct.pack("<ii", 151, 100) + head[14:] + zero + zero + symbols)
+    ohead, ocells, _ = old(V95, True)
+    with open(os.path.join(REGRESSIONS, "hostile-old-cut.tpz"), "wb") as f:
+        f.write(ohead + ocells[:-1])
+
+
+if __name__ == "__main__":
+    main()
