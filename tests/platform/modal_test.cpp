@@ -1,0 +1,204 @@
+// The real Qt side of the modal seam: message boxes, file and font dialogs,
+// the help viewer. A zero timer plays the user inside the nested loop.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "platform/file_dialog.h"
+#include "platform/font_dialog.h"
+#include "platform/help.h"
+#include "platform/host_support.h"
+#include "platform/message_box.h"
+#include "platform/modal.h"
+
+namespace lw::test {
+namespace {
+
+using ModalTest = QtHostTest;
+
+template <class W> void WhenShown(std::function<void(W*)> act) {
+    QTimer::singleShot(0, [act]() {
+        W* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr) << "no modal of the expected kind is open";
+        act(w);
+    });
+}
+
+int ClickOn(uint32_t style, QMessageBox::StandardButton which) {
+    WhenShown<QMessageBox>([which](QMessageBox* box) {
+        ASSERT_NE(box->button(which), nullptr);
+        box->button(which)->click();
+    });
+    return MessageBox(nullptr, "text", "caption", style);
+}
+
+int Escape(uint32_t style) {
+    WhenShown<QMessageBox>([](QMessageBox* box) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &esc);
+    });
+    return MessageBox(nullptr, "text", "caption", style);
+}
+
+TEST_F(ModalTest, MessageBoxShowsTextCaptionIconAndReturnsTheButton) {
+    WhenShown<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->text(), "Autosave not enabled");
+        EXPECT_EQ(box->windowTitle(), "User Input Error");
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        EXPECT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(ModalDepth(), 1);
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MessageBox(nullptr, "Autosave not enabled", "User Input Error",
+                         MB_OK | MB_ICONEXCLAMATION),
+              IDOK);
+    EXPECT_EQ(ModalDepth(), 0);
+
+    const struct {
+        uint32_t Style;
+        QMessageBox::StandardButton Button;
+        int Result;
+    } clicks[] = {
+        {MB_OKCANCEL, QMessageBox::Ok, IDOK},         {MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
+        {MB_YESNO, QMessageBox::Yes, IDYES},          {MB_YESNO, QMessageBox::No, IDNO},
+        {MB_YESNOCANCEL, QMessageBox::Cancel, IDCANCEL}, {MB_YESNOCANCEL, QMessageBox::No, IDNO},
+    };
+    for (const auto& c : clicks) EXPECT_EQ(ClickOn(c.Style, c.Button), c.Result) << c.Style;
+    EXPECT_EQ(Escape(MB_YESNOCANCEL | MB_ICONQUESTION), IDCANCEL);
+    EXPECT_EQ(Escape(MB_OK), IDOK);
+    EXPECT_EQ(Escape(MB_YESNO), IDNO);
+}
+
+TEST_F(ModalTest, MessageBoxIconsAndDefaultButton) {
+    const struct {
+        uint32_t Style;
+        QMessageBox::Icon Icon;
+    } icons[] = {{MB_ICONSTOP, QMessageBox::Critical},
+                 {MB_ICONQUESTION, QMessageBox::Question},
+                 {MB_ICONINFORMATION, QMessageBox::Information},
+                 {MB_OK, QMessageBox::NoIcon}};
+    for (const auto& i : icons) {
+        WhenShown<QMessageBox>([&i](QMessageBox* box) {
+            EXPECT_EQ(box->icon(), i.Icon);
+            box->button(QMessageBox::Ok)->click();
+        });
+        MessageBox(nullptr, "t", "c", i.Style);
+    }
+    WhenShown<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+        box->defaultButton()->click();
+    });
+    EXPECT_EQ(MessageBox(nullptr, "t", "c", MB_YESNO | MB_DEFBUTTON2), IDNO);
+}
+
+TEST_F(ModalTest, FileDialogsReturnTheChosenPathOrNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath("old.tpz");
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Open");
+        EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_TRUE(d->nameFilters().join(" ").contains("*.tpz"));
+        d->selectFile(existing);
+        static_cast<QDialog*>(d)->accept();
+    });
+    TFileDialogRequest open;
+    open.Mask = "*.tpz";
+    open.Directory = dir.path().toStdString();
+    const auto opened = FileDialog(nullptr, open);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(*opened)).canonicalFilePath(),
+              QFileInfo(existing).canonicalFilePath());
+
+    WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_EQ(OpenFileDialog(nullptr, "*.*"), std::nullopt);
+
+    // Save adds the mask's extension to a name typed without one.
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(d->windowTitle(), "Save As");
+        d->selectFile(dir.filePath("fresh"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    TFileDialogRequest save;
+    save.Kind = TFileDialogRequest::TKind::Save;
+    save.Mask = "*.tpz";
+    save.FileName = dir.filePath("untitled.tpz").toStdString();
+    const auto saved = FileDialog(nullptr, save);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(*saved)).fileName(), "fresh.tpz");
+}
+
+TEST_F(ModalTest, FontChooserReturnsTheChosenFontInPixels) {
+    EXPECT_EQ(FontHeightOfPoints(12), -16);
+    EXPECT_EQ(FontHeightOfPoints(99), -132);
+    EXPECT_EQ(FontPointsOfHeight(-16), 12);
+    EXPECT_EQ(FontPointsOfHeight(30), 23);
+    EXPECT_EQ(FontPointsOfHeight(-1), 1);
+    EXPECT_EQ(FontPointsOfHeight(0), 12);
+
+    TFontRequest request;
+    request.Font.FaceName = "Times New Roman";
+    request.Font.Height = 30;
+    request.Font.Underline = true;
+    WhenShown<QFontDialog>([](QFontDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Select a Font");
+        EXPECT_EQ(d->currentFont().pointSize(), 23);
+        QFont f("Liberation Sans", 150); // beyond the largest size offered
+        f.setWeight(QFont::Bold);
+        f.setItalic(true);
+        d->setCurrentFont(f);
+        static_cast<QDialog*>(d)->accept();
+    });
+    const auto chosen = ChooseFont(nullptr, request);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->Height, FontHeightOfPoints(99)) << "sizes are limited to 1..99 points";
+    EXPECT_EQ(chosen->Weight, 700);
+    EXPECT_TRUE(chosen->Italic);
+    EXPECT_TRUE(chosen->Underline) << "kept from the request";
+    EXPECT_EQ(chosen->Width, 0);
+    EXPECT_FALSE(chosen->FaceName.empty());
+
+    WhenShown<QFontDialog>([](QFontDialog* d) { d->reject(); });
+    EXPECT_EQ(ChooseFont(nullptr, request), std::nullopt);
+}
+
+TEST_F(ModalTest, HelpViewerShowsTheFileOrSaysItCannotBeRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lindwell.hlp");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Lindwell user guide\nTools\n");
+    }
+    ShowHelp(nullptr, path.toStdString());
+    EXPECT_NE(HelpViewerText().find("Lindwell user guide"), std::string::npos);
+    const QString html = dir.filePath("guide.html");
+    {
+        QFile f(html);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><h1>Guide</h1><p>Cross stitch</p></body></html>");
+    }
+    ShowHelp(nullptr, html.toStdString());
+    EXPECT_NE(HelpViewerText().find("Cross stitch"), std::string::npos);
+    EXPECT_EQ(HelpViewerText().find("<p>"), std::string::npos);
+    ShowHelp(nullptr, dir.filePath("missing.hlp").toStdString());
+    EXPECT_NE(HelpViewerText().find("cannot be opened"), std::string::npos);
+    EXPECT_NE(HelpViewerText().find("missing.hlp"), std::string::npos);
+}
+
+} // namespace
+} // namespace lw::test
