@@ -1,0 +1,301 @@
+// The info window, the Design Information dialog, the New Design Size dialog
+// and the Help commands.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "design_window_fixture.h"
+#include "resources/dialogs_view.h"
+#include "view/design_info_dialog.h"
+#include "view/design_size_dialog.h"
+#include "view/help_path.h"
+#include "platform/text_rasteriser.h"
+#include "view/info_window.h"
+
+namespace lw::test {
+namespace {
+
+// ---- the info window -----------------------------------------------------------------
+
+TEST(InfoText, CoordinatesAreRightAlignedOrDashes) {
+    struct TCase {
+        int32_t Value, Limit;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {0, 150, "    0"}, {99, 100, "   99"}, {149, 150, "  149"}, {1199, 1200, " 1199"},
+        {150, 150, "----"},  {-1, 150, "----"},  {-30, 100, "----"},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(InfoCoordinate(c.Value, c.Limit), c.Text) << c.Value;
+}
+
+TEST(InfoText, LinesOfTheInfoWindow) {
+    TInfoValues v;
+    v.MouseCellX = 12;
+    v.MouseCellY = 99;
+    EXPECT_EQ(InfoLine1(v), " X:   12  Y:   99");
+    v.MouseCellX = -1;
+    EXPECT_EQ(InfoLine1(v), " X:----  Y:   99");
+    EXPECT_EQ(InfoLine2(v), ""); // not in WHMode
+    v.WHMode = true;
+    EXPECT_EQ(InfoLine2(v), ""); // not before the view has painted
+    v.UsedAreaKnown = true;
+    EXPECT_EQ(InfoLine2(v), " W:    0  H:    0"); // nothing drawn
+    v.UsedMinX = 5, v.UsedMaxX = 24, v.UsedMinY = 7, v.UsedMaxY = 7;
+    EXPECT_EQ(InfoLine2(v), " W:   20  H:    1");
+}
+
+TEST_F(DesignWindowTest, PointerOverTheTopLeftCellShowsZeroAndNinetyNine) {
+    W().MouseMove({24 + 2, 3}, 0);
+    EXPECT_EQ(W().MouseCellX, 0);
+    EXPECT_EQ(W().MouseCellY, 99);
+    EXPECT_EQ(InfoLine1(W().InfoWindow().Values), " X:    0  Y:   99");
+    W().MouseMove({10, 3}, 0); // left of column 0
+    EXPECT_EQ(InfoLine1(W().InfoWindow().Values), " X:----  Y:   99");
+    W().MouseMove({24 + 6 * 149 + 1, 6 * 99 + 1}, 0); // the bottom-right cell
+    EXPECT_EQ(InfoLine1(W().InfoWindow().Values), " X:  149  Y:    0");
+    // Scrolled by 10 columns and 5 rows, the same point is another cell.
+    W().ScrollTo(10, 5);
+    W().MouseMove({24 + 2, 3}, 0);
+    EXPECT_EQ(W().MouseCellX, 10);
+    EXPECT_EQ(W().MouseCellY, 94);
+}
+
+TEST_F(DesignWindowTest, InfoWindowSitsTopRightAndDoublesInWHMode) {
+    TInfoWindow& info = W().InfoWindow();
+    const TSize small{info.ClientRect().Width(), info.ClientRect().Height()};
+    ASSERT_GT(small.Width, 0);
+    const TPoint corner = W().ScreenToClient({info.WindowRect().Left, info.WindowRect().Top});
+    EXPECT_EQ(corner.X + small.Width, W().ClientRect().Width());
+    EXPECT_EQ(corner.Y, 3);
+    // The text fits: the X and Y line is inside the window.
+    EXPECT_LE(TextExtent(InfoFont(), " X: 1199  Y: 1199").Width, small.Width);
+
+    Stitch(5, 7);
+    Stitch(24, 7);
+    W().ChooseMenuItem(cmInfoWHShow);
+    EXPECT_TRUE(V().WHMode);
+    EXPECT_TRUE(W().IsMenuItemChecked(504));
+    EXPECT_FALSE(W().IsMenuItemChecked(501));
+    EXPECT_EQ(info.ClientRect().Height(), 2 * small.Height);
+    EXPECT_EQ(InfoLine2(info.Values), " W:   20  H:    1");
+
+    W().ChooseMenuItem(cmInfoHide);
+    EXPECT_FALSE(info.IsVisible());
+    EXPECT_TRUE(W().IsMenuItemChecked(502));
+    EXPECT_FALSE(W().IsMenuItemChecked(504));
+    W().ChooseMenuItem(cmInfoShow);
+    EXPECT_TRUE(info.IsVisible());
+    EXPECT_FALSE(V().WHMode);
+    EXPECT_EQ(info.ClientRect().Height(), small.Height);
+    EXPECT_TRUE(W().IsMenuItemChecked(501));
+    EXPECT_FALSE(W().IsMenuItemChecked(502));
+}
+
+TEST_F(DesignWindowTest, InfoWindowPaintsItsText) {
+    W().MouseMove({24 + 2, 3}, 0);
+    W().InfoWindow().UpdateWindow();
+    const TBitmap& s = W().InfoWindow().Screen();
+    int ink = 0;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) ink += s.Pixel(x, y) == kPixelBlack;
+    EXPECT_GT(ink, 20);
+}
+
+// ---- Design Information -----------------------------------------------------------------
+
+struct TInfoStep {
+    int32_t Id;
+    const char* Text; // typed into an edit; nullptr clicks the control
+    const char* Hpi;  // the calculated texts afterwards
+    const char* Width;
+    const char* Height;
+};
+
+struct TInfoCase {
+    const char* Name;
+    std::vector<std::pair<int32_t, int32_t>> Stitches;
+    const char* ExactW;
+    const char* ExactH;
+    const char* CropW;
+    const char* CropH;
+    std::vector<TInfoStep> Steps;
+};
+
+const char* const kStars = "******";
+
+const TInfoCase kInfoCases[] = {
+    {"OneStitch", {{12, 7}}, "1", "1", "10", "10", {}},
+    {"FiveToTwentyFour", {{5, 3}, {24, 3}}, "20", "1", "30", "10", {}},
+    {"Empty", {}, "0", "0", "10", "10", {}},
+    {"HpiGivesInchesThenCm",
+     {{5, 0}, {144, 99}},
+     "140",
+     "100",
+     "150",
+     "100",
+     {{idInfoExact, nullptr, kStars, kStars, kStars},
+      {idInfoHpi, "14", "      14", "   10.00", "    7.14"},
+      {idInfoCm, nullptr, "      14", "   25.40", "   18.14"},
+      {idInfoInches, nullptr, "      14", "   10.00", "    7.14"},
+      {idInfoAutocrop, nullptr, "      14", "   10.71", "    7.14"}}},
+    {"WidthGivesTheSmallestCountThatFits",
+     {{0, 0}, {139, 99}},
+     "140",
+     "100",
+     "140",
+     "100",
+     {{idInfoExact, nullptr, kStars, kStars, kStars},
+      {idInfoWidth, "10", "      14", "   10.00", "    7.14"},
+      {idInfoWidth, "9.9", "      15", "    9.33", "    6.67"},
+      {idInfoCm, nullptr, "      36", "    9.88", "    7.06"}}},
+    {"HeightEntered",
+     {{0, 0}, {139, 99}},
+     "140",
+     "100",
+     "140",
+     "100",
+     {{idInfoExact, nullptr, kStars, kStars, kStars},
+      {idInfoHeight, "5", "      20", "    7.00", "    5.00"}}},
+    {"CentimetresEntered",
+     {{0, 0}, {139, 99}},
+     "140",
+     "100",
+     "140",
+     "100",
+     {{idInfoExact, nullptr, kStars, kStars, kStars},
+      {idInfoCm, nullptr, kStars, kStars, kStars},
+      {idInfoWidth, "25.4", "      14", "   25.40", "   18.14"}}},
+    {"BadEntriesLeaveTheResults",
+     {{0, 0}, {139, 99}},
+     "140",
+     "100",
+     "140",
+     "100",
+     {{idInfoExact, nullptr, kStars, kStars, kStars},
+      {idInfoHpi, "abc", kStars, kStars, kStars},
+      {idInfoHpi, "14", "      14", "   10.00", "    7.14"},
+      {idInfoHpi, "0", "      14", "   10.00", "    7.14"},
+      {idInfoHpi, "-3", "      14", "   10.00", "    7.14"},
+      {idInfoHpi, "14x", "      14", "   10.00", "    7.14"},
+      {idInfoWidth, "", "      14", "   10.00", "    7.14"},
+      {idInfoHpi, " 28", "      28", "    5.00", "    3.57"}}},
+    {"EmptyExactGivesZeroSizesAndHpiOne",
+     {},
+     "0",
+     "0",
+     "10",
+     "10",
+     {{idInfoExact, nullptr, kStars, kStars, kStars},
+      {idInfoWidth, "5", "       1", "    0.00", "    0.00"}}},
+};
+
+class DesignInfoDialog : public DesignWindowTest,
+                         public ::testing::WithParamInterface<TInfoCase> {};
+
+TEST_P(DesignInfoDialog, ShowsCountsAndCalculates) {
+    const TInfoCase& c = GetParam();
+    for (const auto& [x, y] : c.Stitches) Stitch(x, y);
+    TModalScript script;
+    script.Dialog("DESINFO", IDOK, [&](TDialog& d) {
+        EXPECT_EQ(d.Template().Caption, "Design Information");
+        EXPECT_EQ(d.GetText(idInfoExactW), c.ExactW);
+        EXPECT_EQ(d.GetText(idInfoExactH), c.ExactH);
+        EXPECT_EQ(d.GetText(idInfoCropW), c.CropW);
+        EXPECT_EQ(d.GetText(idInfoCropH), c.CropH);
+        EXPECT_TRUE(d.GetCheck(idInfoAutocrop));
+        EXPECT_TRUE(d.GetCheck(idInfoInches));
+        EXPECT_FALSE(d.GetCheck(idInfoExact));
+        EXPECT_FALSE(d.GetCheck(idInfoCm));
+        for (int32_t id : {idInfoCalcHpi, idInfoCalcWidth, idInfoCalcHeight})
+            EXPECT_EQ(d.GetText(id), kStars);
+        int step = 0;
+        for (const TInfoStep& s : c.Steps) {
+            if (s.Text)
+                d.TypeText(s.Id, s.Text);
+            else
+                d.Click(s.Id);
+            EXPECT_EQ(d.GetText(idInfoCalcHpi), s.Hpi) << "step " << step;
+            EXPECT_EQ(d.GetText(idInfoCalcWidth), s.Width) << "step " << step;
+            EXPECT_EQ(d.GetText(idInfoCalcHeight), s.Height) << "step " << step;
+            ++step;
+        }
+    });
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmSizes); }), "");
+    EXPECT_TRUE(D().Modified == !c.Stitches.empty()); // the dialog changes nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DesignInfoDialog, ::testing::ValuesIn(kInfoCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(DesignInfoParse, RealNumbers) {
+    EXPECT_DOUBLE_EQ(ParsePositiveReal("14"), 14);
+    EXPECT_DOUBLE_EQ(ParsePositiveReal("  9.9"), 9.9);
+    EXPECT_DOUBLE_EQ(ParsePositiveReal("+2.5 "), 2.5);
+    EXPECT_DOUBLE_EQ(ParsePositiveReal(".5"), 0.5);
+    for (const char* bad : {"", "abc", "14x", "-3", "0", "inf", "nan", "1e999", "1,5"})
+        EXPECT_EQ(ParsePositiveReal(bad), 0) << bad;
+    EXPECT_EQ(FormatCalculated(14, 0), "      14");
+    EXPECT_EQ(FormatCalculated(7.142857, 2), "    7.14");
+    EXPECT_EQ(FormatCalculated(1e300, 2).find('*'), 0u); // too long to show
+}
+
+// ---- New Design Size ---------------------------------------------------------------------
+
+TEST_F(DesignWindowTest, DesignSizeDialogChecksTheSuggestionAndResizesOnOk) {
+    Stitch(10, 10, 3);
+    TModalScript script;
+    script.Dialog("DESSIZE", IDOK, [](TDialog& d) {
+        EXPECT_EQ(d.Template().Caption, "New Design Size");
+        for (int32_t id = idSizeFirst; id <= idSizeLast; ++id)
+            EXPECT_EQ(d.GetCheck(id), id == 112) << id; // suggestion 3: preset 2
+    });
+    bool ok = false;
+    EXPECT_EQ(Scripted(script, [&] { ok = RunDesignSizeDialog(W(), 3); }), "");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(D().DesignWidth, 300);
+    EXPECT_EQ(D().DesignHeight, 200);
+    EXPECT_EQ(D().Stitch(10, 10).UpperColour, 3);
+    EXPECT_TRUE(W().IsMenuItemChecked(805));
+}
+
+TEST_F(DesignWindowTest, DesignSizeDialogWithoutChoiceOrCancelledChangesNothing) {
+    TModalScript none;
+    none.Dialog("DESSIZE", IDOK, [](TDialog& d) {
+        for (int32_t id = idSizeFirst; id <= idSizeLast; ++id) EXPECT_FALSE(d.GetCheck(id));
+    });
+    EXPECT_EQ(Scripted(none, [&] { RunDesignSizeDialog(W(), 0); }), "");
+    EXPECT_EQ(D().DesignWidth, 150);
+    TModalScript cancel;
+    cancel.DialogActs("DESSIZE", [](TDialog& d) {
+        d.Click(idSizeFirst + 7);
+        d.PressEscape();
+    });
+    bool ok = true;
+    EXPECT_EQ(Scripted(cancel, [&] { ok = RunDesignSizeDialog(W(), 1); }), "");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(D().DesignWidth, 150);
+    EXPECT_TRUE(W().IsMenuItemChecked(803));
+}
+
+// ---- Help ------------------------------------------------------------------------------
+
+TEST(HelpPath, TheHelpFileLiesNextToTheProgram) {
+    EXPECT_EQ(HelpPathFor("C:\\APPS\\PROG.EXE"), "C:\\APPS\\Lindwell.hlp");
+    EXPECT_EQ(HelpPathFor("A:PROG.EXE"), "A:Lindwell.hlp");
+    EXPECT_EQ(HelpPathFor("/usr/local/bin/lindwell"), "/usr/local/bin/Lindwell.hlp");
+    EXPECT_EQ(HelpPathFor("lindwell"), "Lindwell.hlp");
+    const std::string self = ProgramFilePath();
+    ASSERT_FALSE(self.empty());
+    EXPECT_EQ(HelpPathFor(self), self.substr(0, self.rfind('/') + 1) + "Lindwell.hlp");
+}
+
+TEST_F(DesignWindowTest, HelpIndexOpensTheProgramsHelpFile) {
+    EXPECT_EQ(W().HelpPath, HelpPathFor(ProgramFilePath()));
+    TModalScript script;
+    script.Help(W().HelpPath);
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmHelpIndex); }), "");
+}
+
+} // namespace
+} // namespace lw::test
