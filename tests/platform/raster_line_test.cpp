@@ -227,6 +227,27 @@ TEST(RasterLineRules, HugeCoordinatesDrawOnlyTheVisiblePart) {
     for (int y = 0; y < 10; ++y) EXPECT_EQ(bitmap.Pixel(3, y), 1);
 }
 
+TEST(RasterLineRules, HugeSlantedLinesAndPolygonsKeepTheirExactPixels) {
+    // A line from far outside through the bitmap: the visible pixels are those
+    // of the same line drawn from a nearby point on it.
+    TBitmap far(20, 20, 0), near(20, 20, 0);
+    TDeviceContext a(far), b(near);
+    a.SetPen(TPen::Solid(TColour::Pixel(1)));
+    b.SetPen(TPen::Solid(TColour::Pixel(1)));
+    a.Line(-2000000000, -1000000000, 2000000020, 1000000010); // slope exactly 1/2
+    b.Line(-20, -10, 40, 20);
+    EXPECT_EQ(far, near);
+
+    TBitmap filled(10, 10, 0);
+    TDeviceContext f(filled);
+    f.SetPen(TPen::None());
+    f.SetBrush(TBrush::Solid(TColour::Pixel(1)));
+    const TPoint huge[] = {{-2000000000, -2000000000}, {2000000000, -2000000000},
+                           {2000000000, 2000000000}, {-2000000000, 2000000000}};
+    f.Polygon(huge);
+    EXPECT_EQ(filled, TBitmap(10, 10, 1));
+}
+
 TEST(RasterLineRules, OriginShiftsLogicalPointsOntoTheBitmap) {
     TBitmap bitmap(8, 4, 0);
     TDeviceContext dc(bitmap);

@@ -68,12 +68,7 @@ bool RopNeedsSource(ERop rop) {
     return rop != ERop::DstInvert && rop != ERop::Whiteness && rop != ERop::Blackness;
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { // b > 0
-    int64_t q = a / b;
-    if ((a % b != 0) && (a < 0)) --q;
-    return q;
-}
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); } // b > 0
+constexpr int32_t kMaxPenWidth = 4096;
 
 int32_t Clamp32(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
@@ -109,9 +104,9 @@ void ForLinePoints(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t major
     // minor offset of point k: floor((2 k dMinor + n) / (2 n)), kept
     // incrementally as quotient m and remainder r.
     const int64_t den = 2 * n;
-    int64_t num = 2 * k0 * dMinor + n;
-    int64_t m = num / den;
-    int64_t r = num % den;
+    const __int128 num = __int128(2 * k0) * dMinor + n; // beyond 64 bits for huge lines
+    int64_t m = int64_t(num / den);
+    int64_t r = int64_t(num % den);
     const int64_t step = 2 * dMinor;
     for (int64_t k = k0; k <= k1; ++k) {
         const int64_t major = aMajor + k * sMajor;
@@ -197,16 +192,26 @@ void TDeviceContext::DrawLine(TPoint a, TPoint b) {
     const int64_t ax = int64_t(a.X) - state_.Origin.X, ay = int64_t(a.Y) - state_.Origin.Y;
     const int64_t bx = int64_t(b.X) - state_.Origin.X, by = int64_t(b.Y) - state_.Origin.Y;
     if (ax == bx && ay == by) return;
-    const int32_t width = std::max<int32_t>(1, pen.Width);
+    const int32_t width = std::clamp<int32_t>(pen.Width, 1, kMaxPenWidth);
     const bool xMajor = std::llabs(bx - ax) >= std::llabs(by - ay);
 
     if (width == 1) {
         const bool dashed = pen.Style == EPenStyle::DashDot;
-        // Horizontal solid lines are one span.
+        // Horizontal solid lines are one span, vertical ones one column.
         if (!dashed && ay == by) {
             const int64_t x0 = ax < bx ? ax : bx + 1;
             const int64_t x1 = ax < bx ? bx : ax + 1;
             ApplySpan(int32_t(ay), Clamp32(x0), Clamp32(x1), colour, mode);
+            return;
+        }
+        if (!dashed && ax == bx) {
+            if (ax < c.Left || ax >= c.Right) return;
+            const int64_t y0 = std::max<int64_t>(ay < by ? ay : by + 1, c.Top);
+            const int64_t y1 = std::min<int64_t>(ay < by ? by : ay + 1, c.Bottom);
+            if (y0 >= y1) return;
+            const ptrdiff_t stride = target_->Width();
+            uint8_t* px = target_->Row(int32_t(y0)) + ax;
+            for (int64_t y = y0; y < y1; ++y, px += stride) *px = Combine(*px, colour, mode);
             return;
         }
         const uint8_t background = table_->Resolve(state_.Background);
@@ -315,7 +320,11 @@ void TDeviceContext::FillPolygonInterior(std::span<const TPoint> points, uint8_t
             if (y < ya || y >= yb) continue;
             // crossing x = xa + (y - ya)(xb - xa) / (yb - ya); the first pixel
             // at or right of it is its ceiling.
-            xs.push_back(CeilDiv(xa * (yb - ya) + (y - ya) * (xb - xa), yb - ya));
+            const __int128 num = __int128(xa) * (yb - ya) + __int128(y - ya) * (xb - xa);
+            const int64_t den = yb - ya;
+            __int128 q = num / den; // ceiling: den > 0
+            if (num % den != 0 && num > 0) ++q;
+            xs.push_back(int64_t(q));
         }
         std::sort(xs.begin(), xs.end());
         for (size_t i = 0; i + 1 < xs.size(); i += 2)
@@ -347,7 +356,7 @@ void TDeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t
         fill(d);
         return;
     }
-    const int32_t p = std::max<int32_t>(1, pen.Width);
+    const int32_t p = std::clamp<int32_t>(pen.Width, 1, kMaxPenWidth);
     TRect outer = d, inner;
     if (pen.Style == EPenStyle::InsideFrame || p == 1) {
         inner = {d.Left + p, d.Top + p, d.Right - p, d.Bottom - p};
@@ -446,6 +455,20 @@ struct TBlitSpec {
     uint8_t Key = 0;
 };
 
+// n elements, on the stack when few.
+template <typename T> class TBuffer {
+public:
+    explicit TBuffer(size_t n) {
+        if (n > kInline) heap_.resize(n);
+    }
+    T* Data() { return heap_.empty() ? inline_ : heap_.data(); }
+
+private:
+    static constexpr size_t kInline = 128;
+    T inline_[kInline];
+    std::vector<T> heap_;
+};
+
 // Draws one destination row segment d[0..n) from gathered source pixels s.
 void DrawRow(uint8_t* d, const uint8_t* s, int32_t n, const TBlitSpec& spec, uint8_t* scratch) {
     if (spec.Kind == ESourceKind::Colour) {
@@ -474,7 +497,32 @@ void DrawRow(uint8_t* d, const uint8_t* s, int32_t n, const TBlitSpec& spec, uin
 }
 
 // Source index of destination offset i for a stretch of s onto w.
-inline int64_t MapIndex(int64_t i, int64_t s, int64_t w) { return ((2 * i + 1) * s) / (2 * w); }
+inline int64_t MapIndex(int64_t i, int64_t s, int64_t w) {
+    return int64_t((__int128(2 * i + 1) * s) / (2 * w));
+}
+
+// floor((2i + 1) s / (2w)) for i = i0, i0 + 1, ... without a division per step.
+class TNearestStepper {
+public:
+    // i0 >= 0, s > 0, w > 0; the first product may exceed 64 bits for
+    // absurd sizes, hence the wide type.
+    TNearestStepper(int64_t i0, int64_t s, int64_t w)
+        : den_(2 * w), q_(int64_t((__int128(2 * i0 + 1) * s) / den_)),
+          r_(int64_t((__int128(2 * i0 + 1) * s) % den_)), qStep_((2 * s) / den_),
+          rStep_((2 * s) % den_) {}
+    int64_t Index() const { return q_; }
+    void Next() {
+        q_ += qStep_;
+        r_ += rStep_;
+        if (r_ >= den_) {
+            r_ -= den_;
+            ++q_;
+        }
+    }
+
+private:
+    int64_t den_, q_, r_, qStep_, rStep_;
+};
 
 // The first i in [lo, hi) where the monotone predicate holds, else hi.
 template <typename P> int64_t FirstTrue(int64_t lo, int64_t hi, P&& pred) {
@@ -491,6 +539,12 @@ template <typename P> int64_t FirstTrue(int64_t lo, int64_t hi, P&& pred) {
 // Narrows the destination offsets [i0, i1) to those whose source index
 // so + map(i) lies in [0, limit); the map is non-decreasing, so they are one run.
 void ValidRange(int64_t so, int64_t s, int64_t w, int64_t limit, int64_t& i0, int64_t& i1) {
+    if (so >= 0 && so + s <= limit) return; // the whole source range exists
+    if (s == w) {                          // 1:1, source index so + i
+        i0 = std::max(i0, -so);
+        i1 = std::min(i1, limit - so);
+        return;
+    }
     const int64_t first =
         FirstTrue(i0, i1, [&](int64_t i) { return so + MapIndex(i, s, w) >= 0; });
     const int64_t end =
@@ -520,28 +574,31 @@ void Blit(TBitmap& target, const TRect& clip, int64_t dx, int64_t dy, int64_t w,
     const int32_t n = int32_t(i1 - i0);
 
     const bool identityColumns = sw == w;
-    std::vector<int32_t> columns;
-    std::vector<uint8_t> gathered;
+    // Row buffers on the stack for the usual cell-sized copies.
+    TBuffer<int32_t> columnBuffer(identityColumns ? 0 : size_t(n));
+    TBuffer<uint8_t> gatheredBuffer(identityColumns ? 0 : size_t(n));
+    TBuffer<uint8_t> scratchBuffer(spec.Kind == ESourceKind::Mono ? size_t(n) : 0);
+    int32_t* columns = columnBuffer.Data();
+    uint8_t* gathered = gatheredBuffer.Data();
     if (!identityColumns) {
-        columns.resize(size_t(n));
-        for (int64_t i = i0; i < i1; ++i) columns[size_t(i - i0)] = int32_t(sx + MapIndex(i, sw, w));
-        gathered.resize(size_t(n));
+        TNearestStepper step(i0, sw, w);
+        for (int32_t i = 0; i < n; ++i, step.Next()) columns[i] = int32_t(sx + step.Index());
     }
-    std::vector<uint8_t> scratch(spec.Kind == ESourceKind::Mono ? size_t(n) : 0);
     int64_t gatheredRow = -1;
-    for (int64_t j = j0; j < j1; ++j) {
-        const int64_t srow = sy + (sh == h ? j : MapIndex(j, sh, h));
+    TNearestStepper rowStep(j0, sh, h);
+    for (int64_t j = j0; j < j1; ++j, rowStep.Next()) {
+        const int64_t srow = sy + rowStep.Index();
         const uint8_t* s = src.Row(int32_t(srow));
         if (identityColumns) {
             s += sx + i0;
         } else {
             if (srow != gatheredRow) {
-                for (int32_t i = 0; i < n; ++i) gathered[size_t(i)] = s[columns[size_t(i)]];
+                for (int32_t i = 0; i < n; ++i) gathered[i] = s[columns[i]];
                 gatheredRow = srow;
             }
-            s = gathered.data();
+            s = gathered;
         }
-        DrawRow(target.Row(int32_t(dy + j)) + (dx + i0), s, n, spec, scratch.data());
+        DrawRow(target.Row(int32_t(dy + j)) + (dx + i0), s, n, spec, scratchBuffer.Data());
     }
 }
 
@@ -549,7 +606,29 @@ void Blit(TBitmap& target, const TRect& clip, int64_t dx, int64_t dy, int64_t w,
 
 void TDeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& src,
                             int32_t sx, int32_t sy, ERop rop) {
-    StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+    if (rop != ERop::SrcCopy || &src == target_) {
+        StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+        return;
+    }
+    // The plain copy of cell faces dominates a repaint: clip once, then copy
+    // rows directly.
+    const TRect& c = state_.Clip;
+    const int64_t dx = int64_t(x) - state_.Origin.X, dy = int64_t(y) - state_.Origin.Y;
+    const int64_t x0 = std::max({dx, int64_t(c.Left), dx - sx});
+    const int64_t x1 = std::min({dx + w, int64_t(c.Right), dx - sx + src.Width()});
+    const int64_t y0 = std::max({dy, int64_t(c.Top), dy - sy});
+    const int64_t y1 = std::min({dy + h, int64_t(c.Bottom), dy - sy + src.Height()});
+    if (x0 >= x1 || y0 >= y1) return;
+    const size_t n = size_t(x1 - x0);
+    const uint8_t* s = src.Row(int32_t(y0 - dy + sy)) + (x0 - dx + sx);
+    uint8_t* d = target_->Row(int32_t(y0)) + x0;
+    const ptrdiff_t sStride = src.Width(), dStride = target_->Width();
+    if (n <= 16) {
+        for (int64_t row = y0; row < y1; ++row, s += sStride, d += dStride)
+            for (size_t i = 0; i < n; ++i) d[i] = s[i];
+    } else {
+        for (int64_t row = y0; row < y1; ++row, s += sStride, d += dStride) std::memcpy(d, s, n);
+    }
 }
 
 void TDeviceContext::TransparentBlt(int32_t x, int32_t y, int32_t w, int32_t h,

@@ -90,7 +90,7 @@ enum class EPenStyle : uint8_t {
 
 struct TPen {
     EPenStyle Style = EPenStyle::Solid;
-    int32_t Width = 1; // values below 1 count as 1
+    int32_t Width = 1; // values below 1 count as 1, above 4096 as 4096
     TColour Colour{};
 
     static constexpr TPen Solid(TColour c, int32_t width = 1) {
