@@ -20,6 +20,10 @@ bool EnsureGuiApplication();
 // code. The main window object is destroyed before the function returns.
 int RunApplication(int argc, char** argv, const std::function<std::unique_ptr<TWindow>()>& factory);
 
+// The icon of every window that has none of its own (through the display
+// colour table at the time of the call).
+void SetApplicationIcon(const TBitmap& picture);
+
 // The window whose closing ends RunApplication (null outside it). Tests may
 // set one to check that closing it ends the loop.
 TWindow* MainWindow();

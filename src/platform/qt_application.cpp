@@ -1,6 +1,8 @@
 // The application entry and the event pump for tests.
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
+#include <QPixmap>
 
 #include "platform/application.h"
 #include "platform/qt_host.h"
@@ -15,6 +17,12 @@ TWindow*& MainWindowRef() {
 } // namespace
 
 TWindow* MainWindow() { return MainWindowRef(); }
+
+void SetApplicationIcon(const TBitmap& picture) {
+    if (!EnsureGuiApplication()) return;
+    QApplication::setWindowIcon(picture.Empty() ? QIcon()
+                                                : QIcon(QPixmap::fromImage(ImageOfBitmap(picture))));
+}
 void SetMainWindow(TWindow* window) { MainWindowRef() = window; }
 
 int RunApplication(int argc, char** argv,

@@ -47,7 +47,7 @@ public:
 // Our own posted events are counted so that ProcessPendingEvents knows when
 // none is left.
 void PostCounted(QObject* receiver, QEvent* event, int priority = Qt::NormalEventPriority);
-void CountedEventDone();
+void CountedEventDone(QObject* receiver);
 int CountedEventsPending();
 
 // Event types of the host.

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/application.h"
 #include "platform/display.h"
@@ -49,7 +50,7 @@ public:
     bool Posted = false;
     bool event(QEvent* e) override {
         if (static_cast<int>(e->type()) != kSyncEvent) return QObject::event(e);
-        CountedEventDone();
+        CountedEventDone(this);
         Posted = false;
         SyncAllScreens();
         return true;
@@ -111,16 +112,41 @@ void BroadcastPaletteChanged(const void* sender) {
 TDispatch::TDispatch() { ++DispatchDepth(); }
 
 TDispatch::~TDispatch() {
-    if (--DispatchDepth() == 0) ScheduleSync();
+    // Also inside nested loops (a modal run holds the outer dispatch open).
+    --DispatchDepth();
+    ScheduleSync();
+}
+
+// Posted events not yet delivered, by receiver: a receiver deleted first
+// takes its undelivered events with it.
+std::unordered_map<const QObject*, int>& PendingByReceiver() {
+    static std::unordered_map<const QObject*, int> pending;
+    return pending;
 }
 
 void PostCounted(QObject* receiver, QEvent* event, int priority) {
+    auto& byReceiver = PendingByReceiver();
+    auto [it, inserted] = byReceiver.try_emplace(receiver, 0);
+    if (inserted) {
+        QObject::connect(receiver, &QObject::destroyed, [receiver]() {
+            auto& pending = PendingByReceiver();
+            auto found = pending.find(receiver);
+            if (found == pending.end()) return;
+            PendingCounted() -= found->second;
+            pending.erase(found);
+        });
+    }
+    ++it->second;
     ++PendingCounted();
     QCoreApplication::postEvent(receiver, event, priority);
 }
 
-void CountedEventDone() {
-    if (PendingCounted() > 0) --PendingCounted();
+void CountedEventDone(QObject* receiver) {
+    auto& byReceiver = PendingByReceiver();
+    auto it = byReceiver.find(receiver);
+    if (it == byReceiver.end() || it->second == 0) return;
+    --it->second;
+    --PendingCounted();
 }
 
 int CountedEventsPending() { return PendingCounted(); }

@@ -1,6 +1,8 @@
 // TWindow's operations on its host.
 #include <QApplication>
 #include <QCursor>
+#include <QIcon>
+#include <QPixmap>
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QScreen>
@@ -217,6 +219,12 @@ void TWindow::SetTitle(const std::string& title) {
 }
 
 std::string TWindow::Title() const { return Attr.Title; }
+
+void TWindow::SetIcon(const TBitmap& picture) {
+    if (!IsCreated()) return;
+    host_->Outer()->setWindowIcon(picture.Empty() ? QIcon()
+                                                  : QIcon(QPixmap::fromImage(ImageOfBitmap(picture))));
+}
 
 void TWindow::SetFocus() {
     if (IsCreated()) host_->Client()->setFocus(Qt::OtherFocusReason);

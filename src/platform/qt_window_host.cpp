@@ -85,17 +85,17 @@ TClientWidget::TClientWidget(QWidget* parent, TWindowHost* host, const TBitmap* 
 bool TClientWidget::event(QEvent* e) {
     switch (static_cast<int>(e->type())) {
     case kPaintRequestEvent:
-        CountedEventDone();
+        CountedEventDone(this);
         if (host_ != nullptr) host_->PaintRequestArrived();
         return true;
     case kUserMessageEvent: {
-        CountedEventDone();
+        CountedEventDone(this);
         auto* m = static_cast<TUserMessageEvent*>(e);
         if (host_ != nullptr) host_->Window().SendMessage(m->Msg, m->WParam, m->LParam);
         return true;
     }
     case kMouseMessageEvent: {
-        CountedEventDone();
+        CountedEventDone(this);
         auto* m = static_cast<TMouseMessageEvent*>(e);
         if (host_ == nullptr) return true;
         if (!m->Synthetic) {

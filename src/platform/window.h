@@ -151,6 +151,9 @@ public:
     bool IsVisible() const;
     void SetTitle(const std::string& title);
     std::string Title() const;
+    // The picture in the caption and task bar (through the display colour
+    // table); an empty bitmap removes it.
+    void SetIcon(const TBitmap& picture);
     void SetFocus();
     // Whether the window has the keyboard focus within its top-level window.
     bool HasFocus() const;

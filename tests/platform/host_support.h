@@ -91,6 +91,7 @@ public:
     void PaletteChanged(const void* sender) override {
         Log.push_back(std::string("Palette ") + (sender == this ? "self" : "other"));
     }
+    void Activate(bool active) override { Log.push_back(active ? "Active" : "Inactive"); }
     void Size(int32_t w, int32_t h) override {
         Log.push_back("Size " + std::to_string(w) + "x" + std::to_string(h));
     }

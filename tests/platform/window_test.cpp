@@ -257,7 +257,7 @@ TEST_F(WindowTest, SynthesisedButtonMessagesReachTheWindowItself) {
     w.SendMouseMessage(TMouseMessage::LButtonUp, {3, 4});
     EXPECT_EQ(w.Log, (std::vector<std::string>{"LDown 3,4 k1", "LUp 3,4"}));
     ProcessPendingEvents();
-    EXPECT_EQ(w.Log.back(), "RUp 5,6");
+    EXPECT_NE(std::find(w.Log.begin(), w.Log.end(), "RUp 5,6"), w.Log.end());
 }
 
 TEST_F(WindowTest, ManualClockFiresTimersInTimeOrder) {
@@ -430,6 +430,46 @@ TEST_F(WindowTest, DestroyingAParentDestroysItsChildren) {
     EXPECT_FALSE(child.IsCreated());
     EXPECT_FALSE(tool.IsCreated());
     ProcessPendingEvents();
+}
+
+} // namespace
+} // namespace lw::test
+
+namespace lw::test {
+namespace {
+
+TEST_F(WindowTest, ActivationOfTopLevelWindowsIsReported) {
+    TRecordingWindow a, b;
+    a.Attr.Bounds = TRect::FromSize(0, 0, 50, 50);
+    b.Attr.Bounds = TRect::FromSize(100, 0, 50, 50);
+    ASSERT_TRUE(a.Create());
+    ProcessPendingEvents();
+    ASSERT_TRUE(b.Create());
+    ProcessPendingEvents();
+    auto has = [](const TRecordingWindow& w, const std::string& what) {
+        return std::find(w.Log.begin(), w.Log.end(), what) != w.Log.end();
+    };
+    EXPECT_TRUE(has(a, "Active"));
+    EXPECT_TRUE(has(a, "Inactive")) << "b took the activation";
+    EXPECT_TRUE(has(b, "Active"));
+    // (Showing without activation is the window system's to honour; the
+    // offscreen platform activates every window it shows, so it is not
+    // checked here.)
+}
+
+TEST_F(WindowTest, IconsComeFromBitmaps) {
+    TRecordingWindow w;
+    w.Attr.Visible = false;
+    ASSERT_TRUE(w.Create());
+    TBitmap icon(16, 16, kPixelBlack);
+    w.SetIcon(icon);
+    const QIcon shown = w.Host()->Outer()->windowIcon();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixmap(16, 16).toImage().pixel(3, 3) & 0xFFFFFF, 0u);
+    SetApplicationIcon(icon);
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    SetApplicationIcon(TBitmap());
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
 }
 
 } // namespace
