@@ -5,6 +5,7 @@
 #include <span>
 
 #include "cli/commands.h"
+#include "cli/render_command.h"
 
 namespace lw::cli {
 namespace {
@@ -14,6 +15,7 @@ constexpr TCommand kCommands[] = {
     {"dump", "FILE", "everything in a design file as stable text", RunDump},
     {"convert", "IN OUT [--accept-newer]",
      "load IN as the program would and save it again as OUT in the current layout", RunConvert},
+    {"render", kRenderArguments, kRenderSummary, RunRender},
 };
 
 const TCommand* Find(const char* name) {

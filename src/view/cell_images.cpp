@@ -116,12 +116,7 @@ void TCellImages::RebuildCellCache(TDesign* design) {
     CellCacheValid = true;
     last_ = MakeImage(LastUpper, LastLower, LastDiagonal);
 
-    stored_.clear();
-    storedBytes_ = 0;
-    symbolStore_.clear();
-    storeWidth_ = view_.CellWidth;
-    storeHeight_ = view_.CellHeight;
-    storeCrosses_ = view_.CrossesMode;
+    ClearStore();
 
     if (design && design->DesignObjects) {
         design->DesignObjects->ForEach([](TCollectionItem* item) {
@@ -143,16 +138,65 @@ void TCellImages::SetLastCell(uint8_t upper, uint8_t lower, uint8_t diagonal) {
     last_ = MakeImage(upper, lower, diagonal);
 }
 
-void TCellImages::CheckPaintStore() {
-    if (storeWidth_ == view_.CellWidth && storeHeight_ == view_.CellHeight &&
-        storeCrosses_ == view_.CrossesMode)
-        return;
+void TCellImages::ClearStore() {
     stored_.clear();
     storedBytes_ = 0;
     symbolStore_.clear();
+    ClearFaces();
     storeWidth_ = view_.CellWidth;
     storeHeight_ = view_.CellHeight;
     storeCrosses_ = view_.CrossesMode;
+    for (int e = 0; e < kCellCacheSlots; ++e) whites_[e] = EntryIsWhite(e);
+}
+
+void TCellImages::CheckPaintStore() {
+    if (storeWidth_ != view_.CellWidth || storeHeight_ != view_.CellHeight ||
+        storeCrosses_ != view_.CrossesMode)
+        ClearStore();
+}
+
+void TCellImages::BeginPaint() {
+    CheckPaintStore();
+    if (!view_.CrossesMode) return; // only the texture's fabric depends on colours
+    for (int e = 0; e < kCellCacheSlots; ++e) {
+        if (whites_[e] == EntryIsWhite(e)) continue;
+        // Faces are re-taken from the images, which check themselves.
+        ClearFaces();
+        for (int i = 0; i < kCellCacheSlots; ++i) whites_[i] = EntryIsWhite(i);
+        return;
+    }
+}
+
+void TCellImages::ClearFaces() {
+    fullFaces_.fill(nullptr);
+    for (auto& pair : upperFaces_) pair = {};
+    for (auto& pair : lowerFaces_) pair = {};
+    faceIndex_.clear();
+    faceBlocks_.clear();
+    faceCount_ = 0;
+    faceBlockUsed_ = 0;
+}
+
+TCellImages::TFace TCellImages::MakeFace(uint8_t upper, uint8_t lower, uint8_t diagonal) {
+    const int32_t faceW = view_.CellWidth - 1, faceH = view_.CellHeight - 1;
+    const TBitmap* image = PaintImage(upper, lower, diagonal);
+    if (!image) return {};
+    const size_t faceBytes = static_cast<size_t>(std::max(faceW, 0)) * std::max(faceH, 0);
+    if (faceBytes == 0 || (faceCount_ + 1) * faceBytes > kMaxStoredBytes)
+        return {image->Data(), image->Width()};
+    if (!FaceSlot(upper, lower, diagonal)) faceIndex_.assign(kStoreKeys, nullptr);
+    const size_t blockBytes = std::max<size_t>(faceBytes, size_t{64} << 10);
+    if (faceBlocks_.empty() || faceBlockUsed_ + faceBytes > blockBytes) {
+        faceBlocks_.push_back(std::make_unique<uint8_t[]>(blockBytes));
+        faceBlockUsed_ = 0;
+    }
+    uint8_t* face = faceBlocks_.back().get() + faceBlockUsed_;
+    faceBlockUsed_ += faceBytes;
+    ++faceCount_;
+    for (int32_t r = 0; r < faceH; ++r)
+        std::copy_n(image->Row(r), faceW, face + static_cast<size_t>(r) * faceW);
+    *FaceSlot(upper, lower, diagonal) = face;
+    return {face, faceW, true};
 }
 
 const TBitmap* TCellImages::PaintImage(uint8_t upper, uint8_t lower, uint8_t diagonal) {

@@ -86,8 +86,27 @@ public:
     void SetLastCell(uint8_t upper, uint8_t lower, uint8_t diagonal);
 
     // The image the paint copies for a non-empty cell: the cache, else an
-    // image kept from earlier paints, made on first use. Never nullptr.
+    // image kept from earlier paints, made on first use. Valid until the next
+    // call; nullptr only for a zero cell size.
     const TBitmap* PaintImage(uint8_t upper, uint8_t lower, uint8_t diagonal);
+
+    // The face of a cell image: its top-left (CellWidth - 1) x (CellHeight - 1)
+    // pixels, rows Stride bytes apart.
+    struct TFace {
+        const uint8_t* Pixels = nullptr;
+        int32_t Stride = 0;
+        bool Kept = false; // stays valid until the store is cleared
+    };
+    // Call before a run of PaintFace calls: drops what no longer matches the
+    // geometry, the mode or the palette's pure white entries.
+    void BeginPaint();
+    // The face of PaintImage(upper, lower, diagonal), kept packed for fast
+    // copying. Valid until the next PaintFace, PaintImage or rebuild.
+    TFace PaintFace(uint8_t upper, uint8_t lower, uint8_t diagonal) {
+        const uint8_t* const* slot = FaceSlot(upper, lower, diagonal);
+        if (slot && *slot) return {*slot, view_.CellWidth - 1, true};
+        return MakeFace(upper, lower, diagonal);
+    }
     // The symbol SYMBOL_number stretched to a side x side square of black and
     // white pixels, kept for the current geometry; nullptr when there is no
     // such symbol or side < 1.
@@ -120,6 +139,29 @@ private:
     std::vector<TStored> stored_;
     size_t storedBytes_ = 0;
     std::unique_ptr<TBitmap> scratch_; // an image made over the store's budget
+    // Packed faces, in blocks that never move. Full cells (their image does
+    // not depend on the diagonal) and half stitches, most of any design, have
+    // small tables of their own; other pairs are found by the store's key.
+    const uint8_t** FaceSlot(uint8_t upper, uint8_t lower, uint8_t diagonal) {
+        const int u = upper < kCellCacheSlots ? upper : 0;
+        const int l = lower < kCellCacheSlots ? lower : 0;
+        if (u == l) return &fullFaces_[u];
+        if (l == 0) return &upperFaces_[u][diagonal != 0];
+        if (u == 0) return &lowerFaces_[l][diagonal != 0];
+        if (faceIndex_.empty()) return nullptr;
+        return &faceIndex_[(static_cast<size_t>(u) * kCellCacheSlots + l) * 2 + (diagonal != 0)];
+    }
+    TFace MakeFace(uint8_t upper, uint8_t lower, uint8_t diagonal);
+    void ClearFaces();
+    std::array<const uint8_t*, kCellCacheSlots> fullFaces_{};
+    std::array<std::array<const uint8_t*, 2>, kCellCacheSlots> upperFaces_{};
+    std::array<std::array<const uint8_t*, 2>, kCellCacheSlots> lowerFaces_{};
+    std::vector<const uint8_t*> faceIndex_;
+    std::vector<std::unique_ptr<uint8_t[]>> faceBlocks_;
+    size_t faceCount_ = 0;     // faces stored
+    size_t faceBlockUsed_ = 0; // bytes used of the last block
+    std::array<bool, kCellCacheSlots> whites_{}; // entries that were pure white
+    void ClearStore();
     std::vector<std::unique_ptr<TBitmap>> symbolStore_;
     int32_t symbolSide_ = 0;
     // Geometry and mode the store was made for.

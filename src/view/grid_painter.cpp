@@ -40,9 +40,29 @@ inline void CopyRow(uint8_t* d, const uint8_t* s, int32_t n) {
     }
 }
 
-inline bool Inside(const TRect& clip, int32_t x, int32_t y, int32_t w, int32_t h) {
-    return x >= clip.Left && y >= clip.Top && x + w <= clip.Right && y + h <= clip.Bottom;
+// Sets n bytes to v for the short spans of back-stitch strokes.
+inline void FillRow(uint8_t* d, uint8_t v, int32_t n) {
+    if (n > 8) {
+        std::memset(d, v, static_cast<size_t>(n));
+        return;
+    }
+    const uint64_t pattern = 0x0101010101010101ull * v;
+    if (n >= 4) {
+        std::memcpy(d, &pattern, 4);
+        std::memcpy(d + n - 4, &pattern, 4);
+    } else if (n >= 2) {
+        std::memcpy(d, &pattern, 2);
+        std::memcpy(d + n - 2, &pattern, 2);
+    } else if (n == 1) {
+        *d = v;
+    }
 }
+
+// A small direct-mapped table from a cell's three bytes to its face, reset
+// for every paint: random colours make the consecutive-cell reuse rare, and
+// this keeps the lookup to one load without the branches of the store.
+constexpr uint32_t kFaceHashSize = 4096;
+inline uint32_t FaceHash(uint32_t key) { return (key * 2654435761u) >> 20; }
 
 } // namespace
 
@@ -128,7 +148,21 @@ void TGridPainter::DrawGridLines(TDeviceContext& dc, const TCellRange& lines) {
         const int32_t x = view_.WindowX(i) - o.X;
         if (x >= clip.Left && x < clip.Right) verticals.push_back({x, i % 10 == 0 ? bold : thin});
     }
-    if (!verticals.empty()) {
+    if (!verticals.empty() && view_.CellWidth <= 8 && vTop < vBottom) {
+        // Dense lines: blend a whole row with a mask, which vectorises.
+        const int32_t x0 = verticals.front().X, n = verticals.back().X - x0 + 1;
+        std::vector<uint8_t> keep(static_cast<size_t>(n), 0xFF), put(static_cast<size_t>(n), 0);
+        for (const TVertical& v : verticals) {
+            keep[v.X - x0] = 0;
+            put[v.X - x0] = v.Pixel;
+        }
+        const uint8_t* k = keep.data();
+        const uint8_t* p = put.data();
+        for (int32_t y = vTop; y < vBottom; ++y) {
+            uint8_t* row = target.Row(y) + x0;
+            for (int32_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>((row[i] & k[i]) | p[i]);
+        }
+    } else if (!verticals.empty()) {
         for (int32_t y = vTop; y < vBottom; ++y) {
             uint8_t* row = target.Row(y);
             for (const TVertical& v : verticals) row[v.X] = v.Pixel;
@@ -230,32 +264,27 @@ void TGridPainter::BuildStamps() {
     }
 }
 
+void TGridPainter::CopyFaceClipped(TDeviceContext& dc, const uint8_t* pixels, int32_t stride,
+                                   int32_t x, int32_t y, int32_t w, int32_t h) {
+    TBitmap part(w, h);
+    for (int32_t r = 0; r < h; ++r, pixels += stride)
+        std::memcpy(part.Row(r), pixels, static_cast<size_t>(w));
+    const TPoint o = dc.Origin();
+    dc.BitBlt(x + o.X, y + o.Y, w, h, part, 0, 0);
+}
+
 void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
     if (range.Empty()) return;
     const TRect clip = dc.ClipRect();
     if (clip.IsEmpty()) return;
-    TBitmap& target = dc.Target();
     const TPoint o = dc.Origin();
     const int32_t cw = view_.CellWidth, ch = view_.CellHeight;
-    const int32_t faceW = cw - 1, faceH = ch - 1;
     const bool symbols = view_.SymbolView;
-    const int32_t side = std::min(cw, ch) - 1;
+    const int32_t faceW = symbols ? std::min(cw, ch) - 1 : cw - 1;
+    const int32_t faceH = symbols ? faceW : ch - 1;
     const uint8_t black = dc.Table().Resolve(kBlack);
     BuildStamps();
-
-    // Within a paint, consecutive cells with the same values reuse one image.
-    uint32_t lastKey = 0xFFFFFFFFu;
-    const TBitmap* lastImage = nullptr;
-
-    auto copyFace = [&](const TBitmap& image, int32_t x, int32_t y, int32_t w, int32_t h) {
-        if (Inside(clip, x, y, w, h)) {
-            const int32_t stride = image.Width();
-            const uint8_t* s = image.Data();
-            for (int32_t r = 0; r < h; ++r, s += stride) CopyRow(target.Row(y + r) + x, s, w);
-        } else {
-            dc.BitBlt(x + o.X, y + o.Y, w, h, image, 0, 0);
-        }
-    };
+    cells_.BeginPaint();
 
     // A rising stroke starts on its cell's right grid line, which belongs to
     // the next column: a paint whose first column is that next one draws it
@@ -266,38 +295,83 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
                 DrawBackStitches(dc, range.FirstColumn - 1, y);
     }
 
+    // Everything the loop reads, in locals: the stores into the screen may
+    // alias any byte, so members would be read again after each of them.
+    uint8_t* const screen = dc.Target().Data();
+    const size_t screenStride = static_cast<size_t>(dc.Target().Width());
+    const uint8_t* const stitchBase = design_.StitchGrid->At(0, 0);
+    const uint8_t* const backBase = design_.BackGrid->At(0, 0);
+    const size_t column = static_cast<size_t>(design_.StitchGrid->Count2());
+    const size_t backColumn = static_cast<size_t>(design_.BackGrid->Count2());
+    const int32_t left0 = view_.WindowX(0) - o.X, top0 = view_.WindowY(0) - o.Y;
+    // Faces fully inside the clip are copied here; the others through the
+    // device's clipping copy.
+    auto inside = [&clip](int32_t x, int32_t y, int32_t w, int32_t h) {
+        return x >= clip.Left && y >= clip.Top && x + w <= clip.Right && y + h <= clip.Bottom;
+    };
+
+    // Within a paint, consecutive cells with the same values reuse one face.
+    uint32_t lastKey = 0xFFFFFFFFu;
+    TCellImages::TFace face;
+    faceHash_.assign(kFaceHashSize, {0xFFFFFFFFu, {}});
+
     for (int32_t bandTop = range.FirstRow; bandTop <= range.LastRow; bandTop += kBandRows) {
         const int32_t bandBottom = std::min(range.LastRow, bandTop + kBandRows - 1);
         for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
-            const int32_t cellX = view_.WindowX(x) - o.X; // device x of the cell's corner
-            for (int32_t y = bandTop; y <= bandBottom; ++y) {
-                const TStitchCell& cell = design_.Stitch(x, y);
-                const int32_t cellY = view_.WindowY(y) - o.Y;
+            const int32_t cellX = left0 + x * cw; // device x of the cell's corner
+            const uint8_t* cellBytes = stitchBase + 4 * (x * column + bandTop);
+            const uint8_t* backs = backBase + x * backColumn + bandTop;
+            for (int32_t y = bandTop; y <= bandBottom; ++y, cellBytes += 4, ++backs) {
+                const int32_t cellY = top0 + y * ch;
+                const uint8_t upper = cellBytes[0], lower = cellBytes[1];
                 if (symbols) {
-                    if (cell.UpperColour != 0) {
-                        const TBitmap* image =
-                            cells_.SymbolImage(SymbolNumber(cell.UpperColour), side);
-                        if (image) copyFace(*image, cellX + 1, cellY + 1, side, side);
+                    face = {};
+                    if (upper != 0) {
+                        const TBitmap* image = cells_.SymbolImage(SymbolNumber(upper), faceW);
+                        if (image) face = {image->Data(), image->Width()};
                     }
-                } else if (cell.UpperColour != 0 || cell.LowerColour != 0) {
-                    const uint32_t key = uint32_t(cell.UpperColour) |
-                                         uint32_t(cell.LowerColour) << 8 |
-                                         uint32_t(cell.Diagonal) << 16;
+                } else if ((upper | lower) != 0) {
+                    const uint32_t key = uint32_t(upper) | uint32_t(lower) << 8 |
+                                         uint32_t(cellBytes[2]) << 16;
                     if (key != lastKey) {
-                        lastImage =
-                            cells_.PaintImage(cell.UpperColour, cell.LowerColour, cell.Diagonal);
+                        TFaceHashSlot& slot = faceHash_[FaceHash(key)];
+                        if (slot.Key == key) {
+                            face = slot.Face;
+                        } else {
+                            face = cells_.PaintFace(upper, lower, cellBytes[2]);
+                            if (face.Kept) slot = {key, face};
+                        }
                         lastKey = key;
                     }
-                    if (lastImage) copyFace(*lastImage, cellX + 1, cellY + 1, faceW, faceH);
+                } else {
+                    lastKey = 0xFFFFFFFFu;
+                    face = {};
                 }
-                const uint8_t mask = design_.Back(x, y);
+                if (face.Pixels) {
+                    const int32_t fx = cellX + 1, fy = cellY + 1;
+                    if (inside(fx, fy, faceW, faceH)) {
+                        const uint8_t* s = face.Pixels;
+                        uint8_t* d = screen + static_cast<size_t>(fy) * screenStride + fx;
+                        if (faceW == 1) {
+                            for (int32_t r = 0; r < faceH; ++r, s += face.Stride, d += screenStride)
+                                *d = *s;
+                        } else {
+                            for (int32_t r = 0; r < faceH; ++r, s += face.Stride, d += screenStride)
+                                CopyRow(d, s, faceW);
+                        }
+                    } else {
+                        CopyFaceClipped(dc, face.Pixels, face.Stride, fx, fy, faceW, faceH);
+                    }
+                }
+                const uint8_t mask = *backs;
                 if (mask == 0) continue;
                 const TStamp& stamp = stamps_[mask & 15];
-                if (mask <= 15 && Inside(clip, cellX + stamp.Bounds.Left, cellY + stamp.Bounds.Top,
+                if (mask <= 15 && inside(cellX + stamp.Bounds.Left, cellY + stamp.Bounds.Top,
                                          stamp.Bounds.Width(), stamp.Bounds.Height())) {
                     for (const TSpan& span : stamp.Spans)
-                        std::memset(target.Row(cellY + span.Dy) + cellX + span.X0, black,
-                                    static_cast<size_t>(span.X1 - span.X0));
+                        FillRow(screen + static_cast<size_t>(cellY + span.Dy) * screenStride +
+                                    cellX + span.X0,
+                                black, span.X1 - span.X0);
                 } else {
                     DrawBackStitches(dc, x, y);
                 }

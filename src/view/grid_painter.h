@@ -104,12 +104,20 @@ private:
     void BuildStamps();
     void DrawBackStitchStrokes(TDeviceContext& dc, int32_t left, int32_t top, uint8_t mask);
     void PaintCells(TDeviceContext& dc, const TCellRange& range);
+    static void CopyFaceClipped(TDeviceContext& dc, const uint8_t* pixels, int32_t stride,
+                                int32_t x, int32_t y, int32_t w, int32_t h);
     int SymbolNumber(uint8_t colour) const;
 
     TDesign& design_;
     const TDesignPalette& palette_;
     TViewState& view_;
     TCellImages& cells_;
+
+    struct TFaceHashSlot {
+        uint32_t Key;
+        TCellImages::TFace Face;
+    };
+    std::vector<TFaceHashSlot> faceHash_;
 
     // The strokes of each back-stitch mask at the stamps' cell size.
     std::array<TStamp, 16> stamps_;
