@@ -53,15 +53,15 @@ TDialogTemplate AboutBoxTemplate() {
     TDialogTemplate t;
     t.Name = "ABOUTBOXB";
     t.Caption = "Lindwell";
-    t.Width = 170;
+    t.Width = 180;
     t.Height = 92;
     t.Controls = {
-        Control(TControlKind::Picture, idAboutIcon, "", 12, 12, 24, 24),
-        Text("Lindwell", 46, 12, 112, 10),
-        Text("Version 2.0", 46, 24, 112, 10),
-        Text("Counted cross-stitch pattern editor", 46, 40, 120, 10),
-        Control(TControlKind::HorizontalRule, -1, "", 8, 56, 154, 2),
-        Button(IDOK, "&Ok", 65, 66),
+        Control(TControlKind::Picture, idAboutIcon, "", 10, 8, 40, 40),
+        Text("Lindwell", 58, 12, 112, 10),
+        Text("Version 2.0", 58, 24, 112, 10),
+        Text("Counted cross-stitch pattern editor", 58, 40, 120, 10),
+        Control(TControlKind::HorizontalRule, -1, "", 8, 56, 164, 2),
+        Button(IDOK, "&Ok", 70, 66),
     };
     return t;
 }
@@ -117,16 +117,16 @@ TDialogTemplate DesignInfoTemplate() {
         Frame("Stitches", 8, 70, 152, 50),
         Text("Exact", 16, 84, 64, 10, TTextAlign::Centre),
         Text("Autocrop", 88, 84, 64, 10, TTextAlign::Centre),
-        Text("(", 16, 100, 4),
-        Text("", 20, 100, 22, 10, right, idInfoExactW),
-        Text("X", 43, 100, 8, 10, TTextAlign::Centre),
-        Text("", 51, 100, 22, 10, TTextAlign::Left, idInfoExactH),
-        Text(")", 74, 100, 4),
-        Text("(", 88, 100, 4),
-        Text("", 92, 100, 22, 10, right, idInfoCropW),
-        Text("X", 115, 100, 8, 10, TTextAlign::Centre),
-        Text("", 123, 100, 22, 10, TTextAlign::Left, idInfoCropH),
-        Text(")", 146, 100, 4),
+        Text("(", 22, 100, 4),
+        Text("", 26, 100, 16, 10, right, idInfoExactW),
+        Text("X", 43, 100, 6, 10, TTextAlign::Centre),
+        Text("", 50, 100, 16, 10, TTextAlign::Left, idInfoExactH),
+        Text(")", 66, 100, 4),
+        Text("(", 94, 100, 4),
+        Text("", 98, 100, 16, 10, right, idInfoCropW),
+        Text("X", 115, 100, 6, 10, TTextAlign::Centre),
+        Text("", 122, 100, 16, 10, TTextAlign::Left, idInfoCropH),
+        Text(")", 138, 100, 4),
         Button(IDOK, "OK", 96, 136),
     };
     return t;

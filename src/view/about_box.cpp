@@ -2,11 +2,22 @@
 
 #include "platform/dialog.h"
 #include "resources/dialogs_view.h"
+#include "view/program_pictures.h"
 
 namespace lw {
 
+namespace {
+
+class TAboutBox : public TDialog {
+public:
+    explicit TAboutBox(TWindow* parent) : TDialog(parent, AboutBoxTemplate()) {}
+    void SetupWindow() override { SetPicture(idAboutIcon, ProgramIcon()); }
+};
+
+} // namespace
+
 void RunAboutBox(TWindow* parent) {
-    TDialog dialog(parent, AboutBoxTemplate());
+    TAboutBox dialog(parent);
     dialog.Execute();
 }
 

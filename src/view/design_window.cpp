@@ -16,6 +16,7 @@
 #include "view/help_path.h"
 #include "view/keyboard_pointer.h"
 #include "view/object_frame.h"
+#include "view/program_pictures.h"
 #include "view/view_commands.h"
 
 namespace lw {
@@ -213,6 +214,7 @@ void TDesignWindow::Scroll(TScrollBarSide bar, TScrollCode code, int32_t pos) {
 // ---- start-up -------------------------------------------------------------------
 
 void TDesignWindow::SetupWindow() {
+    SetIcon(ProgramIcon());
     UpdateScroller();
     info_.Create();
     PlaceInfoWindow();
@@ -221,6 +223,7 @@ void TDesignWindow::SetupWindow() {
 
 void TDesignWindow::FirstPaint() {
     started_ = true;
+    SetToolMenuPictures(*this);
     CheckMenuItem(cmToolFirst + CurrentTool, true);
     Invalidate(true);
     ClearDesign(design_);

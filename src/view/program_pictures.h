@@ -1,0 +1,20 @@
+#pragma once
+// The program's monochrome pictures (tool pictures, icon) as screen pictures
+// for menus, dialogs and captions.
+#include "platform/raster/bitmap.h"
+
+namespace lw {
+
+class TWindow;
+
+// A monochrome resource bitmap (0 ink, 1 background) as device pixels:
+// black ink on white.
+TBitmap ScreenPicture(const TBitmap& mono);
+
+// Items 700..715 of the Tools menu show the pictures TOOL_1..TOOL_16.
+void SetToolMenuPictures(TWindow& window);
+
+// The program icon XICON as a screen picture.
+TBitmap ProgramIcon();
+
+} // namespace lw
