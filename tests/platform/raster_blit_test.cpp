@@ -71,6 +71,28 @@ TEST(RasterBlit, TransparentCopySkipsTheKeyPixel) {
     EXPECT_EQ(Picture(dst), (Rows{".#.", "o.x"}));
 }
 
+TEST(RasterBlit, TransparentCopyOfLongRowsSkipsExactlyTheKey) {
+    // Values next to the key in every bit position, so that a word-wise
+    // comparison that leaked between bytes would show.
+    for (uint8_t key : {uint8_t(255), uint8_t(0), uint8_t(0x80), uint8_t(0x7F), uint8_t(18)}) {
+        TBitmap src(37, 3), dst(37, 3), expected(37, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const int k = x * 3 + y * 5;
+                const uint8_t v = k % 4 == 0   ? key
+                                  : k % 4 == 1 ? uint8_t(key ^ (1u << (k % 8)))
+                                  : k % 4 == 2 ? uint8_t(key + 1)
+                                               : uint8_t(k * 29);
+                src.SetPixel(x, y, v);
+                dst.SetPixel(x, y, uint8_t(100 + x));
+                expected.SetPixel(x, y, v == key ? uint8_t(100 + x) : v);
+            }
+        TDeviceContext dc(dst);
+        dc.TransparentBlt(0, 0, 37, 3, src, 0, 0, key);
+        EXPECT_EQ(dst, expected) << int(key);
+    }
+}
+
 // Destination column i of a stretch of sw columns onto dw takes source
 // column floor((2i + 1) * sw / (2 * dw)).
 struct TStretchCase {

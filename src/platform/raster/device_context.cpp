@@ -469,6 +469,28 @@ private:
     std::vector<T> heap_;
 };
 
+// d[i] = s[i] unless s[i] == key, eight pixels at a time: a byte of
+// x = s ^ key is non-zero exactly when ((x & 0x7F) + 0x7F) | x has its top bit
+// set (no carry leaves a byte), which gives a per-byte select mask.
+void KeyedCopyRow(uint8_t* d, const uint8_t* s, int32_t n, uint8_t key) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    const uint64_t keys = 0x0101010101010101ull * key;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t sw, dw;
+        std::memcpy(&sw, s + i, 8);
+        std::memcpy(&dw, d + i, 8);
+        const uint64_t x = sw ^ keys;
+        const uint64_t differs = (((x & kLow7) + kLow7) | x) & kHigh;
+        const uint64_t mask = (differs >> 7) * 0xFF;
+        dw = (dw & ~mask) | (sw & mask);
+        std::memcpy(d + i, &dw, 8);
+    }
+    for (; i < n; ++i)
+        if (s[i] != key) d[i] = s[i];
+}
+
 // Draws one destination row segment d[0..n) from gathered source pixels s.
 void DrawRow(uint8_t* d, const uint8_t* s, int32_t n, const TBlitSpec& spec, uint8_t* scratch) {
     if (spec.Kind == ESourceKind::Colour) {
@@ -476,15 +498,16 @@ void DrawRow(uint8_t* d, const uint8_t* s, int32_t n, const TBlitSpec& spec, uin
             BlendRow(d, s, n, spec.Rop);
             return;
         }
-        for (int32_t i = 0; i < n; ++i)
-            if (s[i] != spec.Key) d[i] = s[i];
+        KeyedCopyRow(d, s, n, spec.Key);
         return;
     }
     switch (spec.MonoMode) {
-    case EMonoMode::Opaque:
-        for (int32_t i = 0; i < n; ++i) scratch[i] = s[i] ? spec.One : spec.Zero;
+    case EMonoMode::Opaque: {
+        const uint8_t one = spec.One, zero = spec.Zero;
+        for (int32_t i = 0; i < n; ++i) scratch[i] = s[i] ? one : zero;
         BlendRow(d, scratch, n, spec.Rop);
         return;
+    }
     case EMonoMode::OnesOnly:
         for (int32_t i = 0; i < n; ++i)
             if (s[i]) d[i] = BlendPixel(d[i], spec.One, spec.Rop);

@@ -39,7 +39,8 @@
 // xl and xr it covers the pixels xl <= x < xr. The interior is filled with the
 // brush (unless it is null), then the outline is drawn with the pen as a closed
 // polyline (each edge from its start vertex to the next, excluding the next,
-// so every vertex once). For the two triangles of a cell image of w x h,
+// so with a 1-pixel pen every vertex once; wide joins overlap as in Polyline).
+// For the two triangles of a cell image of w x h,
 // (-1,-1),(w-1,-1),(w-1,h-1) then (-1,-1),(w,h),(-1,h), each filled and
 // outlined with its own colour, every pixel of the image is covered and the
 // falling diagonal belongs to the second triangle.
