@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QWheelEvent>
 #include <cstring>
 
 #include "platform/application.h"
@@ -188,6 +189,26 @@ void TClientWidget::mouseMoveEvent(QMouseEvent* e) {
     const uint32_t keys = KeyStateOf(e->buttons(), e->modifiers());
     host_->DeliverMouse(TMouseMessage::MouseMove, e->globalPosition().toPoint(),
                         e->position().toPoint(), keys, true);
+}
+
+void TClientWidget::wheelEvent(QWheelEvent* e) {
+    // The wheel works the window's scroll bar (which reports a thumb move);
+    // a window without one hands it to the window it lies over.
+    e->ignore();
+    if (host_ == nullptr) return;
+    const bool horizontal = e->angleDelta().y() == 0 && e->angleDelta().x() != 0;
+    QScrollBar* bar = host_->Bar(horizontal ? SB_HORZ : SB_VERT);
+    if (bar != nullptr && !bar->isHidden()) {
+        QApplication::sendEvent(bar, e);
+        e->accept();
+        return;
+    }
+    TWindow* parent = host_->Window().Parent();
+    if (host_->Window().Attr.Kind == TWindowKind::Child && parent != nullptr &&
+        parent->Host() != nullptr && parent->Host()->Client() != nullptr) {
+        QApplication::sendEvent(parent->Host()->Client(), e);
+        e->accept();
+    }
 }
 
 void TClientWidget::keyPressEvent(QKeyEvent* e) {

@@ -201,6 +201,9 @@ public:
     int32_t GetScrollPos(TScrollBarSide bar) const;
     int32_t GetScrollMin(TScrollBarSide bar) const;
     int32_t GetScrollMax(TScrollBarSide bar) const;
+    // The mouse wheel over the client area (or over a child window) moves the
+    // vertical bar, a sideways wheel the horizontal one; it is reported as
+    // SB_THUMBTRACK to the new position.
     // Acts on the bar as the user would: HScroll/VScroll get the code and,
     // for the thumb codes, pos (where the thumb was dragged to), for the
     // others the bar's current position. A bar without a range (min >= max)

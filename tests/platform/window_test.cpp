@@ -2,6 +2,7 @@
 // display colour table, input events to handlers, capture, pointer, timers,
 // messages, scroll bars, sizing, closing.
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "platform/timer.h"
 #include "platform/host_support.h"
@@ -336,6 +337,24 @@ TEST_F(WindowTest, ScrollBarsReportActionsAndMoveOnlyWhenTheWindowSetsThem) {
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(w.Log, (std::vector<std::string>{"V 1 4"}));
     EXPECT_EQ(bar->value(), 4);
+
+    // The wheel over the client area or a child window moves the vertical bar.
+    TRecordingWindow child(&w);
+    child.Attr.Kind = TWindowKind::Child;
+    child.Attr.Bounds = TRect::FromSize(0, 0, 20, 20);
+    ASSERT_TRUE(child.Create());
+    for (QWidget* over : {ClientOf(w), ClientOf(child)}) {
+        w.SetScrollPos(SB_VERT, 4);
+        w.Clear();
+        QWheelEvent wheel(QPointF(5, 5), QPointF(over->mapToGlobal(QPoint(5, 5))), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(over, &wheel);
+        ASSERT_EQ(w.Log.size(), 1u);
+        EXPECT_EQ(w.Log[0].substr(0, 4), "V 5 ");
+        EXPECT_GT(std::stoi(w.Log[0].substr(4)), 4);
+    }
+    child.Destroy();
 
     // A bar without a range is hidden and its room goes to the client area.
     const int32_t heightBefore = w.Screen().Height();
