@@ -1,0 +1,118 @@
+#pragma once
+// TUndoManager: the undo history of the design's stitch cells, back-stitch
+// masks and back lines, in groups of one user gesture or command each. The
+// design window owns one for the whole run. Objects, the palette, the size
+// and the view are not recorded.
+//
+// Recording. A gesture starts with BeginGroup (a separator record); each
+// change is recorded just before it is made (RecordCell, RecordFlags), a back
+// line right after it is added or just before it is removed
+// (RecordBackLine). Any record first discards the groups that had been
+// undone; a cell, mask or line record also empties the redo list (it then
+// holds one separator), a separator alone leaves the redo list as it is. A
+// gesture that changes nothing still writes its separator.
+//
+// Undo undoes the most recent group, writing the state it replaces into the
+// redo list; Redo puts back the most recently undone group. Both return true
+// when they changed the design (the window then repaints everything and sets
+// Modified); they show no cursor of their own.
+//
+// Back lines are restored by position: undoing an addition removes the last
+// line, undoing a removal appends the line again, and Redo does the same in
+// reverse. The line removed is the last one equal to the recorded line (end
+// points and colour), which is the last line whenever lines are added at the
+// end and groups are undone in reverse order; it differs only after a line
+// in the middle was removed and its removal undone (the line then comes back
+// at the end), where taking the plain last line would remove the wrong one.
+//
+// The history belongs to one design. The window calls OnDesignReplaced after
+// New, Open and a size change: the history is cleared, because its records
+// describe cells and lines of the old content or size. As a guard Undo and
+// Redo never apply a record that does not fit the design they are given (a
+// cell outside it, a line end outside its grid points, a line to remove that
+// is not there); meeting one means the history no longer describes the
+// design, so both lists are cleared then and Undo/Redo stop.
+//
+// Redo after the undone groups were discarded by a separator-only gesture
+// (possible, since such a gesture keeps the redo list) records the redone
+// changes as a new group, so that they can be undone again; without that
+// they would be applied with no undo records behind them.
+//
+// Memory. The lists grow until memory runs out; then the oldest group is
+// dropped and the insert retried (TUndoList). The same happens when a record
+// itself cannot be allocated. When nothing is left to drop:
+//  - a record that cannot be stored is not recorded: that change cannot be
+//    undone, the earlier history is gone already (only the first separator
+//    is left), the rest of the gesture is recorded when memory allows;
+//  - Undo or Redo stops before the first record whose counterpart cannot be
+//    stored (or whose line cannot be appended): everything done so far is
+//    consistent and can be redone or undone; the next click goes on from
+//    there.
+// The busy cursor callback (SetBusyCursor) is called with true while the
+// handler frees records and with false afterwards; the window shows the
+// program's own wait cursor "waitcursor" for it.
+//
+// Everything runs on the user-interface thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "editing/undo_list.h"
+#include "model/design.h"
+
+namespace lw {
+
+class TUndoManager {
+public:
+    // Empty lists and the first group's separator (undo Position 1, redo list
+    // empty), or nullptr when memory cannot be had.
+    static std::unique_ptr<TUndoManager> Init();
+
+    TUndoManager(const TUndoManager&) = delete;
+    TUndoManager& operator=(const TUndoManager&) = delete;
+
+    void BeginGroup();
+    // The cell at (x, y) as it is before the change. False when the record
+    // could not be stored (see Memory) or (x, y) is no cell of any design.
+    bool RecordCell(const TStitchCell& cell, int32_t x, int32_t y) {
+        return RecordChange(ukCell, cell.UpperColour, cell.LowerColour, cell.Diagonal, x, y);
+    }
+    // The back-stitch mask of (x, y) before the change.
+    bool RecordFlags(uint8_t mask, int32_t x, int32_t y) {
+        return RecordChange(ukMask, mask, 0, 0, x, y);
+    }
+    // A back line just added (removed = false) or about to be removed
+    // (removed = true).
+    bool RecordBackLine(const TBackLine& line, bool removed);
+
+    bool Undo(TDesign& design);
+    bool Redo(TDesign& design);
+
+    // Clears the history: the undo list keeps only its first separator
+    // (Position 1), the redo list is emptied.
+    void OnDesignReplaced();
+
+    void SetBusyCursor(std::function<void(bool busy)> cursor);
+
+    const TUndoList& UndoList() const { return *undo_; }
+    const TUndoList& RedoList() const { return *redo_; }
+
+private:
+    TUndoManager() = default;
+
+    enum class TStep { Done, NoMemory, Mismatch };
+
+    // Stores the record that `make` creates in `list`, dropping the oldest
+    // groups while it cannot be allocated. False when it could not be stored.
+    template <class Make> static bool Store(TUndoList& list, Make&& make);
+    bool RecordChange(uint8_t kind, uint8_t v0, uint8_t v1, uint8_t v2, int32_t x, int32_t y);
+    void DiscardUndone();
+    void ResetRedo();
+    TStep UndoStep(TDesign& design, const TUndoRecord& r);
+    TStep RedoStep(TDesign& design, const TUndoRecord& r, bool rerecord);
+
+    std::unique_ptr<TUndoList> undo_;
+    std::unique_ptr<TUndoList> redo_;
+};
+
+} // namespace lw
