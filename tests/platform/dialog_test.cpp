@@ -1,6 +1,7 @@
 // TDialog on the Qt host: controls built from a template, notifications,
 // list boxes, sliders, owner-drawn previews, modal and modeless runs.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -389,6 +390,84 @@ TEST_F(DialogTest, ModelessDialogShowsHidesAndKeepsItsControls) {
     owner.Destroy();
     ProcessPendingEvents();
     EXPECT_FALSE(d.IsCreated()) << "gone with its owner";
+}
+
+} // namespace
+} // namespace lw::test
+
+namespace lw::test {
+namespace {
+
+class TPickerDialog : public TDialog {
+public:
+    static TDialogTemplate Template() {
+        TDialogTemplate t;
+        t.Name = "SYM";
+        t.Caption = "Pattern Symbol";
+        t.DialogUnits = false;
+        t.Width = 300;
+        t.Height = 150;
+        auto list = Control(TControlKind::ListBox, 101, "", {10, 10, 110, 140});
+        list.OwnerDrawItems = true;
+        list.ItemHeight = 20;
+        t.Controls = {list, Control(TControlKind::Picture, 103, "", {150, 10, 190, 50})};
+        return t;
+    }
+    TPickerDialog() : TDialog(nullptr, Template()) {}
+    std::vector<std::string> Drawn;
+    void DrawListItem(int32_t id, int32_t index, TBitmap& item, bool selected) override {
+        Drawn.push_back(std::to_string(id) + ":" + std::to_string(index) +
+                        (selected ? "*" : "") + " " + std::to_string(item.Height()));
+        item.Fill(selected ? kPixelBlack : DesignPixel(index));
+    }
+};
+
+TEST_F(DialogTest, PixelTemplatesKeepTheirSizeAndDialogUnitsFollowTheFont) {
+    TPickerDialog picker;
+    ASSERT_TRUE(picker.Create());
+    EXPECT_EQ(picker.Host()->Widget()->size(), QSize(300, 150));
+    TSampleDialog sample;
+    ASSERT_TRUE(sample.Create());
+    const QFontMetrics metrics(DialogFont());
+    const double unitX =
+        metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0 / 4;
+    EXPECT_NEAR(sample.Host()->Widget()->width(), 200 * unitX, 1.0);
+    EXPECT_NEAR(sample.Host()->Widget()->height(), 150 * metrics.height() / 8.0, 1.0);
+}
+
+TEST_F(DialogTest, OwnerDrawnListItemsAndPicturesAreDrawnFromBitmaps) {
+    TPickerDialog d;
+    ASSERT_TRUE(d.Create());
+    for (int i = 0; i < 3; ++i) d.ListAdd(101, std::to_string(i + 1));
+    d.ListSelect(101, 1);
+    DisplayColourTable().SetDesignEntry(0, {9, 9, 9});
+    DisplayColourTable().SetDesignEntry(2, {7, 70, 170});
+    QWidget* list = d.Host()->Find(101)->Widget;
+    d.Show(TShow::ShowNoActivate);
+    const QImage shown = list->grab().toImage();
+    EXPECT_NE(std::find(d.Drawn.begin(), d.Drawn.end(), "101:1* 20"), d.Drawn.end());
+    EXPECT_NE(std::find(d.Drawn.begin(), d.Drawn.end(), "101:2 20"), d.Drawn.end());
+    // Somewhere in the list: the colour of item 2 and the black of the selection.
+    bool sawItem2 = false, sawSelected = false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb c = shown.pixel(x, y) & 0xFFFFFF;
+            sawItem2 = sawItem2 || c == (qRgb(7, 70, 170) & 0xFFFFFF);
+            sawSelected = sawSelected || c == 0u;
+        }
+    EXPECT_TRUE(sawItem2);
+    EXPECT_TRUE(sawSelected);
+
+    TBitmap picture(40, 40, DesignPixel(2));
+    d.SetPicture(103, picture);
+    auto* label = static_cast<QLabel*>(d.Host()->Find(103)->Widget.data());
+    EXPECT_EQ(label->pixmap().toImage().pixel(3, 3) & 0xFFFFFF, qRgb(7, 70, 170) & 0xFFFFFF);
+    DisplayColourTable().SetDesignEntry(2, {1, 1, 1});
+    RefreshAllScreens();
+    EXPECT_EQ(label->pixmap().toImage().pixel(3, 3) & 0xFFFFFF, qRgb(1, 1, 1) & 0xFFFFFF)
+        << "pictures follow the colour table";
+    DisplayColourTable().SetDesignEntry(0, {255, 255, 255});
+    DisplayColourTable().SetDesignEntry(2, {255, 255, 255});
 }
 
 } // namespace
