@@ -1,11 +1,16 @@
 #include "model/design_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
 #include "model/file_stream.h"
 #include "platform/raster/colour_table.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lw {
 
@@ -25,9 +30,10 @@ constexpr int kOldEntries = 16;
 constexpr int kMaxColour = kPaletteEntries - 1;
 constexpr int16_t kMaxSymbol = 220;
 constexpr uint8_t kMaskBits = bsTop | bsLeft | bsFall | bsRise;
-// Rows of cells moved per step: enough to make each column's run one cache
-// line or more, small enough for the chunk to stay in cache.
-constexpr size_t kCellChunkBytes = 64 << 10;
+// Cells move in bands of whole rows of at most this many bytes: long column
+// runs on the grid side keep the transposition near memory speed (measured:
+// bands of 128 rows and more of a 1200-wide design are twice as fast as 16).
+constexpr size_t kCellChunkBytes = kStreamBuffer;
 
 static_assert(sizeof(TThreadName) == kTextBytes);
 static_assert(sizeof(TPaletteEntry) == 4);
@@ -53,32 +59,98 @@ int32_t ObjectCount(const THugeCollection* c) { return c ? c->Count() : 0; }
 
 // ---- Cells ----------------------------------------------------------------
 // File rows run along x, grid columns along y: cells move a band of rows at a
-// time, column by column, so that both sides stay in cache.
+// time, column by column.
 
 int32_t RowsPerBand(int32_t width) {
     return std::max<int32_t>(1, static_cast<int32_t>(kCellChunkBytes / (size_t(width) * 4)));
 }
 
-// Copies `rows` file rows from `band` into the grids from row y0 on. False
-// when a value is out of range (a colour above 219 or mask bits above
-// bsRise); RepairCellBand then mends them.
+// A cell's four file bytes as one little-endian word, and back.
+inline uint32_t LoadCell(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    } else {
+        return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
+               (uint32_t{p[3]} << 24);
+    }
+}
+inline void StoreCell(uint8_t* p, uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, 4);
+    } else {
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+}
+
+// Copies `rows` file rows from `band` into the grids from row y0 on: the
+// first three bytes of each file cell into the stitch cell (whose fourth byte
+// stays 0), the fourth into the back-stitch mask. False when a value is out
+// of range (a colour above 219, mask bits above bsRise); RepairCellBand then
+// mends them. Blocks of 4 x 4 cells are transposed in SSE2 registers where
+// available; the edges (and other machines) take the scalar path.
 bool MoveCellBand(const uint8_t* band, int32_t w, int32_t rows, TCellArray& stitchGrid,
                   TCellArray& backGrid, int32_t y0) {
-    unsigned bad = 0;
     const size_t stride = size_t(w) * 4;
-    for (int32_t x = 0; x < w; ++x) {
+    uint32_t bad = 0;
+    auto scalar = [&](int32_t x, int32_t r) {
+        const uint32_t v = LoadCell(band + size_t(r) * stride + size_t(x) * 4);
+        StoreCell(stitchGrid.At(x, y0 + r), v & 0x00FFFFFFu);
+        *backGrid.At(x, y0 + r) = static_cast<uint8_t>(v >> 24);
+        bad |= uint32_t((v & 0xFFu) > kMaxColour) | uint32_t(((v >> 8) & 0xFFu) > kMaxColour) |
+               ((v >> 24) & uint32_t(~kMaskBits & 0xFFu));
+    };
+    int32_t fullX = 0, fullRows = 0;
+#if defined(__SSE2__)
+    fullX = w & ~3;
+    fullRows = rows & ~3;
+    const __m128i keep3 = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i colourBytes = _mm_set1_epi32(0x0000FFFF);
+    const __m128i highMask = _mm_set1_epi32(int32_t(uint32_t(~kMaskBits & 0xFF) << 24));
+    __m128i maxColour = _mm_setzero_si128();
+    __m128i high = _mm_setzero_si128();
+    const size_t columnStride = size_t(stitchGrid.Count2());
+    for (int32_t x = 0; x < fullX; x += 4) {
         uint8_t* stitch = stitchGrid.At(x, y0);
         uint8_t* back = backGrid.At(x, y0);
-        const uint8_t* in = band + size_t(x) * 4;
-        for (int32_t r = 0; r < rows; ++r, in += stride) {
-            stitch[4 * r] = in[0];
-            stitch[4 * r + 1] = in[1];
-            stitch[4 * r + 2] = in[2];
-            back[r] = in[3];
-            bad |= unsigned(in[0] > kMaxColour) | unsigned(in[1] > kMaxColour) |
-                   unsigned(in[3] & ~kMaskBits);
+        for (int32_t r = 0; r < fullRows; r += 4) {
+            const uint8_t* in = band + size_t(r) * stride + size_t(x) * 4;
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + stride));
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * stride));
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * stride));
+            maxColour = _mm_max_epu8(
+                maxColour, _mm_and_si128(_mm_max_epu8(_mm_max_epu8(a, b), _mm_max_epu8(c, d)),
+                                         colourBytes));
+            high = _mm_or_si128(
+                high, _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), highMask));
+            const __m128i ab0 = _mm_unpacklo_epi32(a, b), cd0 = _mm_unpacklo_epi32(c, d);
+            const __m128i ab1 = _mm_unpackhi_epi32(a, b), cd1 = _mm_unpackhi_epi32(c, d);
+            const __m128i column[4] = {_mm_unpacklo_epi64(ab0, cd0), _mm_unpackhi_epi64(ab0, cd0),
+                                       _mm_unpacklo_epi64(ab1, cd1), _mm_unpackhi_epi64(ab1, cd1)};
+            for (int k = 0; k < 4; ++k) {
+                const size_t at = size_t(k) * columnStride + size_t(r);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(stitch + 4 * at),
+                                 _mm_and_si128(column[k], keep3));
+                __m128i masks = _mm_srli_epi32(column[k], 24);
+                masks = _mm_packus_epi16(_mm_packs_epi32(masks, masks), masks);
+                const int32_t four = _mm_cvtsi128_si32(masks);
+                std::memcpy(back + at, &four, 4);
+            }
         }
     }
+    alignas(16) uint8_t maxBytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(maxBytes), maxColour);
+    for (uint8_t m : maxBytes) bad |= uint32_t(m > kMaxColour);
+    bad |= uint32_t(_mm_movemask_epi8(high) != 0);
+    // The rows below the last full block of four, in the SIMD columns.
+    for (int32_t x = 0; x < fullX; ++x)
+        for (int32_t r = fullRows; r < rows; ++r) scalar(x, r);
+#endif
+    // The columns right of the last full block (all of them without SSE2).
+    for (int32_t x = fullX; x < w; ++x)
+        for (int32_t r = 0; r < rows; ++r) scalar(x, r);
     return bad == 0;
 }
 
@@ -105,21 +177,57 @@ int32_t RepairCellBand(int32_t w, int32_t rows, TCellArray& stitchGrid, TCellArr
 }
 
 // Writes `rows` rows from row y0 on in file order into `band`; the fourth
-// byte of each cell is its back-stitch mask, where memory keeps 0.
+// byte of each cell is its back-stitch mask, where memory keeps 0. The
+// inverse of MoveCellBand's transposition.
 void WriteCellBand(uint8_t* band, int32_t w, int32_t rows, const TCellArray& stitchGrid,
                    const TCellArray& backGrid, int32_t y0) {
     const size_t stride = size_t(w) * 4;
-    for (int32_t x = 0; x < w; ++x) {
+    auto scalar = [&](int32_t x, int32_t r) {
+        const uint32_t v = (LoadCell(stitchGrid.At(x, y0 + r)) & 0x00FFFFFFu) |
+                           (uint32_t{*backGrid.At(x, y0 + r)} << 24);
+        StoreCell(band + size_t(r) * stride + size_t(x) * 4, v);
+    };
+    int32_t fullX = 0, fullRows = 0;
+#if defined(__SSE2__)
+    fullX = w & ~3;
+    fullRows = rows & ~3;
+    const __m128i keep3 = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i zero = _mm_setzero_si128();
+    const size_t columnStride = size_t(stitchGrid.Count2());
+    for (int32_t x = 0; x < fullX; x += 4) {
         const uint8_t* stitch = stitchGrid.At(x, y0);
         const uint8_t* back = backGrid.At(x, y0);
-        uint8_t* out = band + size_t(x) * 4;
-        for (int32_t r = 0; r < rows; ++r, out += stride) {
-            out[0] = stitch[4 * r];
-            out[1] = stitch[4 * r + 1];
-            out[2] = stitch[4 * r + 2];
-            out[3] = back[r];
+        for (int32_t r = 0; r < fullRows; r += 4) {
+            __m128i column[4];
+            for (int k = 0; k < 4; ++k) {
+                const size_t at = size_t(k) * columnStride + size_t(r);
+                int32_t four;
+                std::memcpy(&four, back + at, 4);
+                __m128i masks = _mm_cvtsi32_si128(four);
+                masks = _mm_unpacklo_epi16(_mm_unpacklo_epi8(masks, zero), zero);
+                column[k] = _mm_or_si128(
+                    _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stitch + 4 * at)),
+                                  keep3),
+                    _mm_slli_epi32(masks, 24));
+            }
+            const __m128i c01 = _mm_unpacklo_epi32(column[0], column[1]);
+            const __m128i c23 = _mm_unpacklo_epi32(column[2], column[3]);
+            const __m128i c01h = _mm_unpackhi_epi32(column[0], column[1]);
+            const __m128i c23h = _mm_unpackhi_epi32(column[2], column[3]);
+            uint8_t* out = band + size_t(r) * stride + size_t(x) * 4;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(c01, c23));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + stride), _mm_unpackhi_epi64(c01, c23));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * stride),
+                             _mm_unpacklo_epi64(c01h, c23h));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * stride),
+                             _mm_unpackhi_epi64(c01h, c23h));
         }
     }
+    for (int32_t x = 0; x < fullX; ++x)
+        for (int32_t r = fullRows; r < rows; ++r) scalar(x, r);
+#endif
+    for (int32_t x = fullX; x < w; ++x)
+        for (int32_t r = 0; r < rows; ++r) scalar(x, r);
 }
 
 // ---- Reading --------------------------------------------------------------

@@ -13,7 +13,7 @@
 
 namespace lw {
 
-inline constexpr size_t kStreamBuffer = size_t{256} << 10;
+inline constexpr size_t kStreamBuffer = size_t{1} << 20;
 
 // Reads forward through a run of bytes whose length is known up front.
 class TByteSource {

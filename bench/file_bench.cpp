@@ -1,0 +1,167 @@
+// Design-file speed against raw I/O of the same number of bytes, measured
+// side by side in one run: a full 1200 x 800 design with back lines, text
+// and bitmap objects.
+//
+//   file.load_ratio    LoadDesignFile / (open, allocate a buffer of the
+//                      file's size, one read() into it, close): reading the
+//                      file into new memory, as the loader must fill new grids
+//   file.load_ratio_warm   the same against one read() into a buffer
+//                      allocated once, outside the timing (the strictest)
+//   file.save_ratio    SaveDesign with fsync / (open a new file, one write(),
+//                      fsync, close, rename over the old file)
+//   file.save_nosync_ratio   the same two without fsync
+//
+// Each figure is the ratio of the medians of interleaved runs.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/design_file.h"
+#include "model/design_ops.h"
+#include "palette/design_palette.h"
+#include "platform/raster/colour_table.h"
+
+namespace {
+
+using namespace lw;
+using Clock = std::chrono::steady_clock;
+
+void Fail(const std::string& what) {
+    std::fprintf(stderr, "file_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+void MakeBigDesign(TDesign& d) {
+    if (!SetDesignSize(d, 6)) Fail("no memory for 1200 x 800");
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int32_t x = 0; x < d.DesignWidth; ++x)
+        for (int32_t y = 0; y < d.DesignHeight; ++y) {
+            const uint32_t v = next();
+            d.Stitch(x, y) = {uint8_t(v % 220), uint8_t((v >> 8) % 220), uint8_t((v >> 16) & 1), 0};
+            d.Back(x, y) = uint8_t((v >> 24) & 0x0F);
+        }
+    for (int i = 0; i < 5000; ++i)
+        d.BackLines->Insert(new TBackLine(int16_t(next() % 1201), int16_t(next() % 801),
+                                          int16_t(next() % 1201), int16_t(next() % 801),
+                                          uint8_t(next() % 220)));
+    for (int i = 0; i < 20; ++i) {
+        auto* o = new TDesignObject;
+        o->Kind = kObjectText;
+        o->X = i * 10, o->Y = i * 5, o->W = 30, o->H = 8;
+        std::snprintf(o->Text, sizeof o->Text, "Text object %d", i);
+        std::snprintf(o->Font.lfFaceName, sizeof o->Font.lfFaceName, "Liberation Serif");
+        o->Colour = uint8_t(i + 1);
+        d.DesignObjects->Insert(o);
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto* o = new TDesignObject;
+        o->Kind = kObjectBitmap;
+        o->X = i * 100, o->Y = 100, o->W = 50, o->H = 40;
+        o->Image = std::make_unique<TBitmap>(200, 150);
+        for (int32_t y = 0; y < 150; ++y)
+            for (int32_t x = 0; x < 200; ++x)
+                o->Image->SetPixel(x, y, DesignPixel(int((x + y + i) % 220)));
+        d.DesignObjects->Insert(o);
+    }
+}
+
+double Seconds(const std::function<void()>& f) {
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs a and b alternately and returns median(a) / median(b).
+double Ratio(const std::function<void()>& a, const std::function<void()>& b, int rounds) {
+    std::vector<double> ta, tb;
+    a(), b(); // warm-up
+    for (int i = 0; i < rounds; ++i) {
+        ta.push_back(Seconds(a));
+        tb.push_back(Seconds(b));
+    }
+    return Median(ta) / Median(tb);
+}
+
+void RawRead(const std::string& path, uint8_t* buffer, size_t size) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) Fail("cannot open " + path);
+    if (::read(fd, buffer, size) != ssize_t(size)) Fail("short read");
+    ::close(fd);
+}
+
+void RawSave(const std::string& path, const std::vector<uint8_t>& bytes, bool sync) {
+    const std::string temp = path + ".raw-tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) Fail("cannot create " + temp);
+    if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) Fail("short write");
+    if (sync && ::fsync(fd) != 0) Fail("fsync failed");
+    ::close(fd);
+    if (std::rename(temp.c_str(), path.c_str()) != 0) Fail("rename failed");
+}
+
+} // namespace
+
+int main() {
+    std::string folder = (std::filesystem::temp_directory_path() / "lw-file-bench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) Fail("no temporary folder");
+    const std::string path = folder + "/big.tpz";
+    const std::string rawPath = folder + "/raw.tpz";
+
+    TDesign design;
+    TDesignPalette palette;
+    MakeBigDesign(design);
+    TFileResult r = SaveDesign(design, palette, path);
+    if (!r.Ok) Fail(r.Message);
+    const std::vector<uint8_t> bytes = DesignFileBytes(design, palette);
+    RawSave(rawPath, bytes, false);
+
+    TDesign loaded;
+    TDesignPalette loadedPalette;
+    auto load = [&] {
+        if (!LoadDesignFile(loaded, loadedPalette, path, {}).Ok) Fail("load failed");
+    };
+    const double loadFresh = Ratio(
+        load,
+        [&] {
+            std::unique_ptr<uint8_t[]> buffer(new uint8_t[bytes.size()]); // not zeroed
+            RawRead(rawPath, buffer.get(), bytes.size());
+        },
+        31);
+    std::vector<uint8_t> buffer(bytes.size());
+    const double loadWarm = Ratio(load, [&] { RawRead(rawPath, buffer.data(), buffer.size()); }, 31);
+
+    const double save = Ratio(
+        [&] {
+            if (!SaveDesign(design, palette, path).Ok) Fail("save failed");
+        },
+        [&] { RawSave(rawPath, bytes, true); }, 15);
+    const double saveNoSync = Ratio(
+        [&] {
+            if (!SaveDesign(design, palette, path, {.Sync = false}).Ok) Fail("save failed");
+        },
+        [&] { RawSave(rawPath, bytes, false); }, 31);
+
+    std::printf("bench: file.bytes %zu bytes\n", bytes.size());
+    std::printf("bench: file.load_ratio %.2f x\n", loadFresh);
+    std::printf("bench: file.load_ratio_warm %.2f x\n", loadWarm);
+    std::printf("bench: file.save_ratio %.2f x\n", save);
+    std::printf("bench: file.save_nosync_ratio %.2f x\n", saveNoSync);
+    std::filesystem::remove_all(folder);
+    return 0;
+}
