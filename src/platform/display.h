@@ -12,6 +12,10 @@
 
 namespace lw {
 
+// This display always has a hardware palette (256 entries): code that
+// would repaint for a display without one never needs to.
+inline constexpr bool kDisplayHasHardwarePalette = true;
+
 // The one display colour table of the process (fixed colours, the 220
 // design entries white at start).
 TDeviceColourTable& DisplayColourTable();
