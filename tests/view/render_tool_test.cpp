@@ -1,0 +1,233 @@
+// lindwell-tool render: golden pictures (compared as decoded pixels), the
+// tool's arguments and failures, and that the tool draws what the renderer
+// draws. LINDWELL_UPDATE_GOLDEN=1 rewrites the golden pictures from the tool.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "model/design.h"
+#include "model/design_file.h"
+#include "model/design_ops.h"
+#include "palette/design_palette.h"
+#include "platform/png_io.h"
+#include "view/view_render.h"
+
+namespace lw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = std::string(LINDWELL_BINARY_DIR) + "/src/cli/lindwell-tool";
+const std::string kGoldenDir = std::string(LINDWELL_TESTDATA) + "/render";
+
+// A 150 x 100 design with every kind of cell: full crosses of entries below
+// and above the cache top, half stitches of both triangles on both
+// diagonals, two-colour cells, every back-stitch mask and a line of them.
+void MakeSample(TDesign& d) {
+    const uint8_t colours[] = {1, 11, 27, 45, 80, 120, 160, 200};
+    for (int32_t y = 1; y < 9; ++y)
+        for (int32_t x = 1; x < 13; ++x) {
+            const uint8_t c = colours[(x / 3 + y / 2) % 8];
+            switch ((x + 2 * y) % 6) {
+            case 0: d.Stitch(x, y) = {c, 0, 0, 0}; break;
+            case 1: d.Stitch(x, y) = {c, 0, 1, 0}; break;
+            case 2: d.Stitch(x, y) = {0, c, 0, 0}; break;
+            case 3: d.Stitch(x, y) = {c, colours[(x + 3) % 8], uint8_t(y % 2), 0}; break;
+            default: d.Stitch(x, y) = {c, c, 1, 0}; break;
+            }
+        }
+    for (int i = 0; i < 16; ++i) d.Back(1 + i % 8, 10 + i / 8) = uint8_t(i);
+    // The used area ends at (21, 11): centre marks on boundaries 11 and 6.
+    for (int32_t x = 14; x < 22; ++x) d.Back(x, 3) = bsTop;
+}
+
+class RenderTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kTool)) << kTool;
+        std::string pattern = (fs::temp_directory_path() / "lw-render-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        TDesign d;
+        TDesignPalette p;
+        MakeSample(d);
+        ASSERT_TRUE(SaveDesign(d, p, File("sample.tpz")).Ok);
+        // The same on a cream fabric with a pure white thread colour.
+        p.SetColour(0, {240, 228, 196});
+        p.SetColour(200, {255, 255, 255});
+        ASSERT_TRUE(SaveDesign(d, p, File("cream.tpz")).Ok);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string File(const std::string& name) const { return dir_ + "/" + name; }
+
+    struct TRun {
+        int Status;
+        std::string Err;
+    };
+    TRun Run(const std::string& arguments) {
+        const std::string command =
+            "'" + kTool + "' render " + arguments + " 2>'" + File("stderr") + "' >/dev/null";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(File("stderr"));
+        std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove(File("stderr"));
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err};
+    }
+
+    struct TPicture {
+        int Width = 0, Height = 0;
+        std::vector<uint32_t> Rgb;
+    };
+    static TPicture Read(const std::string& path) {
+        TPicture p;
+        std::string error;
+        EXPECT_TRUE(ReadPng(path, &p.Width, &p.Height, &p.Rgb, &error)) << error;
+        return p;
+    }
+
+    // Renders with the tool and compares with the golden picture.
+    void Golden(const std::string& name, const std::string& file, const std::string& options) {
+        const std::string out = File(name + ".png");
+        const TRun r = Run("'" + File(file) + "' -o '" + out + "' " + options);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        const std::string golden = kGoldenDir + "/" + name + ".png";
+        if (std::getenv("LINDWELL_UPDATE_GOLDEN")) {
+            fs::copy_file(out, golden, fs::copy_options::overwrite_existing);
+            GTEST_SKIP() << "wrote " << golden;
+        }
+        ASSERT_TRUE(fs::exists(golden)) << golden;
+        const TPicture got = Read(out), want = Read(golden);
+        ASSERT_EQ(got.Width, want.Width);
+        ASSERT_EQ(got.Height, want.Height);
+        for (size_t i = 0; i < got.Rgb.size(); ++i)
+            ASSERT_EQ(got.Rgb[i], want.Rgb[i])
+                << name << ": pixel " << i % got.Width << "," << i / got.Width;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(RenderTool, GoldenCrossesAtTheStartView) { Golden("crosses_300", "sample.tpz", "--view 200x120"); }
+
+TEST_F(RenderTool, GoldenCrossesAt1200PercentScrolled) {
+    Golden("crosses_1200_scrolled", "cream.tpz", "--zoom 5 --view 320x240 --scroll 1,1");
+}
+
+TEST_F(RenderTool, GoldenBlocksWithCentreMarks) {
+    Golden("blocks_400_marks", "sample.tpz", "--zoom 3 --blocks --centre-marks --view 240x160");
+}
+
+TEST_F(RenderTool, GoldenSymbols) { Golden("symbols_600", "sample.tpz", "--zoom 4 --symbols --view 240x160"); }
+
+TEST_F(RenderTool, GoldenWideCellsWithoutGrid) {
+    Golden("aspect_2_1_no_grid", "cream.tpz", "--zoom 3 --aspect 2:1 --no-grid --view 320x120");
+}
+
+TEST_F(RenderTool, DrawsWhatTheRendererDraws) {
+    const std::string out = File("a.png");
+    ASSERT_EQ(Run("'" + File("cream.tpz") + "' -o '" + out +
+                  "' --zoom 1 --view 400x300 --scroll 3,2 --centre-marks")
+                  .Status,
+              0);
+    TDesign d;
+    TDesignPalette p;
+    ASSERT_TRUE(LoadDesign(d, p, File("cream.tpz"), {}).Ok);
+    TRenderSettings s;
+    s.ZoomLevel = 1;
+    s.Width = 400;
+    s.Height = 300;
+    s.XPos = 3;
+    s.YPos = 2;
+    s.CentreMarksVisible = true;
+    std::vector<uint32_t> want = RenderViewArgb(d, p, s);
+    for (auto& v : want) v &= 0xFFFFFF;
+    const TPicture got = Read(out);
+    EXPECT_EQ(got.Width, 400);
+    EXPECT_EQ(got.Rgb, want);
+    // The background is the file's fabric colour, the grid the default grey.
+    EXPECT_EQ(got.Rgb[299 * 400 + 399], 0xF0E4C4u);
+}
+
+TEST_F(RenderTool, TheDefaultViewIs1024By768) {
+    const std::string out = File("a.png");
+    ASSERT_EQ(Run("'" + File("sample.tpz") + "' -o '" + out + "'").Status, 0);
+    const TPicture got = Read(out);
+    EXPECT_EQ(got.Width, 1024);
+    EXPECT_EQ(got.Height, 768);
+    EXPECT_EQ(got.Rgb[3 * 1024 + 24], 0x000000u) << "boundary 0 at x 24: 300%";
+    EXPECT_EQ(got.Rgb[3 * 1024 + 30], 0x7F7F7Fu);
+}
+
+TEST_F(RenderTool, BadArgumentsWriteNothing) {
+    const std::string out = File("out.png");
+    const std::string in = "'" + File("sample.tpz") + "'";
+    for (const std::string& args :
+         {in, "-o '" + out + "'", in + " -o '" + out + "' --zoom 6",
+          in + " -o '" + out + "' --zoom x", in + " -o '" + out + "' --aspect 0:1",
+          in + " -o '" + out + "' --aspect 2", in + " -o '" + out + "' --aspect 21:1",
+          in + " -o '" + out + "' --view 0x10", in + " -o '" + out + "' --view 10x99999",
+          in + " -o '" + out + "' --scroll -1,0", in + " -o '" + out + "' --scroll 150,0",
+          in + " -o '" + out + "' --scroll 0,100", in + " -o '" + out + "' --frobnicate",
+          in + " " + in + " -o '" + out + "'", in + " -o '" + out + "' --zoom"}) {
+        const TRun r = Run(args);
+        EXPECT_EQ(r.Status, 2) << args;
+        EXPECT_NE(r.Err.find("usage: lindwell-tool render"), std::string::npos) << r.Err;
+        EXPECT_FALSE(fs::exists(out)) << args;
+    }
+    // The range message of the program's own aspect dialog.
+    EXPECT_NE(Run(in + " -o '" + out + "' --aspect 0:1").Err.find(
+                  "X and Y must be a whole number between 1 and 20"),
+              std::string::npos);
+}
+
+TEST_F(RenderTool, ARefusedFileOrAnUnwritablePictureWritesNothing) {
+    { std::ofstream(File("bad.tpz")) << "not a design"; }
+    const std::string out = File("out.png");
+    TRun r = Run("'" + File("bad.tpz") + "' -o '" + out + "'");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_FALSE(r.Err.empty());
+    EXPECT_FALSE(fs::exists(out));
+    r = Run("'" + File("missing.tpz") + "' -o '" + out + "'");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_FALSE(fs::exists(out));
+    r = Run("'" + File("sample.tpz") + "' -o '" + File("no/such/folder/out.png") + "'");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("out.png"), std::string::npos) << r.Err;
+    // An existing picture stays as it was when the new one cannot be made.
+    { std::ofstream(out) << "old"; }
+    r = Run("'" + File("bad.tpz") + "' -o '" + out + "'");
+    EXPECT_EQ(r.Status, 1);
+    std::ifstream in(out);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "old");
+}
+
+TEST(RenderView, RefusesSettingsOutOfRange) {
+    TDesign d;
+    TDesignPalette p;
+    TRenderSettings s;
+    s.ZoomLevel = 6;
+    EXPECT_TRUE(RenderViewArgb(d, p, s).empty());
+    s = {};
+    s.AspectX = 0;
+    EXPECT_TRUE(RenderViewArgb(d, p, s).empty());
+    s = {};
+    s.Width = 0;
+    EXPECT_TRUE(RenderViewArgb(d, p, s).empty());
+    s = {};
+    s.Width = 10;
+    s.Height = 10;
+    EXPECT_EQ(RenderViewArgb(d, p, s).size(), 100u);
+}
+
+} // namespace
+} // namespace lw
