@@ -229,12 +229,22 @@ void TDesignWindow::FirstPaint() {
     ClearDesign(design_);
     cells_.RebuildCellCache(&design_);
     cells_.SetLastCell(0, 0, 0);
+    // The About box comes before anything is drawn: paints that its modal
+    // run would deliver are kept for afterwards.
+    startupAbout_ = true;
     Command(cmAbout);
+    startupAbout_ = false;
+    if (!deferred_.IsEmpty()) Invalidate(deferred_, true);
+    deferred_ = {};
 }
 
 // ---- handlers -----------------------------------------------------------------
 
 void TDesignWindow::Paint(TBitmap& screen, const TRect& area) {
+    if (startupAbout_) {
+        deferred_ = deferred_.Union(area);
+        return;
+    }
     if (!cells_.CellCacheValid) FirstPaint();
     TWaitCursor wait;
     if (OutOfMemory != 0) {

@@ -138,6 +138,8 @@ private:
     TGridPainter painter_;
     TInfoWindow info_;
     bool started_ = false;
+    bool startupAbout_ = false; // the About box of the first paint is open
+    TRect deferred_{};          // what was to be painted meanwhile
 };
 
 } // namespace lw

@@ -49,7 +49,13 @@ protected:
         ASSERT_TRUE(EnsureGuiApplication());
         strict_ = std::make_unique<TModalRunnerScope>(strictScript_);
         TModalScript start;
-        start.Dialog("ABOUTBOXB", IDOK);
+        start.Dialog("ABOUTBOXB", IDOK, [this](TDialog&) {
+            // The About box comes before the grid: paints that arrive while
+            // it is open draw nothing yet.
+            ProcessPendingEvents();
+            window_->UpdateWindow();
+            gridUnderAbout_ = window_->Screen().Pixel(24, 3) == kPixelBlack;
+        });
         const std::string report = Scripted(start, [&] {
             window_ = std::make_unique<Window>();
             ASSERT_TRUE(window_->Create());
@@ -87,6 +93,7 @@ protected:
     TModalScript strictScript_;
     std::unique_ptr<TModalRunnerScope> strict_;
     std::unique_ptr<Window> window_;
+    bool gridUnderAbout_ = false; // the grid was drawn while the About box was open
 };
 
 using DesignWindowTest = DesignWindowTestBase<>;

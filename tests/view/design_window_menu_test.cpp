@@ -184,6 +184,7 @@ TEST_F(DesignWindowTest, ShowsTheAboutBoxOnlyOnceAndAgainOnRequest) {
 }
 
 TEST_F(DesignWindowTest, PaintsTheGridAfterTheAboutBox) {
+    EXPECT_FALSE(gridUnderAbout_);
     // Column boundary 0 is a black line at x = 24; boundary 1 is in entry 219.
     const TBitmap& s = W().Screen();
     ASSERT_GT(s.Width(), 100);
