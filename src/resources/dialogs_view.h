@@ -18,19 +18,19 @@ TDialogTemplate AspectTemplate();
 
 // DESINFO: caption "Design Information".
 enum : int32_t {
-    idInfoHpi = 115,      // edits: entered HPI, width, height
+    idInfoHpi = 115, // edits: entered HPI, width, height
     idInfoWidth = 116,
     idInfoHeight = 117,
-    idInfoInches = 118,   // radios: units
+    idInfoInches = 118, // radios: units
     idInfoCm = 119,
-    idInfoExact = 120,    // radios: which stitch counts
+    idInfoExact = 120, // radios: which stitch counts
     idInfoAutocrop = 121,
-    idInfoCalcHpi = 122,  // texts: calculated HPI, width, height
+    idInfoCalcHpi = 122, // texts: calculated HPI, width, height
     idInfoCalcWidth = 123,
     idInfoCalcHeight = 124,
-    idInfoExactW = 125,   // texts: exact stitch counts
+    idInfoExactW = 125, // texts: exact stitch counts
     idInfoExactH = 126,
-    idInfoCropW = 127,    // texts: stitch counts rounded out to tens
+    idInfoCropW = 127, // texts: stitch counts rounded out to tens
     idInfoCropH = 128,
 };
 TDialogTemplate DesignInfoTemplate();

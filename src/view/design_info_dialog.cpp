@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kCmPerInch = 2.54;
 
-bool IsUnitRadio(int32_t id) { return id >= idInfoInches && id <= idInfoAutocrop; }
+bool IsUnitRadio(int32_t id) {
+    return id >= idInfoInches && id <= idInfoAutocrop;
+}
 
 } // namespace
 
@@ -70,7 +72,8 @@ void TDesignInfoDialog::SetupWindow() {
     cropH_ = maxY - minY;
     SetText(idInfoCropW, std::to_string(cropW_));
     SetText(idInfoCropH, std::to_string(cropH_));
-    for (int32_t id : {idInfoCalcHpi, idInfoCalcWidth, idInfoCalcHeight}) SetText(id, "******");
+    for (int32_t id : {idInfoCalcHpi, idInfoCalcWidth, idInfoCalcHeight})
+        SetText(id, "******");
 }
 
 void TDesignInfoDialog::ShowResults(double hpi, double width, double height, bool metric) {

@@ -151,8 +151,12 @@ void TDesignWindow::PlaceInfoWindow() {
     info_.Place(PaletteVertical ? kPaletteStripSize : 0);
 }
 
-int32_t TDesignWindow::MaxScrollX() const { return std::max(0, design_.DesignWidth - 1); }
-int32_t TDesignWindow::MaxScrollY() const { return std::max(0, design_.DesignHeight - 1); }
+int32_t TDesignWindow::MaxScrollX() const {
+    return std::max(0, design_.DesignWidth - 1);
+}
+int32_t TDesignWindow::MaxScrollY() const {
+    return std::max(0, design_.DesignHeight - 1);
+}
 
 int32_t TDesignWindow::PageCellsX() const {
     return std::max(1, (ClientRect().Width() + 1) / view_.CellWidth - 1);
@@ -195,15 +199,30 @@ void TDesignWindow::Scroll(TScrollBarSide bar, TScrollCode code, int32_t pos) {
     const int32_t max = horz ? MaxScrollX() : MaxScrollY();
     int32_t next = now;
     switch (code) {
-    case SB_LINEUP: next = now - 1; break;
-    case SB_LINEDOWN: next = now + 1; break;
-    case SB_PAGEUP: next = now - page; break;
-    case SB_PAGEDOWN: next = now + page; break;
+    case SB_LINEUP:
+        next = now - 1;
+        break;
+    case SB_LINEDOWN:
+        next = now + 1;
+        break;
+    case SB_PAGEUP:
+        next = now - page;
+        break;
+    case SB_PAGEDOWN:
+        next = now + page;
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = pos; break;
-    case SB_TOP: next = 0; break;
-    case SB_BOTTOM: next = max; break;
-    case SB_ENDSCROLL: return;
+    case SB_THUMBTRACK:
+        next = pos;
+        break;
+    case SB_TOP:
+        next = 0;
+        break;
+    case SB_BOTTOM:
+        next = max;
+        break;
+    case SB_ENDSCROLL:
+        return;
     }
     if (horz)
         ScrollTo(next, view_.YPos);
@@ -272,17 +291,25 @@ void TDesignWindow::MouseMove(TPoint point, uint32_t) {
     }
 }
 
-void TDesignWindow::KeyDown(int32_t key, uint32_t) { KeyboardPointerKey(*this, key); }
+void TDesignWindow::KeyDown(int32_t key, uint32_t) {
+    KeyboardPointerKey(*this, key);
+}
 
-void TDesignWindow::HScroll(TScrollCode code, int32_t pos) { Scroll(SB_HORZ, code, pos); }
-void TDesignWindow::VScroll(TScrollCode code, int32_t pos) { Scroll(SB_VERT, code, pos); }
+void TDesignWindow::HScroll(TScrollCode code, int32_t pos) {
+    Scroll(SB_HORZ, code, pos);
+}
+void TDesignWindow::VScroll(TScrollCode code, int32_t pos) {
+    Scroll(SB_VERT, code, pos);
+}
 
 void TDesignWindow::Size(int32_t, int32_t) {
     UpdateScroller();
     PlaceInfoWindow();
 }
 
-bool TDesignWindow::CanClose() { return CloseQuery(*this); }
+bool TDesignWindow::CanClose() {
+    return CloseQuery(*this);
+}
 
 int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
     if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
@@ -307,16 +334,36 @@ void TDesignWindow::Command(int32_t id) {
         return;
     }
     switch (id) {
-    case cmNew: NewDesign(*this); break;
-    case cmOpen: OpenDesign(*this); break;
-    case cmSave: SaveDesignCommand(*this); break;
-    case cmSaveAs: SaveDesignAs(*this); break;
-    case cmImport: ImportPicture(); break;
-    case cmAutoSave: AutoSaveSettings(); break;
-    case cmPrint: PrintDesign(); break;
-    case cmPrinterSetup: PrinterSetup(); break;
-    case cmPreviewSymbols: TogglePreviewSymbols(*this); break;
-    case cmExit: CloseWindow(); break;
+    case cmNew:
+        NewDesign(*this);
+        break;
+    case cmOpen:
+        OpenDesign(*this);
+        break;
+    case cmSave:
+        SaveDesignCommand(*this);
+        break;
+    case cmSaveAs:
+        SaveDesignAs(*this);
+        break;
+    case cmImport:
+        ImportPicture();
+        break;
+    case cmAutoSave:
+        AutoSaveSettings();
+        break;
+    case cmPrint:
+        PrintDesign();
+        break;
+    case cmPrinterSetup:
+        PrinterSetup();
+        break;
+    case cmPreviewSymbols:
+        TogglePreviewSymbols(*this);
+        break;
+    case cmExit:
+        CloseWindow();
+        break;
     case cmBlockDefine:
         DropSelection();
         SelectTool(10);
@@ -329,7 +376,9 @@ void TDesignWindow::Command(int32_t id) {
     case cmBlockRotate:
     case cmBlockReflectX:
     case cmBlockReflectY:
-    case cmBlockToObject: BlockCommand(id); break;
+    case cmBlockToObject:
+        BlockCommand(id);
+        break;
     case cmPaletteShow:
     case cmPaletteHide:
         PaletteShown = id == cmPaletteShow;
@@ -345,14 +394,28 @@ void TDesignWindow::Command(int32_t id) {
         break;
     case cmColourChange:
     case cmSwapColour:
-    case cmRemoveDuplicates: ColourCommand(id); break;
+    case cmRemoveDuplicates:
+        ColourCommand(id);
+        break;
     case cmToolWindowShow:
-    case cmToolWindowHide: ToolWindowShown = id == cmToolWindowShow; break;
-    case cmBlocks: SetCrossesMode(*this, false); break;
-    case cmCrosses: SetCrossesMode(*this, true); break;
-    case cmGrid: ToggleGrid(*this); break;
-    case cmCentreMarks: ToggleCentreMarks(*this); break;
-    case cmAspectRatio: AspectRatioCommand(*this); break;
+    case cmToolWindowHide:
+        ToolWindowShown = id == cmToolWindowShow;
+        break;
+    case cmBlocks:
+        SetCrossesMode(*this, false);
+        break;
+    case cmCrosses:
+        SetCrossesMode(*this, true);
+        break;
+    case cmGrid:
+        ToggleGrid(*this);
+        break;
+    case cmCentreMarks:
+        ToggleCentreMarks(*this);
+        break;
+    case cmAspectRatio:
+        AspectRatioCommand(*this);
+        break;
     case cmInfoShow:
         view_.WHMode = false;
         info_.Show(TShow::ShowNoActivate);
@@ -375,13 +438,18 @@ void TDesignWindow::Command(int32_t id) {
         CheckMenuItem(cmInfoWHShow, true);
         RedrawCentreMarks();
         break;
-    case cmSizes: RunDesignInfoDialog(this, design_); break;
-    case cmHelpIndex: ShowHelp(this, HelpPath); break;
+    case cmSizes:
+        RunDesignInfoDialog(this, design_);
+        break;
+    case cmHelpIndex:
+        ShowHelp(this, HelpPath);
+        break;
     case cmAbout:
         ++AboutBoxCount;
         RunAboutBox(this);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

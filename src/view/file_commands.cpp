@@ -13,8 +13,8 @@ namespace lw {
 
 bool CloseQuery(TDesignWindow& window) {
     if (!window.Design().Modified) return true;
-    const int32_t answer = MessageBox(&window, kSaveQuestion, kSaveQuestionCaption,
-                                      MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int32_t answer =
+        MessageBox(&window, kSaveQuestion, kSaveQuestionCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDYES) {
         SaveDesignCommand(window);
         return !window.Design().Modified;

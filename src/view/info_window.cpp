@@ -14,17 +14,20 @@ std::string InfoCoordinate(int32_t value, int32_t limit) {
     return text;
 }
 
-int32_t UsedExtent(int32_t min, int32_t max) { return max < min ? 0 : max - min + 1; }
+int32_t UsedExtent(int32_t min, int32_t max) {
+    return max < min ? 0 : max - min + 1;
+}
 
 std::string InfoLine1(const TInfoValues& v) {
-    return " X:" + InfoCoordinate(v.MouseCellX, v.DesignWidth) + "  Y:" +
-           InfoCoordinate(v.MouseCellY, v.DesignHeight);
+    return " X:" + InfoCoordinate(v.MouseCellX, v.DesignWidth) +
+           "  Y:" + InfoCoordinate(v.MouseCellY, v.DesignHeight);
 }
 
 std::string InfoLine2(const TInfoValues& v) {
     if (!v.WHMode || !v.UsedAreaKnown) return {};
     char text[48];
-    std::snprintf(text, sizeof text, " W:%5d  H:%5d", static_cast<int>(UsedExtent(v.UsedMinX, v.UsedMaxX)),
+    std::snprintf(text, sizeof text, " W:%5d  H:%5d",
+                  static_cast<int>(UsedExtent(v.UsedMinX, v.UsedMaxX)),
                   static_cast<int>(UsedExtent(v.UsedMinY, v.UsedMaxY)));
     return text;
 }

@@ -7,15 +7,24 @@ namespace lw {
 
 std::optional<TPoint> PointerStep(int32_t key) {
     switch (key) {
-    case VK_LEFT: return TPoint{-1, 0};
-    case VK_RIGHT: return TPoint{1, 0};
-    case VK_UP: return TPoint{0, -1};
-    case VK_DOWN: return TPoint{0, 1};
-    case VK_HOME: return TPoint{-1, -1};
-    case VK_PRIOR: return TPoint{1, -1};
-    case VK_END: return TPoint{-1, 1};
-    case VK_NEXT: return TPoint{1, 1};
-    default: return std::nullopt;
+    case VK_LEFT:
+        return TPoint{-1, 0};
+    case VK_RIGHT:
+        return TPoint{1, 0};
+    case VK_UP:
+        return TPoint{0, -1};
+    case VK_DOWN:
+        return TPoint{0, 1};
+    case VK_HOME:
+        return TPoint{-1, -1};
+    case VK_PRIOR:
+        return TPoint{1, -1};
+    case VK_END:
+        return TPoint{-1, 1};
+    case VK_NEXT:
+        return TPoint{1, 1};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -57,9 +66,10 @@ void ClickAtPointer(TDesignWindow& window, bool left) {
     // window lookup finds the one under the pointer and converts the point
     // to its client coordinates.
     const TRect client = window.ClientRect();
-    const TClickTarget target =
-        ClickTargetAt(p, {{client.Width(), client.Height()}, view.GridMargin, window.PaletteShown,
-                          window.PaletteVertical});
+    const TClickTarget target = ClickTargetAt(p, {{client.Width(), client.Height()},
+                                                  view.GridMargin,
+                                                  window.PaletteShown,
+                                                  window.PaletteVertical});
     if (target != TClickTarget::Design) {
         const TPoint screen = window.ClientToScreen(p);
         TWindow* under = WindowFromPoint(screen);
@@ -81,8 +91,8 @@ bool KeyboardPointerKey(TDesignWindow& window, int32_t key) {
     const std::optional<TPoint> step = PointerStep(key);
     if (!step) return false;
     const TPoint p = window.CursorPos();
-    window.SetCursorPos({p.X + step->X * window.View().CellWidth,
-                         p.Y + step->Y * window.View().CellHeight});
+    window.SetCursorPos(
+        {p.X + step->X * window.View().CellWidth, p.Y + step->Y * window.View().CellHeight});
     return true;
 }
 

@@ -29,8 +29,8 @@ std::vector<TMouseMessage> BusyButtonMessages(bool left, bool leftDown, bool rig
 enum class TClickTarget { Palette, ToolWindow, Design };
 
 struct TClickPlace {
-    TSize Client;         // the design window's client size
-    int32_t GridMargin;   // the strip at the left, where the tool window lies
+    TSize Client;       // the design window's client size
+    int32_t GridMargin; // the strip at the left, where the tool window lies
     bool PaletteShown;
     bool PaletteVertical; // docked at the right edge, else along the bottom
 };

@@ -20,6 +20,8 @@ void SetToolMenuPictures(TWindow& window) {
         window.SetMenuItemBitmap(cmToolFirst + k, ScreenPicture(ToolBitmap(k + 1)));
 }
 
-TBitmap ProgramIcon() { return ScreenPicture(IconBitmap()); }
+TBitmap ProgramIcon() {
+    return ScreenPicture(IconBitmap());
+}
 
 } // namespace lw

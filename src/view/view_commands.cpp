@@ -11,7 +11,8 @@ void Zoom(TDesignWindow& window, int level) {
     if (!ValidZoomLevel(level)) return;
     TWaitCursor wait;
     if (window.BlockDefined) window.EndBlock();
-    for (int l = 0; l < kZoomLevels; ++l) window.CheckMenuItem(cmZoomFirst + l, l == level);
+    for (int l = 0; l < kZoomLevels; ++l)
+        window.CheckMenuItem(cmZoomFirst + l, l == level);
     window.View().SetZoom(level);
     window.UpdateScroller();
     window.CellImages().RebuildCellCache(&window.Design());

@@ -28,8 +28,8 @@ void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 // A design file of the given preset with one stitch at (x, y) in `colour`.
-std::string MakeDesignFile(const TScratchDir& dir, const std::string& name, int preset,
-                           int32_t x, int32_t y, uint8_t colour) {
+std::string MakeDesignFile(const TScratchDir& dir, const std::string& name, int preset, int32_t x,
+                           int32_t y, uint8_t colour) {
     TDesign design;
     EXPECT_TRUE(SetDesignSize(design, preset));
     TStitchCell& c = design.Stitch(x, y);

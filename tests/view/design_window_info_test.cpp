@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "design_window_fixture.h"
+#include "platform/text_rasteriser.h"
 #include "resources/dialogs_view.h"
 #include "view/design_info_dialog.h"
 #include "view/design_size_dialog.h"
 #include "view/help_path.h"
-#include "platform/text_rasteriser.h"
 #include "view/info_window.h"
 
 namespace lw::test {
@@ -23,10 +23,11 @@ TEST(InfoText, CoordinatesAreRightAlignedOrDashes) {
         const char* Text;
     };
     const TCase cases[] = {
-        {0, 150, "    0"}, {99, 100, "   99"}, {149, 150, "  149"}, {1199, 1200, " 1199"},
-        {150, 150, "----"},  {-1, 150, "----"},  {-30, 100, "----"},
+        {0, 150, "    0"},  {99, 100, "   99"}, {149, 150, "  149"}, {1199, 1200, " 1199"},
+        {150, 150, "----"}, {-1, 150, "----"},  {-30, 100, "----"},
     };
-    for (const TCase& c : cases) EXPECT_EQ(InfoCoordinate(c.Value, c.Limit), c.Text) << c.Value;
+    for (const TCase& c : cases)
+        EXPECT_EQ(InfoCoordinate(c.Value, c.Limit), c.Text) << c.Value;
 }
 
 TEST(InfoText, LinesOfTheInfoWindow) {
@@ -98,7 +99,8 @@ TEST_F(DesignWindowTest, InfoWindowPaintsItsText) {
     const TBitmap& s = W().InfoWindow().Screen();
     int ink = 0;
     for (int y = 0; y < s.Height(); ++y)
-        for (int x = 0; x < s.Width(); ++x) ink += s.Pixel(x, y) == kPixelBlack;
+        for (int x = 0; x < s.Width(); ++x)
+            ink += s.Pixel(x, y) == kPixelBlack;
     EXPECT_GT(ink, 20);
 }
 
@@ -195,7 +197,8 @@ class DesignInfoDialog : public DesignWindowTest,
 
 TEST_P(DesignInfoDialog, ShowsCountsAndCalculates) {
     const TInfoCase& c = GetParam();
-    for (const auto& [x, y] : c.Stitches) Stitch(x, y);
+    for (const auto& [x, y] : c.Stitches)
+        Stitch(x, y);
     TModalScript script;
     script.Dialog("DESINFO", IDOK, [&](TDialog& d) {
         EXPECT_EQ(d.Template().Caption, "Design Information");
@@ -262,7 +265,8 @@ TEST_F(DesignWindowTest, DesignSizeDialogChecksTheSuggestionAndResizesOnOk) {
 TEST_F(DesignWindowTest, DesignSizeDialogWithoutChoiceOrCancelledChangesNothing) {
     TModalScript none;
     none.Dialog("DESSIZE", IDOK, [](TDialog& d) {
-        for (int32_t id = idSizeFirst; id <= idSizeLast; ++id) EXPECT_FALSE(d.GetCheck(id));
+        for (int32_t id = idSizeFirst; id <= idSizeLast; ++id)
+            EXPECT_FALSE(d.GetCheck(id));
     });
     EXPECT_EQ(Scripted(none, [&] { RunDesignSizeDialog(W(), 0); }), "");
     EXPECT_EQ(D().DesignWidth, 150);

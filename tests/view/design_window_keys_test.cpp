@@ -81,10 +81,11 @@ TEST(KeyboardButtons, StepsOfTheMovementKeys) {
         TPoint Step;
     };
     const TCase cases[] = {
-        {VK_LEFT, {-1, 0}}, {VK_RIGHT, {1, 0}},  {VK_UP, {0, -1}},  {VK_DOWN, {0, 1}},
+        {VK_LEFT, {-1, 0}},  {VK_RIGHT, {1, 0}},  {VK_UP, {0, -1}},  {VK_DOWN, {0, 1}},
         {VK_HOME, {-1, -1}}, {VK_PRIOR, {1, -1}}, {VK_END, {-1, 1}}, {VK_NEXT, {1, 1}},
     };
-    for (const TCase& c : cases) EXPECT_EQ(PointerStep(c.Key), c.Step) << c.Key;
+    for (const TCase& c : cases)
+        EXPECT_EQ(PointerStep(c.Key), c.Step) << c.Key;
     EXPECT_FALSE(PointerStep(VK_SPACE).has_value());
     EXPECT_FALSE(PointerStep('A').has_value());
 }

@@ -243,7 +243,8 @@ TEST_F(DesignWindowTest, ResizeKeepsTheToolAndMovesTheSizeCheckMark) {
 TEST_F(DesignWindowTest, SelectingAToolEndsTheBlockSelection) {
     W().BlockDefined = true;
     W().BlockRect = {30, 6, 60, 30};
-    for (int32_t c = cmBlockCut; c <= cmBlockToObject; ++c) W().EnableMenuItem(c, true);
+    for (int32_t c = cmBlockCut; c <= cmBlockToObject; ++c)
+        W().EnableMenuItem(c, true);
     W().SendMessage(WM_USER + 101, 701, 0);
     EXPECT_FALSE(W().BlockDefined);
     for (int32_t c = cmBlockCut; c <= cmBlockToObject; ++c)

@@ -16,12 +16,11 @@ struct TZoomCase {
 
 // The geometry each zoom level gives, with square and rectangular cells.
 const TZoomCase kZoomCases[] = {
-    {1, 1, 0, 2, 2, 24},      {1, 1, 1, 4, 4, 24},     {1, 1, 2, 6, 6, 24},
-    {1, 1, 3, 8, 8, 24},      {1, 1, 4, 12, 12, 24},   {1, 1, 5, 24, 24, 24},
-    {5, 1, 0, 10, 2, 30},     {5, 1, 1, 20, 4, 40},    {5, 1, 2, 30, 6, 30},
-    {5, 1, 3, 40, 8, 40},     {5, 1, 4, 60, 12, 60},   {5, 1, 5, 120, 24, 120},
-    {7, 1, 0, 14, 2, 28},     {2, 1, 5, 48, 24, 48},   {3, 1, 3, 24, 8, 24},
-    {1, 20, 5, 24, 480, 24},  {20, 20, 0, 40, 40, 40},
+    {1, 1, 0, 2, 2, 24},     {1, 1, 1, 4, 4, 24},   {1, 1, 2, 6, 6, 24},   {1, 1, 3, 8, 8, 24},
+    {1, 1, 4, 12, 12, 24},   {1, 1, 5, 24, 24, 24}, {5, 1, 0, 10, 2, 30},  {5, 1, 1, 20, 4, 40},
+    {5, 1, 2, 30, 6, 30},    {5, 1, 3, 40, 8, 40},  {5, 1, 4, 60, 12, 60}, {5, 1, 5, 120, 24, 120},
+    {7, 1, 0, 14, 2, 28},    {2, 1, 5, 48, 24, 48}, {3, 1, 3, 24, 8, 24},  {1, 20, 5, 24, 480, 24},
+    {20, 20, 0, 40, 40, 40},
 };
 
 class DesignWindowZoom : public DesignWindowTest,
@@ -51,10 +50,10 @@ TEST_F(DesignWindowTest, ZoomDrawsTheGridAtTheNewCellSize) {
     W().ChooseMenuItem(cmZoomFirst + 3); // 400%: cells of 8 pixels
     Settle();
     const TBitmap& s = W().Screen();
-    EXPECT_EQ(s.Pixel(24, 2), kPixelBlack);         // boundary 0
-    EXPECT_EQ(s.Pixel(32, 2), DesignPixel(219));    // boundary 1
-    EXPECT_EQ(s.Pixel(24 + 80, 2), kPixelBlack);    // boundary 10
-    EXPECT_EQ(s.Pixel(28, 2), DesignPixel(0));      // inside cell 0
+    EXPECT_EQ(s.Pixel(24, 2), kPixelBlack);      // boundary 0
+    EXPECT_EQ(s.Pixel(32, 2), DesignPixel(219)); // boundary 1
+    EXPECT_EQ(s.Pixel(24 + 80, 2), kPixelBlack); // boundary 10
+    EXPECT_EQ(s.Pixel(28, 2), DesignPixel(0));   // inside cell 0
 }
 
 TEST_F(DesignWindowTest, AspectRangeErrorsKeepTheDialogOpenAndEscapeKeepsTheOldValues) {
@@ -126,7 +125,8 @@ TEST_F(DesignWindowTest, BlocksAndCrossesSwitchTheModeAndItsCheckMarks) {
     // A full cross is a solid square in Blocks mode: every face pixel in 5.
     const TBitmap& s = W().Screen();
     for (int y = 1; y < 6; ++y)
-        for (int x = 25; x < 30; ++x) EXPECT_EQ(s.Pixel(x, y), DesignPixel(5)) << x << "," << y;
+        for (int x = 25; x < 30; ++x)
+            EXPECT_EQ(s.Pixel(x, y), DesignPixel(5)) << x << "," << y;
     W().ChooseMenuItem(cmCrosses);
     EXPECT_TRUE(V().CrossesMode);
     EXPECT_TRUE(W().IsMenuItemChecked(802));
@@ -135,7 +135,8 @@ TEST_F(DesignWindowTest, BlocksAndCrossesSwitchTheModeAndItsCheckMarks) {
     // In Crosses mode the same cell shows fabric between the arms.
     int fabric = 0;
     for (int y = 1; y < 6; ++y)
-        for (int x = 25; x < 30; ++x) fabric += s.Pixel(x, y) == DesignPixel(0);
+        for (int x = 25; x < 30; ++x)
+            fabric += s.Pixel(x, y) == DesignPixel(0);
     EXPECT_GT(fabric, 0);
 }
 
@@ -214,7 +215,8 @@ TEST_F(DesignWindowTest, ScrollBarsMoveByCellsAndPages) {
 }
 
 TEST_F(DesignWindowTest, ScrolledPictureEqualsAFreshPaint) {
-    for (int x = 0; x < 150; x += 7) Stitch(x, x % 100, static_cast<uint8_t>(1 + x % 30));
+    for (int x = 0; x < 150; x += 7)
+        Stitch(x, x % 100, static_cast<uint8_t>(1 + x % 30));
     W().Invalidate(true);
     Settle();
     W().UserScroll(SB_HORZ, SB_THUMBTRACK, 13);
@@ -229,7 +231,8 @@ TEST_F(DesignWindowTest, ScrolledPictureEqualsAFreshPaint) {
 TEST_F(DesignWindowTest, ScrollingEndsTheBlockSelection) {
     W().BlockDefined = true;
     W().BlockRect = {30, 6, 60, 30};
-    for (int32_t c = cmBlockCut; c <= cmBlockToObject; ++c) W().EnableMenuItem(c, true);
+    for (int32_t c = cmBlockCut; c <= cmBlockToObject; ++c)
+        W().EnableMenuItem(c, true);
     W().UserScroll(SB_VERT, SB_LINEDOWN);
     EXPECT_FALSE(W().BlockDefined);
     EXPECT_FALSE(W().IsMenuItemEnabled(cmBlockCopy));
@@ -242,7 +245,8 @@ TEST_F(DesignWindowTest, ErasesTheBackgroundInTheFabricColour) {
     TBitmap screen(40, 30, kPixelBlack);
     EXPECT_TRUE(W().EraseBackground(screen, {0, 0, 40, 30}));
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x) ASSERT_EQ(screen.Pixel(x, y), DesignPixel(0));
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(screen.Pixel(x, y), DesignPixel(0));
     EXPECT_EQ(DisplayColourTable().Rgb(DesignPixel(0)), (TDeviceRgb{200, 220, 255}));
 }
 
