@@ -144,7 +144,8 @@ int main() {
         },
         31);
     std::vector<uint8_t> buffer(bytes.size());
-    const double loadWarm = Ratio(load, [&] { RawRead(rawPath, buffer.data(), buffer.size()); }, 31);
+    const double loadWarm = Ratio(
+        load, [&] { RawRead(rawPath, buffer.data(), buffer.size()); }, 31);
 
     const double save = Ratio(
         [&] {

@@ -62,9 +62,12 @@ inline bool CheckDesignFileInput(std::span<const uint8_t> data, std::string& why
     const TFileResult r = LoadDesignBytes(design, palette, data, [] { return true; });
     if (loaded) *loaded = r.Ok;
     if (!r.Ok) {
-        if (r.Message.empty()) why = "refused without a message";
-        else if (DesignFileBytes(design, palette) != before) why = "a refused file changed the design";
-        else if (!design.Modified || !design.Untitled) why = "a refused file changed the flags";
+        if (r.Message.empty())
+            why = "refused without a message";
+        else if (DesignFileBytes(design, palette) != before)
+            why = "a refused file changed the design";
+        else if (!design.Modified || !design.Untitled)
+            why = "a refused file changed the flags";
         return why.empty();
     }
     if (design.Modified || design.Untitled) {
@@ -79,9 +82,12 @@ inline bool CheckDesignFileInput(std::span<const uint8_t> data, std::string& why
     TDesign again;
     TDesignPalette againPalette;
     const TFileResult reloaded = LoadDesignBytes(again, againPalette, saved, {});
-    if (!reloaded.Ok) why = "its own saved bytes were refused: " + reloaded.Message;
-    else if (reloaded.Repaired != 0) why = "its own saved bytes needed repairs";
-    else if (DesignFileBytes(again, againPalette) != saved) why = "saving again gave other bytes";
+    if (!reloaded.Ok)
+        why = "its own saved bytes were refused: " + reloaded.Message;
+    else if (reloaded.Repaired != 0)
+        why = "its own saved bytes needed repairs";
+    else if (DesignFileBytes(again, againPalette) != saved)
+        why = "saving again gave other bytes";
     return why.empty();
 }
 

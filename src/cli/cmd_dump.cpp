@@ -83,7 +83,8 @@ int RunDump(const TArgs& args, std::ostream& out, std::ostream& err) {
             << " colour " << int(l.Colour) << "\n";
     }
     out << "objects " << image.Objects.size() << "\n";
-    for (size_t i = 0; i < image.Objects.size(); ++i) DumpObject(out, i, *image.Objects[i]);
+    for (size_t i = 0; i < image.Objects.size(); ++i)
+        DumpObject(out, i, *image.Objects[i]);
     out << "trailing " << image.TrailingBytes << "\n";
     out << "repaired " << image.Repaired << "\n";
     return kExitOk;

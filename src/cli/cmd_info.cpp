@@ -20,8 +20,9 @@ int RunInfo(const TArgs& args, std::ostream& out, std::ostream& err) {
     if (CompareSixByteReals(image.Version, kVersion1197) > 0) out << ", later than this program";
     out << "\n";
     out << "layout: "
-        << (current ? "current"
-                    : image.HasNames ? "old 16-colour, with names" : "old 16-colour, without names")
+        << (current          ? "current"
+            : image.HasNames ? "old 16-colour, with names"
+                             : "old 16-colour, without names")
         << "\n";
     out << "size: " << image.Width << " x " << image.Height << "\n";
     out << "title: " << (current ? QuotedText(image.Title, sizeof image.Title) : "(none)") << "\n";
@@ -29,8 +30,8 @@ int RunInfo(const TArgs& args, std::ostream& out, std::ostream& err) {
     out << "stitched cells: " << stats.Stitched << "\n";
     out << "cells with back stitches: " << stats.WithMask << "\n";
     out << "back lines: " << image.BackLines.size() << "\n";
-    out << "objects: " << image.Objects.size() << " (" << text << " text, " << bitmap
-        << " bitmap, " << other << " other)\n";
+    out << "objects: " << image.Objects.size() << " (" << text << " text, " << bitmap << " bitmap, "
+        << other << " other)\n";
     if (image.Repaired) out << "repaired values: " << image.Repaired << "\n";
     if (image.TrailingBytes) out << "ignored trailing bytes: " << image.TrailingBytes << "\n";
     return kExitOk;

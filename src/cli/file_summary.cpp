@@ -39,11 +39,14 @@ TCellStats CellStats(const TDesignFileImage& image) {
 
 int ColoursUsed(const TDesignFileImage& image, const TCellStats& stats) {
     std::array<bool, 256> used{};
-    for (int c = 1; c < 256; ++c) used[size_t(c)] = stats.ByColour[size_t(c)] > 0;
-    for (const auto& line : image.BackLines) used[line->Colour] = true;
+    for (int c = 1; c < 256; ++c)
+        used[size_t(c)] = stats.ByColour[size_t(c)] > 0;
+    for (const auto& line : image.BackLines)
+        used[line->Colour] = true;
     used[0] = false;
     int n = 0;
-    for (bool u : used) n += u;
+    for (bool u : used)
+        n += u;
     return n;
 }
 
@@ -73,7 +76,8 @@ std::string QuotedText(const char* bytes, size_t size) {
     }
     out += '"';
     bool tail = false;
-    for (size_t k = i + 1; k < size; ++k) tail |= bytes[k] != 0;
+    for (size_t k = i + 1; k < size; ++k)
+        tail |= bytes[k] != 0;
     if (tail) {
         out += " tail";
         for (size_t k = i + 1; k < size; ++k) {

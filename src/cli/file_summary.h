@@ -18,7 +18,8 @@ bool ReadForInspection(const std::string& path, TDesignFileImage& image, std::os
 class TFnv1a {
 public:
     void Add(const uint8_t* data, size_t n) {
-        for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ data[i]) * 0x100000001b3ull;
+        for (size_t i = 0; i < n; ++i)
+            hash_ = (hash_ ^ data[i]) * 0x100000001b3ull;
     }
     void Add(uint8_t byte) { Add(&byte, 1); }
     std::string Hex() const;
@@ -28,10 +29,10 @@ private:
 };
 
 struct TCellStats {
-    std::string Digest;      // FNV-1a over the cells in file order, 4 bytes each
-    int64_t Stitched = 0;    // cells with a colour in either triangle
-    int64_t WithMask = 0;    // cells with back stitches
-    std::array<int64_t, 4> MaskBits{}; // cells with bsTop, bsLeft, bsFall, bsRise
+    std::string Digest;                  // FNV-1a over the cells in file order, 4 bytes each
+    int64_t Stitched = 0;                // cells with a colour in either triangle
+    int64_t WithMask = 0;                // cells with back stitches
+    std::array<int64_t, 4> MaskBits{};   // cells with bsTop, bsLeft, bsFall, bsRise
     std::array<int64_t, 256> ByColour{}; // cells using colour c in either triangle
 };
 TCellStats CellStats(const TDesignFileImage& image);

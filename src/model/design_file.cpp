@@ -38,7 +38,9 @@ constexpr size_t kCellChunkBytes = kStreamBuffer;
 static_assert(sizeof(TThreadName) == kTextBytes);
 static_assert(sizeof(TPaletteEntry) == 4);
 
-int16_t Le16(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
+int16_t Le16(const uint8_t* p) {
+    return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
 int32_t Le32(const uint8_t* p) {
     return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
                                 (uint32_t{p[3]} << 24));
@@ -50,12 +52,17 @@ void Put16(uint8_t* p, int16_t v) {
 }
 void Put32(uint8_t* p, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(u >> (8 * i));
 }
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
 
-int32_t ObjectCount(const THugeCollection* c) { return c ? c->Count() : 0; }
+int32_t ObjectCount(const THugeCollection* c) {
+    return c ? c->Count() : 0;
+}
 
 // ---- Cells ----------------------------------------------------------------
 // File rows run along x, grid columns along y: cells move a band of rows at a
@@ -80,7 +87,8 @@ inline void StoreCell(uint8_t* p, uint32_t v) {
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(p, &v, 4);
     } else {
-        for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<uint8_t>(v >> (8 * i));
     }
 }
 
@@ -121,10 +129,11 @@ bool MoveCellBand(const uint8_t* band, int32_t w, int32_t rows, TCellArray& stit
             const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * stride));
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * stride));
             maxColour = _mm_max_epu8(
-                maxColour, _mm_and_si128(_mm_max_epu8(_mm_max_epu8(a, b), _mm_max_epu8(c, d)),
-                                         colourBytes));
+                maxColour,
+                _mm_and_si128(_mm_max_epu8(_mm_max_epu8(a, b), _mm_max_epu8(c, d)), colourBytes));
             high = _mm_or_si128(
-                high, _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), highMask));
+                high,
+                _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), highMask));
             const __m128i ab0 = _mm_unpacklo_epi32(a, b), cd0 = _mm_unpacklo_epi32(c, d);
             const __m128i ab1 = _mm_unpackhi_epi32(a, b), cd1 = _mm_unpackhi_epi32(c, d);
             const __m128i column[4] = {_mm_unpacklo_epi64(ab0, cd0), _mm_unpackhi_epi64(ab0, cd0),
@@ -142,15 +151,18 @@ bool MoveCellBand(const uint8_t* band, int32_t w, int32_t rows, TCellArray& stit
     }
     alignas(16) uint8_t maxBytes[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(maxBytes), maxColour);
-    for (uint8_t m : maxBytes) bad |= uint32_t(m > kMaxColour);
+    for (uint8_t m : maxBytes)
+        bad |= uint32_t(m > kMaxColour);
     bad |= uint32_t(_mm_movemask_epi8(high) != 0);
     // The rows below the last full block of four, in the SIMD columns.
     for (int32_t x = 0; x < fullX; ++x)
-        for (int32_t r = fullRows; r < rows; ++r) scalar(x, r);
+        for (int32_t r = fullRows; r < rows; ++r)
+            scalar(x, r);
 #endif
     // The columns right of the last full block (all of them without SSE2).
     for (int32_t x = fullX; x < w; ++x)
-        for (int32_t r = 0; r < rows; ++r) scalar(x, r);
+        for (int32_t r = 0; r < rows; ++r)
+            scalar(x, r);
     return bad == 0;
 }
 
@@ -206,8 +218,8 @@ void WriteCellBand(uint8_t* band, int32_t w, int32_t rows, const TCellArray& sti
                 __m128i masks = _mm_cvtsi32_si128(four);
                 masks = _mm_unpacklo_epi16(_mm_unpacklo_epi8(masks, zero), zero);
                 column[k] = _mm_or_si128(
-                    _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stitch + 4 * at)),
-                                  keep3),
+                    _mm_and_si128(
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(stitch + 4 * at)), keep3),
                     _mm_slli_epi32(masks, 24));
             }
             const __m128i c01 = _mm_unpacklo_epi32(column[0], column[1]);
@@ -216,7 +228,8 @@ void WriteCellBand(uint8_t* band, int32_t w, int32_t rows, const TCellArray& sti
             const __m128i c23h = _mm_unpackhi_epi32(column[2], column[3]);
             uint8_t* out = band + size_t(r) * stride + size_t(x) * 4;
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi64(c01, c23));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + stride), _mm_unpackhi_epi64(c01, c23));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + stride),
+                             _mm_unpackhi_epi64(c01, c23));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * stride),
                              _mm_unpacklo_epi64(c01h, c23h));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * stride),
@@ -224,10 +237,12 @@ void WriteCellBand(uint8_t* band, int32_t w, int32_t rows, const TCellArray& sti
         }
     }
     for (int32_t x = 0; x < fullX; ++x)
-        for (int32_t r = fullRows; r < rows; ++r) scalar(x, r);
+        for (int32_t r = fullRows; r < rows; ++r)
+            scalar(x, r);
 #endif
     for (int32_t x = fullX; x < w; ++x)
-        for (int32_t r = 0; r < rows; ++r) scalar(x, r);
+        for (int32_t r = 0; r < rows; ++r)
+            scalar(x, r);
 }
 
 // ---- Reading --------------------------------------------------------------
@@ -362,7 +377,8 @@ private:
         const uint8_t* p = Need(4, "the number of back lines");
         if (!p) return false;
         const int32_t n = Le32(p);
-        if (n < 0) return Fail("it gives a negative number of back lines (" + std::to_string(n) + ")");
+        if (n < 0)
+            return Fail("it gives a negative number of back lines (" + std::to_string(n) + ")");
         const uint64_t after = 4 + kAfterObjects;
         if (src_.Left() < after)
             return Fail("it ends early: the rest cannot hold the design objects and the symbols");
@@ -517,7 +533,8 @@ TFileResult ParseSource(TByteSource& source, const std::string& name, TDesignFil
         ok = parser.Parse(ask);
     } catch (const std::bad_alloc&) {
         image = TDesignFileImage{};
-        result.Message = "Not enough memory to read " + (name.empty() ? "the design" : Quoted(name)) + ".";
+        result.Message =
+            "Not enough memory to read " + (name.empty() ? "the design" : Quoted(name)) + ".";
         return result;
     }
     if (ok) {
@@ -549,8 +566,7 @@ bool MakeRoom(std::unique_ptr<THugeCollection>& c, std::unique_ptr<THugeCollecti
            c->Limit() >= static_cast<int32_t>(n);
 }
 
-template <class Item>
-void Fill(THugeCollection& c, std::vector<std::unique_ptr<Item>>& items) {
+template <class Item> void Fill(THugeCollection& c, std::vector<std::unique_ptr<Item>>& items) {
     c.FreeAll();
     for (auto& item : items) {
         const int32_t before = c.Count();
@@ -664,7 +680,8 @@ void WriteDesign(const TDesign& d, const TDesignPalette& pal, TByteSink& s) {
     for (int32_t i = 0; i < m; ++i)
         WriteObject(s, *static_cast<const TDesignObject*>(d.DesignObjects->Item(i)));
     p = s.Reserve(kSymbolBytes);
-    for (int i = 1; i < kPaletteEntries; ++i) Put16(p + 2 * (i - 1), pal.Symbols[i]);
+    for (int i = 1; i < kPaletteEntries; ++i)
+        Put16(p + 2 * (i - 1), pal.Symbols[i]);
 }
 
 const char* kIncompleteDesign = "the design in memory has no grids of its size";
@@ -722,12 +739,15 @@ TFileResult ApplyDesignFile(TDesign& design, TDesignPalette& palette, TDesignFil
     Fill(*design.BackLines, image.BackLines);
     Fill(*design.DesignObjects, image.Objects);
 
-    for (int i = 0; i < image.PaletteCount; ++i) palette.Colours[i] = image.Colours[i];
+    for (int i = 0; i < image.PaletteCount; ++i)
+        palette.Colours[i] = image.Colours[i];
     if (image.HasNames)
-        for (int i = 1; i < image.PaletteCount; ++i) palette.Names[i] = image.Names[i];
+        for (int i = 1; i < image.PaletteCount; ++i)
+            palette.Names[i] = image.Names[i];
     if (image.Layout == TFileLayout::Current) {
         std::memcpy(design.DesignTitle, image.Title, sizeof design.DesignTitle);
-        for (int i = 1; i < kPaletteEntries; ++i) palette.Symbols[i] = image.Symbols[i];
+        for (int i = 1; i < kPaletteEntries; ++i)
+            palette.Symbols[i] = image.Symbols[i];
     }
     design.Modified = false;
     design.Untitled = false;
@@ -755,11 +775,10 @@ TFileResult LoadDesignBytes(TDesign& design, TDesignPalette& palette,
 }
 
 uint64_t DesignFileSize(const TDesign& design) {
-    uint64_t size = kHeaderBytes + kColourBytes + kNameBytes +
-                    uint64_t(std::max(design.DesignWidth, 0)) *
-                        uint64_t(std::max(design.DesignHeight, 0)) * 4 +
-                    4 + uint64_t(ObjectCount(design.BackLines.get())) * kBackLineBytes + 4 +
-                    kSymbolBytes;
+    uint64_t size =
+        kHeaderBytes + kColourBytes + kNameBytes +
+        uint64_t(std::max(design.DesignWidth, 0)) * uint64_t(std::max(design.DesignHeight, 0)) * 4 +
+        4 + uint64_t(ObjectCount(design.BackLines.get())) * kBackLineBytes + 4 + kSymbolBytes;
     for (int32_t i = 0; i < ObjectCount(design.DesignObjects.get()); ++i)
         size += ObjectRecordSize(*static_cast<const TDesignObject*>(design.DesignObjects->Item(i)));
     return size;

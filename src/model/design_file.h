@@ -82,10 +82,10 @@ enum class TFileLayout { Current, Old16 };
 struct TDesignFileImage {
     TSixByteReal Version;
     TFileLayout Layout = TFileLayout::Current;
-    bool HasNames = true;  // false only for old files of version 0.2 or below
-    int PaletteCount = 0;  // entries the file holds: 220, or 16 in the old layout
+    bool HasNames = true; // false only for old files of version 0.2 or below
+    int PaletteCount = 0; // entries the file holds: 220, or 16 in the old layout
     int32_t Width = 0, Height = 0;
-    char Title[31] = {};   // current layout only
+    char Title[31] = {};                                  // current layout only
     std::array<TPaletteEntry, kPaletteEntries> Colours{}; // 0..PaletteCount-1
     std::array<TThreadName, kPaletteEntries> Names{};     // 1..PaletteCount-1 when HasNames
     std::array<int16_t, kPaletteEntries> Symbols{};       // 1..219, current layout only
@@ -95,7 +95,7 @@ struct TDesignFileImage {
     std::unique_ptr<TCellArray> BackGrid;
     std::vector<std::unique_ptr<TBackLine>> BackLines;
     std::vector<std::unique_ptr<TDesignObject>> Objects; // Fresh = 1
-    uint64_t TrailingBytes = 0; // ignored bytes after the last section
+    uint64_t TrailingBytes = 0;                          // ignored bytes after the last section
     int32_t Repaired = 0;
 };
 

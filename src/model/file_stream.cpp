@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,9 +17,13 @@ namespace lw {
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
 
-std::string ErrnoText(int err) { return std::strerror(err); }
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 // Writes all of [data, data + n) or returns the errno of the failure.
 int WriteAll(int fd, const uint8_t* data, size_t n) {
@@ -176,7 +181,7 @@ bool WriteFileAtomically(const std::string& path, bool sync,
 
     std::string temp;
     int fd = -1;
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = prefix + "." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
                std::to_string(counter++);

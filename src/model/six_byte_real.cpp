@@ -13,11 +13,14 @@ constexpr uint64_t kFractionMask = (uint64_t{1} << kFractionBits) - 1;
 
 uint64_t FractionOf(const TSixByteReal& r) {
     uint64_t f = 0;
-    for (int i = 5; i >= 1; --i) f = (f << 8) | r.Bytes[i];
+    for (int i = 5; i >= 1; --i)
+        f = (f << 8) | r.Bytes[i];
     return f & kFractionMask;
 }
 
-bool SignOf(const TSixByteReal& r) { return (r.Bytes[5] & 0x80) != 0; }
+bool SignOf(const TSixByteReal& r) {
+    return (r.Bytes[5] & 0x80) != 0;
+}
 
 TSixByteReal Make(bool negative, int exponent, uint64_t fraction) {
     TSixByteReal r;
@@ -66,8 +69,7 @@ TSixByteReal SixByteRealFromDouble(double value) {
 
 double SixByteRealToDouble(const TSixByteReal& real) {
     if (real.Bytes[0] == 0) return 0.0;
-    const double mantissa =
-        1.0 + std::ldexp(static_cast<double>(FractionOf(real)), -kFractionBits);
+    const double mantissa = 1.0 + std::ldexp(static_cast<double>(FractionOf(real)), -kFractionBits);
     const double magnitude = std::ldexp(mantissa, real.Bytes[0] - kBias);
     return SignOf(real) ? -magnitude : magnitude;
 }

@@ -42,7 +42,8 @@ protected:
         const std::string command = "'" + kTool + "' " + arguments + " >'" + File("stdout") +
                                     "' 2>'" + File("stderr") + "'";
         const int raw = std::system(command.c_str());
-        TRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(File("stdout")), Slurp(File("stderr"))};
+        TRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(File("stdout")),
+               Slurp(File("stderr"))};
         std::filesystem::remove(File("stdout"));
         std::filesystem::remove(File("stderr"));
         return r;
@@ -104,12 +105,12 @@ TEST_F(LindwellTool, InfoDescribesTheFile) {
     const TRun r = Run("info '" + File("a.tpz") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.err.empty()) << r.err;
-    for (const char* line : {"version: 11.97 (84 52 B8 1E 85 3F)\n", "layout: current\n",
-                             "size: 300 x 200\n", "title: \"Roses \\\"red\\\"\"\n",
-                             // 5, 9 and 7 in the cells, 11 in a back line (5 again)
-                             "colours used: 4\n", "stitched cells: 3\n",
-                             "cells with back stitches: 1\n", "back lines: 2\n",
-                             "objects: 3 (1 text, 1 bitmap, 1 other)\n"})
+    for (const char* line :
+         {"version: 11.97 (84 52 B8 1E 85 3F)\n", "layout: current\n", "size: 300 x 200\n",
+          "title: \"Roses \\\"red\\\"\"\n",
+          // 5, 9 and 7 in the cells, 11 in a back line (5 again)
+          "colours used: 4\n", "stitched cells: 3\n", "cells with back stitches: 1\n",
+          "back lines: 2\n", "objects: 3 (1 text, 1 bitmap, 1 other)\n"})
         EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
 }
 
@@ -120,8 +121,8 @@ TEST_F(LindwellTool, DumpIsCompleteAndStable) {
     for (const char* line :
          {"lindwell-dump 1\nversion 11.97 (84 52 B8 1E 85 3F)\nlayout current\nsize 300 200\n"
           "title \"Roses \\\"red\\\"\"\ncolours 220\ncolour 0 255 255 255 flags 1\n",
-          "\nnames 219\nname 1 \"761                           \"\n",
-          "\nsymbols 219\nsymbol 1 1\n", "\nsymbol 219 219\ncells 60000 fnv1a64 ",
+          "\nnames 219\nname 1 \"761                           \"\n", "\nsymbols 219\nsymbol 1 1\n",
+          "\nsymbol 219 219\ncells 60000 fnv1a64 ",
           "\ncells.stitched 3\ncells.backstitched 1 top 1 left 0 fall 0 rise 1\n"
           "cells.colour 5 2\ncells.colour 7 1\ncells.colour 9 1\nbacklines 2\n"
           "backline 0 0 0 300 200 colour 11\nbackline 1 1 2 3 4 colour 5\nobjects 3\n"
@@ -144,8 +145,9 @@ TEST_F(LindwellTool, DumpIsCompleteAndStable) {
 
 std::vector<uint8_t> OldLayout(bool names) {
     std::vector<uint8_t> b = {0x83, 0, 0, 0, 0, 0x18}; // 4.75 (exponent 3) : old layout
-    if (!names) b = {0x7D, 0, 0, 0, 0, 0}; // 0.125
-    for (int i = 0; i < 16; ++i) b.insert(b.end(), {uint8_t(i), 0, 0, 1});
+    if (!names) b = {0x7D, 0, 0, 0, 0, 0};             // 0.125
+    for (int i = 0; i < 16; ++i)
+        b.insert(b.end(), {uint8_t(i), 0, 0, 1});
     if (names)
         for (int i = 1; i < 16; ++i) {
             std::vector<uint8_t> name(31, 0);
@@ -211,8 +213,9 @@ TEST_F(LindwellTool, RefusedInputWritesNothing) {
         for (const char* command : {"convert", "info", "dump"}) {
             if (c.input == "newer.tpz" && std::string(command) != "convert") continue;
             SCOPED_TRACE(c.input + " " + command);
-            const std::string args = std::string(command) + " '" + File(c.input) + "'" +
-                                     (command == std::string("convert") ? " '" + File("out.tpz") + "'" : "");
+            const std::string args =
+                std::string(command) + " '" + File(c.input) + "'" +
+                (command == std::string("convert") ? " '" + File("out.tpz") + "'" : "");
             const TRun r = Run(args);
             EXPECT_EQ(r.status, 1);
             EXPECT_TRUE(Contains(r.err, c.reason)) << r.err;
@@ -230,7 +233,8 @@ TEST_F(LindwellTool, RefusedInputWritesNothing) {
     EXPECT_EQ(Bytes(File("out.tpz")), good);
     r = Run("info '" + File("newer.tpz") + "'");
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(Contains(r.out, "version: 12 (84 00 00 00 00 40), later than this program")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "version: 12 (84 00 00 00 00 40), later than this program"))
+        << r.out;
 }
 
 TEST_F(LindwellTool, UnwritableOutputFails) {

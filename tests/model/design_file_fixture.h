@@ -112,8 +112,8 @@ struct TSnapshot {
 };
 
 inline TSnapshot Snap(const TDesign& d, const TDesignPalette& p) {
-    return {DesignFileBytes(d, p), d.Modified,          d.Untitled, d.Preset,
-            d.BackLines->Count(),  d.DesignObjects->Count(), p.Names[0]};
+    return {DesignFileBytes(d, p),    d.Modified, d.Untitled, d.Preset, d.BackLines->Count(),
+            d.DesignObjects->Count(), p.Names[0]};
 }
 
 // A design in an edited state: 300 x 200, some stitches, lines, an object.
@@ -156,9 +156,11 @@ struct TCurrentFile {
         Offsets["title"] = b.Size();
         b.Text(Title);
         Offsets["colours"] = b.Size();
-        for (int i = 0; i < 220; ++i) b.Raw({uint8_t(i), uint8_t(i), uint8_t(i), 1});
+        for (int i = 0; i < 220; ++i)
+            b.Raw({uint8_t(i), uint8_t(i), uint8_t(i), 1});
         Offsets["names"] = b.Size();
-        for (int i = 1; i < 220; ++i) b.Text("D" + std::to_string(i));
+        for (int i = 1; i < 220; ++i)
+            b.Text("D" + std::to_string(i));
         Offsets["cells"] = b.Size();
         for (int32_t y = 0; y < Height; ++y)
             for (int32_t x = 0; x < Width; ++x) {
@@ -171,13 +173,15 @@ struct TCurrentFile {
         Offsets["line count"] = b.Size();
         b.I32(LineCount ? *LineCount : int32_t(Lines.size()));
         Offsets["lines"] = b.Size();
-        for (const Line& l : Lines) b.I16(l.X1).I16(l.Y1).I16(l.X2).I16(l.Y2).U8(l.Colour);
+        for (const Line& l : Lines)
+            b.I16(l.X1).I16(l.Y1).I16(l.X2).I16(l.Y2).U8(l.Colour);
         Offsets["object count"] = b.Size();
         b.I32(ObjectCount);
         Offsets["objects"] = b.Size();
         b.Append(Objects);
         Offsets["symbols"] = b.Size();
-        for (int i = 1; i < 220; ++i) b.I16(int16_t(i));
+        for (int i = 1; i < 220; ++i)
+            b.I16(int16_t(i));
         Offsets["end"] = b.Size();
         b.Append(Tail);
         return b.Bytes;

@@ -26,7 +26,8 @@ test::TCurrentFile FullFile() {
     f.ObjectCount = 3;
     f.Objects.U8(0).I32(1).I32(1).I32(4).I32(2).Text("hi").Fill(50).U8(4);
     f.Objects.U8(1).I32(0).I32(0).I32(2).I32(1).I32(2).I32(1);
-    for (int i = 0; i < 6; ++i) f.Objects.I16(5);
+    for (int i = 0; i < 6; ++i)
+        f.Objects.I16(5);
     f.Objects.U8(9).I32(0).I32(0).I32(1).I32(1);
     return f;
 }
@@ -82,8 +83,8 @@ std::vector<TRefusal> RefusedFiles() {
     for (const auto& [reason, size] : cuts)
         cases.push_back({"cut at " + std::to_string(size), Cut(good, size), reason});
     // Cuts inside each object, with the symbols gone too.
-    for (size_t size : {text + 5, text + 17 + 40, bitmap + 3, bitmap + 17 + 4, bitmap + 17 + 8 + 5,
-                        other + 3}) {
+    for (size_t size :
+         {text + 5, text + 17 + 40, bitmap + 3, bitmap + 17 + 4, bitmap + 17 + 8 + 5, other + 3}) {
         cases.push_back(
             {"cut in objects at " + std::to_string(size), Cut(good, size), "ends early"});
     }
@@ -97,8 +98,8 @@ std::vector<TRefusal> RefusedFiles() {
     cases.push_back({"old, cut in colours", Cut(old, 6 + 30), "ends early, inside the colours"});
     cases.push_back({"old, cut in names", Cut(old, 6 + 64 + 100), "inside the thread names"});
     cases.push_back({"old, cut in cells", Cut(old, 6 + 64 + 465 + 59999), "inside the cells"});
-    cases.push_back({"old 0.2, cut in cells", Cut(OldFile(0.2, false), 6 + 64 + 100),
-                     "inside the cells"});
+    cases.push_back(
+        {"old 0.2, cut in cells", Cut(OldFile(0.2, false), 6 + 64 + 100), "inside the cells"});
 
     for (auto [w, h] : {std::pair{151, 100}, {0, 0}, {-150, -100}, {INT32_MAX, INT32_MAX}}) {
         test::TCurrentFile f;
@@ -121,7 +122,8 @@ std::vector<TRefusal> RefusedFiles() {
     };
     cases.push_back({"back lines -1", withCounts(-1, 3), "negative number of back lines"});
     cases.push_back({"back lines INT32_MIN", withCounts(INT32_MIN, 3), "negative number"});
-    cases.push_back({"back lines huge", withCounts(INT32_MAX, 3), "more than the rest of the file"});
+    cases.push_back(
+        {"back lines huge", withCounts(INT32_MAX, 3), "more than the rest of the file"});
     cases.push_back({"back lines one too many", withCounts(60, 3), "more than the rest"});
     cases.push_back({"objects -5", withCounts(1, -5), "negative number of design objects"});
     cases.push_back({"objects huge", withCounts(1, 1000000000), "more than the rest"});
@@ -232,7 +234,8 @@ TEST(DesignFileRefusal, UnreadablePathsChangeNothing) {
 
 TEST(DesignFileRefusal, MemoryShortageAtAnyStepChangesNothing) {
     test::TCurrentFile f = FullFile();
-    for (int i = 0; i < 40; ++i) f.Lines.push_back({1, 1, 2, 2, 3});
+    for (int i = 0; i < 40; ++i)
+        f.Lines.push_back({1, 1, 2, 2, 3});
     f.Width = 300;
     f.Height = 200;
     const std::vector<uint8_t> bytes = f.Build();

@@ -36,7 +36,8 @@ std::vector<uint8_t> GoldenBytes() {
     b.Raw({0x84, 0x52, 0xB8, 0x1E, 0x85, 0x3F}); // 11.97
     b.I32(150).I32(100);
     b.Raw({'R', 'o', 's', 'e', 's', 0, 0, 0, 0, 0, 'x'}).Fill(20);
-    for (int i = 0; i < 220; ++i) b.Raw({uint8_t(i), uint8_t(255 - i), uint8_t((7 * i) % 256), 1});
+    for (int i = 0; i < 220; ++i)
+        b.Raw({uint8_t(i), uint8_t(255 - i), uint8_t((7 * i) % 256), 1});
     for (int i = 1; i < 220; ++i) {
         std::string name = "N" + std::to_string(i);
         name.resize(30, ' ');
@@ -69,7 +70,8 @@ std::vector<uint8_t> GoldenBytes() {
     b.I16(3).I16(0).I16(219).I16(0).I16(0).I16(0);
     // Any other kind ends after the extent.
     b.U8(7).I32(1).I32(2).I32(3).I32(4);
-    for (int i = 1; i < 220; ++i) b.I16(int16_t(221 - i));
+    for (int i = 1; i < 220; ++i)
+        b.I16(int16_t(221 - i));
     return b.Bytes;
 }
 
@@ -174,7 +176,11 @@ TEST(DesignFile, ObjectRecordSizes) {
         uint64_t bytes;
     };
     const Case cases[] = {
-        {"bitmap 2 x 1", [](TDesign& d) { test::AddBitmap(d, 0, 0, 2, 1, {1, 2}); }, 37},
+        {"bitmap 2 x 1",
+         [](TDesign& d) {
+             test::AddBitmap(d, 0, 0, 2, 1, {1, 2});
+         },
+         37},
         {"text", [](TDesign& d) { test::AddText(d, 0, 0, 1, 1, "a", 1); }, 17 + 31 + 50 + 1},
         {"other kind",
          [](TDesign& d) {
@@ -214,7 +220,8 @@ TEST(DesignFile, PicturePixelsAreColumnByColumnWithPaddingIgnored) {
     f.Objects.U8(1).I32(0).I32(0).I32(3).I32(2).I32(3).I32(2);
     const int values[4][3] = {{1, 2, 999}, {3, 4, -7}, {5, 6, 300}, {-1, 500, 8}};
     for (auto& column : values)
-        for (int v : column) f.Objects.I16(int16_t(v));
+        for (int v : column)
+            f.Objects.I16(int16_t(v));
     TDesign d;
     TDesignPalette p;
     const TFileResult r = LoadDesignBytes(d, p, f.Build(), {});
@@ -223,7 +230,8 @@ TEST(DesignFile, PicturePixelsAreColumnByColumnWithPaddingIgnored) {
     const TBitmap& image = *d.ObjectAt(0).Image;
     const int expected[2][3] = {{1, 3, 5}, {2, 4, 6}}; // [y][x]
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(image.Pixel(x, y), DesignPixel(expected[y][x]));
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(image.Pixel(x, y), DesignPixel(expected[y][x]));
 
     // Written back, the padding becomes 0.
     const std::vector<uint8_t> out = DesignFileBytes(d, p);
@@ -231,7 +239,8 @@ TEST(DesignFile, PicturePixelsAreColumnByColumnWithPaddingIgnored) {
     clean.ObjectCount = 1;
     clean.Objects.U8(1).I32(0).I32(0).I32(3).I32(2).I32(3).I32(2);
     for (int x = 0; x <= 3; ++x)
-        for (int y = 0; y <= 2; ++y) clean.Objects.I16(int16_t(x < 3 && y < 2 ? expected[y][x] : 0));
+        for (int y = 0; y <= 2; ++y)
+            clean.Objects.I16(int16_t(x < 3 && y < 2 ? expected[y][x] : 0));
     EXPECT_EQ(out, clean.Build());
 }
 
@@ -298,7 +307,8 @@ TEST(DesignFile, RoundTripOfAFullSizeDesign) {
         d.BackLines->Insert(new TBackLine(int16_t(next() % 801), int16_t(next() % 1201), 0, 0,
                                           uint8_t(next() % 220)));
     std::vector<int> pixels(40 * 30);
-    for (int& v : pixels) v = int(next() % 220);
+    for (int& v : pixels)
+        v = int(next() % 220);
     test::AddBitmap(d, 5, 5, 40, 30, pixels);
     const std::vector<uint8_t> bytes = DesignFileBytes(d, p);
 
@@ -353,9 +363,11 @@ TEST(DesignFile, LoadingTheSameSizeReplacesEveryCell) {
 std::vector<uint8_t> OldFile(double version, bool names) {
     TBytes b;
     b.Real(SixByteRealFromDouble(version));
-    for (int i = 0; i < 16; ++i) b.Raw({uint8_t(10 + i), uint8_t(20 + i), uint8_t(30 + i), 1});
+    for (int i = 0; i < 16; ++i)
+        b.Raw({uint8_t(10 + i), uint8_t(20 + i), uint8_t(30 + i), 1});
     if (names)
-        for (int i = 1; i < 16; ++i) b.Text("OLD" + std::to_string(i));
+        for (int i = 1; i < 16; ++i)
+            b.Text("OLD" + std::to_string(i));
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 150; ++x) {
             if (x == 0 && y == 0)
@@ -391,7 +403,8 @@ TEST(DesignFile, OldLayoutWithNames) {
     EXPECT_FALSE(d.Modified);
     EXPECT_FALSE(d.Untitled);
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(p.Colours[i], (TPaletteEntry{uint8_t(10 + i), uint8_t(20 + i), uint8_t(30 + i), 1}));
+        EXPECT_EQ(p.Colours[i],
+                  (TPaletteEntry{uint8_t(10 + i), uint8_t(20 + i), uint8_t(30 + i), 1}));
     EXPECT_EQ(p.Names[0], before.Names[0]);
     EXPECT_EQ(std::string(p.Names[15].data()), "OLD15");
     for (int i = 16; i < 220; ++i) {
@@ -570,10 +583,12 @@ TEST(DesignFile, ReadingFromAFileMatchesReadingTheBytes) {
     TDesignPalette p;
     ASSERT_TRUE(SetDesignSize(d, 6));
     for (int i = 0; i < 3000; ++i)
-        d.BackLines->Insert(new TBackLine(int16_t(i % 1200), int16_t(i % 800), 3, 4, uint8_t(i % 220)));
+        d.BackLines->Insert(
+            new TBackLine(int16_t(i % 1200), int16_t(i % 800), 3, 4, uint8_t(i % 220)));
     for (int k = 0; k < 5; ++k) {
         std::vector<int> pixels(300 * 201);
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = int((i * 7 + k) % 220);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = int((i * 7 + k) % 220);
         test::AddBitmap(d, k, k, 300, 201, pixels);
         test::AddText(d, k, k, 3, 3, "txt", uint8_t(k));
     }

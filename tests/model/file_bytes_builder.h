@@ -26,7 +26,8 @@ public:
         return U8(uint8_t(u)).U8(uint8_t(u >> 8)).U8(uint8_t(u >> 16)).U8(uint8_t(u >> 24));
     }
     TBytes& Real(const TSixByteReal& r) {
-        for (uint8_t b : r.Bytes) U8(b);
+        for (uint8_t b : r.Bytes)
+            U8(b);
         return *this;
     }
     TBytes& Raw(std::initializer_list<uint8_t> list) {

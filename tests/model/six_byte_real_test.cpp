@@ -7,7 +7,9 @@
 namespace lw {
 namespace {
 
-TSixByteReal R(std::array<uint8_t, 6> b) { return TSixByteReal{b}; }
+TSixByteReal R(std::array<uint8_t, 6> b) {
+    return TSixByteReal{b};
+}
 
 TEST(SixByteReal, ThresholdEncodingsAreTheNearestReals) {
     EXPECT_EQ(SixByteRealFromDouble(10.0), R({0x84, 0x00, 0x00, 0x00, 0x00, 0x20}));
@@ -24,14 +26,10 @@ TEST(SixByteReal, EncodesKnownValues) {
         std::array<uint8_t, 6> bytes;
     };
     const Case cases[] = {
-        {0.0, {0, 0, 0, 0, 0, 0}},
-        {1.0, {0x81, 0, 0, 0, 0, 0}},
-        {-1.0, {0x81, 0, 0, 0, 0, 0x80}},
-        {0.5, {0x80, 0, 0, 0, 0, 0}},
-        {1.5, {0x81, 0, 0, 0, 0, 0x40}},
-        {-2.5, {0x82, 0, 0, 0, 0, 0xA0}},
-        {9.5, {0x84, 0, 0, 0, 0, 0x18}},
-        {12.0, {0x84, 0, 0, 0, 0, 0x40}},
+        {0.0, {0, 0, 0, 0, 0, 0}},        {1.0, {0x81, 0, 0, 0, 0, 0}},
+        {-1.0, {0x81, 0, 0, 0, 0, 0x80}}, {0.5, {0x80, 0, 0, 0, 0, 0}},
+        {1.5, {0x81, 0, 0, 0, 0, 0x40}},  {-2.5, {0x82, 0, 0, 0, 0, 0xA0}},
+        {9.5, {0x84, 0, 0, 0, 0, 0x18}},  {12.0, {0x84, 0, 0, 0, 0, 0x40}},
         {1e-60, {0, 0, 0, 0, 0, 0}}, // below the smallest exponent
     };
     for (const Case& c : cases) {
