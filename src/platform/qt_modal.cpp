@@ -78,10 +78,16 @@ public:
                     .arg(QDir::toNativeSeparators(path), file.errorString()));
             return;
         }
+        // HTML by its name or by its first bytes (the guide is installed as
+        // an HTML file under the help file's name).
+        const QByteArray head = file.peek(512).trimmed().toLower();
         const QString suffix = QFileInfo(path).suffix().toLower();
-        if (suffix == "htm" || suffix == "html") {
+        const bool html = suffix == "htm" || suffix == "html" || head.startsWith("<!doctype html") ||
+                          head.startsWith("<html");
+        if (html) {
             browser_->setSearchPaths({QFileInfo(path).absolutePath()});
-            browser_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+            browser_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
+                                QTextDocument::HtmlResource);
         } else {
             browser_->setPlainText(QString::fromUtf8(file.readAll()));
         }

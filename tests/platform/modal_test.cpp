@@ -195,6 +195,15 @@ TEST_F(ModalTest, HelpViewerShowsTheFileOrSaysItCannotBeRead) {
     ShowHelp(nullptr, html.toStdString());
     EXPECT_NE(HelpViewerText().find("Cross stitch"), std::string::npos);
     EXPECT_EQ(HelpViewerText().find("<p>"), std::string::npos);
+    const QString htmlHlp = dir.filePath("Guide.hlp"); // HTML under the help file's name
+    {
+        QFile f(htmlHlp);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<!DOCTYPE html>\n<html><body><p>Back stitches</p></body></html>");
+    }
+    ShowHelp(nullptr, htmlHlp.toStdString());
+    EXPECT_NE(HelpViewerText().find("Back stitches"), std::string::npos);
+    EXPECT_EQ(HelpViewerText().find("<p>"), std::string::npos);
     ShowHelp(nullptr, dir.filePath("missing.hlp").toStdString());
     EXPECT_NE(HelpViewerText().find("cannot be opened"), std::string::npos);
     EXPECT_NE(HelpViewerText().find("missing.hlp"), std::string::npos);
