@@ -25,7 +25,8 @@ template <typename F> double Time(F&& f) {
     for (int run = 0; run < 7; ++run) {
         const int reps = 10;
         const auto t0 = Clock::now();
-        for (int i = 0; i < reps; ++i) f();
+        for (int i = 0; i < reps; ++i)
+            f();
         best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / reps);
     }
     return best;
@@ -49,7 +50,8 @@ int main() {
     view->RefreshAll();
 
     const double copy = Time([&] {
-        for (int y = 0; y < kHeight; ++y) std::memcpy(screen.Row(y), source.Row(y), kWidth);
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(screen.Row(y), source.Row(y), kWidth);
         sink = screen.Pixel(5, 5);
     });
     view->RefreshAll();

@@ -54,16 +54,16 @@ enum class TControlKind {
     PushButton,
     RadioButton,
     CheckBox,
-    Static,        // a line of text
-    Edit,          // single-line edit
-    ListBox,       // single selection, not sorted unless Sorted
-    GroupBox,      // a frame with a title around other controls
+    Static,   // a line of text
+    Edit,     // single-line edit
+    ListBox,  // single selection, not sorted unless Sorted
+    GroupBox, // a frame with a title around other controls
     HorizontalRule,
     VerticalRule,
     HorizontalScrollBar, // a slider
     VerticalScrollBar,
-    OwnerDraw,     // a TBitmap-backed area the dialog draws (DrawItem)
-    Picture,       // shows a TBitmap given with SetPicture
+    OwnerDraw, // a TBitmap-backed area the dialog draws (DrawItem)
+    Picture,   // shows a TBitmap given with SetPicture
 };
 
 enum class TTextAlign { Left, Centre, Right };
@@ -72,24 +72,24 @@ struct TControlTemplate {
     TControlKind Kind = TControlKind::Static;
     int32_t Id = -1; // -1 for controls nobody addresses; ids need not be unique then
     std::string Text;
-    TRect Bounds;    // in the template's units (see TDialogTemplate::DialogUnits)
-    bool Default = false;   // push button: Enter presses it
-    bool Group = false;     // radio button: starts a new group (a group also ends at any
-                            // control that is not a radio button)
+    TRect Bounds;         // in the template's units (see TDialogTemplate::DialogUnits)
+    bool Default = false; // push button: Enter presses it
+    bool Group = false;   // radio button: starts a new group (a group also ends at any
+                          // control that is not a radio button)
     bool Disabled = false;
     bool Hidden = false;
     TTextAlign Align = TTextAlign::Left; // static and edit text
-    int32_t MaxLength = 0;  // edit: at most this many characters (0: no limit)
-    bool Numeric = false;   // edit: digits only
-    bool Sorted = false;    // list box: items kept in text order
-    bool OwnerDrawItems = false; // list box: DrawListItem draws each item
-    int32_t ItemHeight = 0;      // list box with owner-drawn items: pixels per item (0: text height)
-    int32_t Min = 0, Max = 100;          // scroll bar range
+    int32_t MaxLength = 0;               // edit: at most this many characters (0: no limit)
+    bool Numeric = false;                // edit: digits only
+    bool Sorted = false;                 // list box: items kept in text order
+    bool OwnerDrawItems = false;         // list box: DrawListItem draws each item
+    int32_t ItemHeight = 0;     // list box with owner-drawn items: pixels per item (0: text height)
+    int32_t Min = 0, Max = 100; // scroll bar range
     int32_t LineStep = 1, PageStep = 10; // scroll bar steps (arrows, page areas)
 };
 
 struct TDialogTemplate {
-    std::string Name;    // the resource name ("DESINFO"); modal scripts match on it
+    std::string Name; // the resource name ("DESINFO"); modal scripts match on it
     std::string Caption;
     int32_t Width = 200; // client size, in the units below
     int32_t Height = 100;
@@ -187,9 +187,9 @@ public:
     void SetPicture(int32_t id, const TBitmap& picture);
 
     // ---- acting as the user (tests and scripted modal runs) ---------------------------
-    void Click(int32_t id);                               // button, radio, check box
-    void TypeText(int32_t id, const std::string& text);   // edit: clears, then types each character
-    void ChooseListItem(int32_t id, int32_t index);       // list box: click on the item
+    void Click(int32_t id);                             // button, radio, check box
+    void TypeText(int32_t id, const std::string& text); // edit: clears, then types each character
+    void ChooseListItem(int32_t id, int32_t index);     // list box: click on the item
     void DoubleClickListItem(int32_t id, int32_t index);
     void UserScroll(int32_t id, TScrollCode code, int32_t pos = 0); // scroll bar
     void PressEnter();

@@ -10,10 +10,10 @@ class TWindow;
 struct TFileDialogRequest {
     enum class TKind { Open, Save };
     TKind Kind = TKind::Open;
-    std::string Caption;       // empty: "Open" or "Save As"
-    std::string Mask = "*.*";  // the files offered, e.g. "*.tpz"
-    std::string FileName;      // the initial name (may hold a folder part)
-    std::string Directory;     // the folder shown first; empty: the current folder
+    std::string Caption;      // empty: "Open" or "Save As"
+    std::string Mask = "*.*"; // the files offered, e.g. "*.tpz"
+    std::string FileName;     // the initial name (may hold a folder part)
+    std::string Directory;    // the folder shown first; empty: the current folder
 };
 
 // The chosen path, or nothing when the user cancelled. Open offers only

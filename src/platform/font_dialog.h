@@ -15,8 +15,8 @@ namespace lw {
 class TWindow;
 
 struct TFontRequest {
-    TFontSpec Font;            // what the chooser shows first
-    int32_t MinPoints = 1;     // sizes offered
+    TFontSpec Font;        // what the chooser shows first
+    int32_t MinPoints = 1; // sizes offered
     int32_t MaxPoints = 99;
     std::string Caption = "Select a Font";
 };

@@ -9,11 +9,13 @@ namespace lw {
 
 namespace {
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+std::string Quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 std::string KindName(int kind) {
-    static const char* const names[] = {"dialog", "message", "open file", "save file", "font",
-                                        "help"};
+    static const char* const names[] = {"dialog",    "message", "open file",
+                                        "save file", "font",    "help"};
     return names[kind];
 }
 
@@ -90,11 +92,14 @@ std::vector<std::string> TModalScript::Pending() const {
 
 std::string TModalScript::Report() const {
     std::ostringstream out;
-    for (const std::string& f : failures_) out << f << "\n";
-    for (const std::string& p : Pending()) out << p << "\n";
+    for (const std::string& f : failures_)
+        out << f << "\n";
+    for (const std::string& p : Pending())
+        out << p << "\n";
     if (!log_.empty()) {
         out << "modals seen:\n";
-        for (const std::string& l : log_) out << "  " << l << "\n";
+        for (const std::string& l : log_)
+            out << "  " << l << "\n";
     }
     return Complete() ? std::string() : out.str();
 }
@@ -167,12 +172,11 @@ int32_t TModalScript::RunMessageBox(TWindow*, const TMessageBoxRequest& request)
             std::to_string(request.Style));
     if (e == nullptr) return IDCANCEL;
     const uint32_t buttons = request.Style & kMbButtonsMask;
-    const bool valid =
-        (buttons == MB_OK && e->Answer == IDOK) ||
-        (buttons == MB_OKCANCEL && (e->Answer == IDOK || e->Answer == IDCANCEL)) ||
-        (buttons == MB_YESNO && (e->Answer == IDYES || e->Answer == IDNO)) ||
-        (buttons == MB_YESNOCANCEL &&
-         (e->Answer == IDYES || e->Answer == IDNO || e->Answer == IDCANCEL));
+    const bool valid = (buttons == MB_OK && e->Answer == IDOK) ||
+                       (buttons == MB_OKCANCEL && (e->Answer == IDOK || e->Answer == IDCANCEL)) ||
+                       (buttons == MB_YESNO && (e->Answer == IDYES || e->Answer == IDNO)) ||
+                       (buttons == MB_YESNOCANCEL &&
+                        (e->Answer == IDYES || e->Answer == IDNO || e->Answer == IDCANCEL));
     if (!valid)
         failures_.push_back("message " + Quoted(request.Text) + " has no button for answer " +
                             std::to_string(e->Answer));
@@ -195,8 +199,7 @@ std::optional<std::string> TModalScript::RunFileDialog(TWindow*,
 std::optional<TFontSpec> TModalScript::RunFontDialog(TWindow*, const TFontRequest& request) {
     fonts_.push_back(request);
     TEntry* e = Take(
-        TKind::Font, [](const TEntry&) { return true; },
-        "font " + Quoted(request.Font.FaceName));
+        TKind::Font, [](const TEntry&) { return true; }, "font " + Quoted(request.Font.FaceName));
     if (e == nullptr) return std::nullopt;
     return e->FontAnswer;
 }

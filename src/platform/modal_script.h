@@ -48,7 +48,7 @@ public:
 
     // ---- results ----
     const std::vector<std::string>& Failures() const { return failures_; }
-    std::vector<std::string> Pending() const;     // expectations not met yet
+    std::vector<std::string> Pending() const; // expectations not met yet
     bool Complete() const { return failures_.empty() && Pending().empty(); }
     // One line per modal seen, in order ("message 'Range Error': X and Y must ...").
     const std::vector<std::string>& Log() const { return log_; }

@@ -16,14 +16,18 @@ TWindow*& MainWindowRef() {
 }
 } // namespace
 
-TWindow* MainWindow() { return MainWindowRef(); }
+TWindow* MainWindow() {
+    return MainWindowRef();
+}
 
 void SetApplicationIcon(const TBitmap& picture) {
     if (!EnsureGuiApplication()) return;
-    QApplication::setWindowIcon(picture.Empty() ? QIcon()
-                                                : QIcon(QPixmap::fromImage(ImageOfBitmap(picture))));
+    QApplication::setWindowIcon(
+        picture.Empty() ? QIcon() : QIcon(QPixmap::fromImage(ImageOfBitmap(picture))));
 }
-void SetMainWindow(TWindow* window) { MainWindowRef() = window; }
+void SetMainWindow(TWindow* window) {
+    MainWindowRef() = window;
+}
 
 int RunApplication(int argc, char** argv,
                    const std::function<std::unique_ptr<TWindow>()>& factory) {

@@ -27,10 +27,16 @@ void EndWaitCursor() {
         QApplication::restoreOverrideCursor();
 }
 
-TWaitCursor::TWaitCursor() { BeginWaitCursor(); }
-TWaitCursor::~TWaitCursor() { EndWaitCursor(); }
+TWaitCursor::TWaitCursor() {
+    BeginWaitCursor();
+}
+TWaitCursor::~TWaitCursor() {
+    EndWaitCursor();
+}
 
-int WaitCursorDepth() { return Depth(); }
+int WaitCursorDepth() {
+    return Depth();
+}
 
 TCursorShape ShownCursor() {
     if (Depth() > 0) return TCursorShape::Wait;

@@ -28,7 +28,9 @@ private:
     bool was_;
 };
 
-template <class W> W* As(TControl* c) { return c != nullptr ? qobject_cast<W*>(c->Widget.data()) : nullptr; }
+template <class W> W* As(TControl* c) {
+    return c != nullptr ? qobject_cast<W*>(c->Widget.data()) : nullptr;
+}
 
 } // namespace
 
@@ -37,7 +39,9 @@ int32_t& ModalDepthRef();
 TDialog::TDialog(TWindow* parent, TDialogTemplate tmpl)
     : parent_(parent), template_(std::move(tmpl)) {}
 
-TDialog::~TDialog() { Destroy(); }
+TDialog::~TDialog() {
+    Destroy();
+}
 
 int32_t TDialog::Execute() {
     ++ModalDepthRef();
@@ -64,13 +68,17 @@ bool TDialog::Create() {
     return true;
 }
 
-bool TDialog::IsCreated() const { return host_ != nullptr && host_->Alive(); }
+bool TDialog::IsCreated() const {
+    return host_ != nullptr && host_->Alive();
+}
 
 void TDialog::Show(TShow how) {
     if (!IsCreated()) return;
     QDialog* w = host_->Widget();
     switch (how) {
-    case TShow::Hide: w->hide(); break;
+    case TShow::Hide:
+        w->hide();
+        break;
     case TShow::Show:
         w->setAttribute(Qt::WA_ShowWithoutActivating, false);
         w->show();
@@ -85,7 +93,9 @@ void TDialog::Show(TShow how) {
     }
 }
 
-bool TDialog::IsVisible() const { return IsCreated() && !host_->Widget()->isHidden(); }
+bool TDialog::IsVisible() const {
+    return IsCreated() && !host_->Widget()->isHidden();
+}
 
 void TDialog::Destroy() {
     if (host_ == nullptr) return;
@@ -113,7 +123,9 @@ void TDialog::SetCaption(const std::string& caption) {
     if (IsCreated()) host_->Widget()->setWindowTitle(QString::fromStdString(caption));
 }
 
-std::string TDialog::Caption() const { return template_.Caption; }
+std::string TDialog::Caption() const {
+    return template_.Caption;
+}
 
 void TDialog::EndDialog(int32_t result) {
     result_ = result;
@@ -129,7 +141,9 @@ void TDialog::Ok() {
     if (CanClose()) EndDialog(IDOK);
 }
 
-void TDialog::Cancel() { EndDialog(IDCANCEL); }
+void TDialog::Cancel() {
+    EndDialog(IDCANCEL);
+}
 
 void TDialog::Command(int32_t id, int32_t notify) {
     if (notify != BN_CLICKED) return;
@@ -141,7 +155,9 @@ void TDialog::Command(int32_t id, int32_t notify) {
 
 // ---- controls ----------------------------------------------------------------------
 
-bool TDialog::HasControl(int32_t id) const { return host_ != nullptr && host_->Find(id) != nullptr; }
+bool TDialog::HasControl(int32_t id) const {
+    return host_ != nullptr && host_->Find(id) != nullptr;
+}
 
 std::string TDialog::GetText(int32_t id) const {
     TControl* c = host_ != nullptr ? const_cast<TDialogHost*>(host_.get())->Find(id) : nullptr;
@@ -331,7 +347,8 @@ void TDialog::TypeText(int32_t id, const std::string& text) {
     e->setFocus(Qt::OtherFocusReason);
     if (!e->text().isEmpty()) e->clear();
     const QString typed = QString::fromStdString(text);
-    for (QChar ch : typed) e->insert(QString(ch));
+    for (QChar ch : typed)
+        e->insert(QString(ch));
 }
 
 void TDialog::ChooseListItem(int32_t id, int32_t index) {
@@ -351,12 +368,24 @@ void TDialog::UserScroll(int32_t id, TScrollCode code, int32_t pos) {
     auto* s = As<QScrollBar>(host_ != nullptr ? host_->Find(id) : nullptr);
     if (s == nullptr || !s->isEnabled()) return;
     switch (code) {
-    case SB_LINEUP: s->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case SB_LINEDOWN: s->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-    case SB_PAGEUP: s->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case SB_PAGEDOWN: s->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-    case SB_TOP: s->triggerAction(QAbstractSlider::SliderToMinimum); break;
-    case SB_BOTTOM: s->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    case SB_LINEUP:
+        s->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case SB_LINEDOWN:
+        s->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case SB_PAGEUP:
+        s->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case SB_PAGEDOWN:
+        s->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case SB_TOP:
+        s->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case SB_BOTTOM:
+        s->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
     case SB_THUMBTRACK:
         s->setSliderDown(true);
         s->setSliderPosition(pos);

@@ -30,22 +30,32 @@ namespace {
 
 Qt::Alignment AlignmentOf(TTextAlign align) {
     switch (align) {
-    case TTextAlign::Left: return Qt::AlignLeft | Qt::AlignVCenter;
-    case TTextAlign::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case TTextAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case TTextAlign::Left:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    case TTextAlign::Centre:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TTextAlign::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 TScrollCode ScrollCodeOfAction(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
-    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
-    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
-    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
-    case QAbstractSlider::SliderToMinimum: return SB_TOP;
-    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-    default: return SB_THUMBTRACK;
+    case QAbstractSlider::SliderSingleStepSub:
+        return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+        return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum:
+        return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+        return SB_BOTTOM;
+    default:
+        return SB_THUMBTRACK;
     }
 }
 
@@ -112,9 +122,14 @@ void TDialogWidget::keyPressEvent(QKeyEvent* e) {
     if (host_ == nullptr) return;
     switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: host_->Enter(); return;
-    case Qt::Key_Escape: host_->Escape(); return;
-    default: QDialog::keyPressEvent(e);
+    case Qt::Key_Enter:
+        host_->Enter();
+        return;
+    case Qt::Key_Escape:
+        host_->Escape();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
     }
 }
 
@@ -127,7 +142,9 @@ void TDialogWidget::closeEvent(QCloseEvent* e) {
 
 TDialogHost::TDialogHost(TDialog& dialog) : dialog_(dialog) {}
 
-TDialogHost::~TDialogHost() { Tear(); }
+TDialogHost::~TDialogHost() {
+    Tear();
+}
 
 QRect TDialogHost::ToPixels(const TRect& r) const {
     if (!dialog_.Template().DialogUnits) return QRect(r.Left, r.Top, r.Width(), r.Height());
@@ -251,7 +268,9 @@ QWidget* TDialogHost::MakeControl(TControl& control, const QRect& pixels) {
         w = l;
         break;
     }
-    case TControlKind::GroupBox: w = new QGroupBox(WithoutMnemonics(t.Text), widget_); break;
+    case TControlKind::GroupBox:
+        w = new QGroupBox(WithoutMnemonics(t.Text), widget_);
+        break;
     case TControlKind::HorizontalRule:
     case TControlKind::VerticalRule: {
         auto* f = new QFrame(widget_);
@@ -349,7 +368,9 @@ void TDialogHost::Enter() {
     Notify(IDOK, BN_CLICKED);
 }
 
-void TDialogHost::Escape() { Notify(IDCANCEL, BN_CLICKED); }
+void TDialogHost::Escape() {
+    Notify(IDCANCEL, BN_CLICKED);
+}
 
 void TDialogHost::DrawOwnerDrawn(TControl& control) {
     if (!control.Bitmap || !control.Widget) return;
@@ -360,7 +381,9 @@ void TDialogHost::DrawOwnerDrawn(TControl& control) {
     static_cast<TScreenView*>(control.Widget.data())->RefreshAll();
 }
 
-void TDialogHost::NotifyPaletteChanged(const void* sender) { dialog_.PaletteChanged(sender); }
+void TDialogHost::NotifyPaletteChanged(const void* sender) {
+    dialog_.PaletteChanged(sender);
+}
 
 void TDialogHost::SyncScreens() {
     for (TControl& c : controls_)
@@ -372,7 +395,8 @@ void TDialogHost::RefreshScreens() {
         if (!c.Widget) continue;
         if (c.Bitmap) static_cast<TScreenView*>(c.Widget.data())->RefreshAll();
         if (c.Template.Kind == TControlKind::Picture && !c.Picture.Empty())
-            static_cast<QLabel*>(c.Widget.data())->setPixmap(QPixmap::fromImage(ImageOfBitmap(c.Picture)));
+            static_cast<QLabel*>(c.Widget.data())
+                ->setPixmap(QPixmap::fromImage(ImageOfBitmap(c.Picture)));
         if (c.Template.Kind == TControlKind::ListBox && c.Template.OwnerDrawItems)
             static_cast<QListWidget*>(c.Widget.data())->viewport()->update();
     }

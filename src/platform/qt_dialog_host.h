@@ -30,9 +30,9 @@ private:
 struct TControl {
     TControlTemplate Template;
     QPointer<QWidget> Widget;
-    int32_t Group = -1;                 // radio group number
-    std::unique_ptr<TBitmap> Bitmap;    // owner-drawn controls
-    TBitmap Picture;                    // picture controls
+    int32_t Group = -1;              // radio group number
+    std::unique_ptr<TBitmap> Bitmap; // owner-drawn controls
+    TBitmap Picture;                 // picture controls
 };
 
 class TDialogHost : public TScreenOwner {

@@ -37,7 +37,9 @@ void TWindowHost::BuildMenu(const TMenuTemplate& menu) {
 void TWindowHost::AddMenuItems(QMenu* menu, const std::vector<TMenuItemTemplate>& items) {
     for (const TMenuItemTemplate& item : items) {
         switch (item.Kind) {
-        case TMenuItemTemplate::TKind::Separator: menu->addSeparator(); break;
+        case TMenuItemTemplate::TKind::Separator:
+            menu->addSeparator();
+            break;
         case TMenuItemTemplate::TKind::Popup: {
             QMenu* sub = menu->addMenu(QString::fromStdString(item.Text));
             sub->setEnabled(!item.Greyed);

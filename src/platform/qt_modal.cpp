@@ -25,7 +25,9 @@ int32_t& ModalDepthRef() {
     return depth;
 }
 
-int32_t ModalDepth() { return ModalDepthRef(); }
+int32_t ModalDepth() {
+    return ModalDepthRef();
+}
 
 namespace {
 
@@ -73,17 +75,16 @@ public:
     void Open(const QString& path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            browser_->setPlainText(
-                QStringLiteral("The help file \"%1\" cannot be opened: %2.")
-                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+            browser_->setPlainText(QStringLiteral("The help file \"%1\" cannot be opened: %2.")
+                                       .arg(QDir::toNativeSeparators(path), file.errorString()));
             return;
         }
         // HTML by its name or by its first bytes (the guide is installed as
         // an HTML file under the help file's name).
         const QByteArray head = file.peek(512).trimmed().toLower();
         const QString suffix = QFileInfo(path).suffix().toLower();
-        const bool html = suffix == "htm" || suffix == "html" || head.startsWith("<!doctype html") ||
-                          head.startsWith("<html");
+        const bool html = suffix == "htm" || suffix == "html" ||
+                          head.startsWith("<!doctype html") || head.startsWith("<html");
         if (html) {
             browser_->setSearchPaths({QFileInfo(path).absolutePath()});
             browser_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
@@ -135,11 +136,21 @@ public:
         box.setWindowTitle(QString::fromStdString(request.Caption));
         box.setText(QString::fromStdString(request.Text));
         switch (request.Style & kMbIconMask) {
-        case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
-        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case MB_ICONSTOP:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONEXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         struct TButton {
             QMessageBox::StandardButton Qt;
@@ -147,16 +158,24 @@ public:
         };
         std::vector<TButton> buttons;
         switch (request.Style & kMbButtonsMask) {
-        case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_OKCANCEL:
+            buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
         case MB_YESNOCANCEL:
-            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO},
+            buttons = {{QMessageBox::Yes, IDYES},
+                       {QMessageBox::No, IDNO},
                        {QMessageBox::Cancel, IDCANCEL}};
             break;
-        case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-        default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+        case MB_YESNO:
+            buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, IDOK}};
+            break;
         }
         QMessageBox::StandardButtons set;
-        for (const TButton& b : buttons) set |= b.Qt;
+        for (const TButton& b : buttons)
+            set |= b.Qt;
         box.setStandardButtons(set);
         const size_t def = (request.Style & MB_DEFBUTTON2) != 0 && buttons.size() > 1 ? 1 : 0;
         box.setDefaultButton(buttons[def].Qt);
@@ -203,8 +222,8 @@ public:
     std::optional<TFontSpec> RunFontDialog(TWindow* owner, const TFontRequest& request) override {
         if (!EnsureGuiApplication()) return std::nullopt;
         QFont initial(QString::fromStdString(request.Font.FaceName));
-        initial.setPointSize(std::clamp(FontPointsOfHeight(request.Font.Height),
-                                        request.MinPoints, request.MaxPoints));
+        initial.setPointSize(std::clamp(FontPointsOfHeight(request.Font.Height), request.MinPoints,
+                                        request.MaxPoints));
         initial.setWeight(static_cast<QFont::Weight>(
             std::clamp(request.Font.Weight == 0 ? 400 : request.Font.Weight, 1, 1000)));
         initial.setItalic(request.Font.Italic);
@@ -231,7 +250,8 @@ public:
         if (!viewer) {
             viewer = new THelpViewer;
             viewer->setAttribute(Qt::WA_DeleteOnClose);
-            if (QWidget* o = OwnerWidget(owner)) viewer->move(o->geometry().topLeft() + QPoint(40, 40));
+            if (QWidget* o = OwnerWidget(owner))
+                viewer->move(o->geometry().topLeft() + QPoint(40, 40));
         }
         viewer->Open(QString::fromStdString(path));
         viewer->show();
@@ -254,7 +274,9 @@ TModalRunnerScope::TModalRunnerScope(TModalRunner& runner) : previous_(Installed
     Installed() = &runner;
 }
 
-TModalRunnerScope::~TModalRunnerScope() { Installed() = previous_; }
+TModalRunnerScope::~TModalRunnerScope() {
+    Installed() = previous_;
+}
 
 int32_t MessageBox(TWindow* owner, const std::string& text, const std::string& caption,
                    uint32_t style) {
@@ -278,7 +300,9 @@ std::optional<TFontSpec> ChooseFont(TWindow* owner, const TFontRequest& request)
     return result;
 }
 
-void ShowHelp(TWindow* owner, const std::string& path) { ModalRunner().RunHelp(owner, path); }
+void ShowHelp(TWindow* owner, const std::string& path) {
+    ModalRunner().RunHelp(owner, path);
+}
 
 int32_t FontHeightOfPoints(int32_t points) {
     return -static_cast<int32_t>(std::lround(points * 96.0 / 72.0));

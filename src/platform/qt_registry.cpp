@@ -67,8 +67,7 @@ void ScheduleSync() {
     TSyncReceiver* receiver = SyncReceiver();
     if (receiver == nullptr || receiver->Posted) return;
     receiver->Posted = true;
-    PostCounted(receiver, new QEvent(static_cast<QEvent::Type>(kSyncEvent)),
-                Qt::LowEventPriority);
+    PostCounted(receiver, new QEvent(static_cast<QEvent::Type>(kSyncEvent)), Qt::LowEventPriority);
 }
 
 } // namespace
@@ -109,7 +108,9 @@ void BroadcastPaletteChanged(const void* sender) {
     RefreshAllScreens();
 }
 
-TDispatch::TDispatch() { ++DispatchDepth(); }
+TDispatch::TDispatch() {
+    ++DispatchDepth();
+}
 
 TDispatch::~TDispatch() {
     // Also inside nested loops (a modal run holds the outer dispatch open).
@@ -149,16 +150,22 @@ void CountedEventDone(QObject* receiver) {
     --PendingCounted();
 }
 
-int CountedEventsPending() { return PendingCounted(); }
+int CountedEventsPending() {
+    return PendingCounted();
+}
 
 std::vector<TWindow*>& CreatedWindows() {
     static std::vector<TWindow*> windows;
     return windows;
 }
 
-void SetCaptureWindow(TWindow* window) { CaptureWindowRef() = window; }
+void SetCaptureWindow(TWindow* window) {
+    CaptureWindowRef() = window;
+}
 
-TWindow* GetCapture() { return CaptureWindowRef(); }
+TWindow* GetCapture() {
+    return CaptureWindowRef();
+}
 
 TPoint GetCursorScreenPos() {
     const QPoint p = QCursor::pos();
@@ -194,7 +201,8 @@ TWindow* WindowFromPoint(TPoint screen) {
         const QPoint local = client->mapFromGlobal(global);
         if (!client->rect().contains(local)) continue;
         int depth = 0;
-        for (TWindow* p = (*it)->Parent(); p != nullptr; p = p->Parent()) ++depth;
+        for (TWindow* p = (*it)->Parent(); p != nullptr; p = p->Parent())
+            ++depth;
         if (depth > bestDepth) {
             best = *it;
             bestDepth = depth;

@@ -46,9 +46,11 @@ TRect TScreenView::Update() {
         const uint8_t* shown = shadow_.Row(y);
         if (std::memcmp(now, shown, w) == 0) continue;
         int32_t left = 0;
-        while (now[left] == shown[left]) ++left;
+        while (now[left] == shown[left])
+            ++left;
         int32_t right = w;
-        while (now[right - 1] == shown[right - 1]) --right;
+        while (now[right - 1] == shown[right - 1])
+            --right;
         changed = changed.Union({left, y, right, y + 1});
     }
     if (!changed.IsEmpty()) Convert(changed);
@@ -85,7 +87,8 @@ void TScreenView::paintEvent(QPaintEvent* event) {
     const QRect inside(0, 0, bitmap_ ? bitmap_->Width() : 0, bitmap_ ? bitmap_->Height() : 0);
     if (!inside.contains(r)) {
         const QRegion outside = QRegion(r).subtracted(inside);
-        for (const QRect& o : outside) painter.fillRect(o, Qt::white);
+        for (const QRect& o : outside)
+            painter.fillRect(o, Qt::white);
     }
 }
 

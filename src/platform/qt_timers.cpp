@@ -86,7 +86,9 @@ void StopWindowTimer(TWindow* window, int32_t id) {
     }
 }
 
-bool WindowHasTimer(const TWindow* window, int32_t id) { return Find(window, id) != nullptr; }
+bool WindowHasTimer(const TWindow* window, int32_t id) {
+    return Find(window, id) != nullptr;
+}
 
 void StopAllWindowTimers(TWindow* window) {
     auto& entries = Timers().Entries;
@@ -110,7 +112,8 @@ TManualTimerClock::TManualTimerClock() {
 TManualTimerClock::~TManualTimerClock() {
     TTimers& timers = Timers();
     timers.Manual = false;
-    for (TTimerEntry& e : timers.Entries) StartReal(e);
+    for (TTimerEntry& e : timers.Entries)
+        StartReal(e);
 }
 
 void TManualTimerClock::Advance(int32_t ms) {
@@ -132,6 +135,8 @@ void TManualTimerClock::Advance(int32_t ms) {
     timers.Now = end;
 }
 
-int64_t TManualTimerClock::Now() const { return Timers().Now; }
+int64_t TManualTimerClock::Now() const {
+    return Timers().Now;
+}
 
 } // namespace lw

@@ -1,10 +1,10 @@
 // TWindow's operations on its host.
 #include <QApplication>
 #include <QCursor>
-#include <QIcon>
-#include <QPixmap>
-#include <QMenuBar>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
@@ -45,7 +45,9 @@ bool TWindow::Create() {
     return true;
 }
 
-bool TWindow::IsCreated() const { return host_ != nullptr && host_->Client() != nullptr; }
+bool TWindow::IsCreated() const {
+    return host_ != nullptr && host_->Client() != nullptr;
+}
 
 void TWindow::Destroy() {
     if (host_ == nullptr) return;
@@ -77,7 +79,9 @@ bool TWindow::CloseWindow() {
 
 // ---- the screen ----------------------------------------------------------------
 
-void TWindow::Invalidate(bool erase) { Invalidate(ClientRect(), erase); }
+void TWindow::Invalidate(bool erase) {
+    Invalidate(ClientRect(), erase);
+}
 
 void TWindow::Invalidate(const TRect& rect, bool erase) {
     if (host_ != nullptr) host_->Invalidate(rect, erase);
@@ -87,13 +91,17 @@ void TWindow::Validate() {
     if (host_ != nullptr) host_->Validate();
 }
 
-bool TWindow::PaintPending() const { return host_ != nullptr && host_->PaintPending(); }
+bool TWindow::PaintPending() const {
+    return host_ != nullptr && host_->PaintPending();
+}
 
 void TWindow::UpdateWindow() {
     if (host_ != nullptr) host_->RunPaint();
 }
 
-void TWindow::RefreshScreen() { RefreshScreen(ClientRect()); }
+void TWindow::RefreshScreen() {
+    RefreshScreen(ClientRect());
+}
 
 void TWindow::RefreshScreen(const TRect& rect) {
     if (IsCreated()) host_->Client()->Refresh(rect);
@@ -211,19 +219,23 @@ void TWindow::Show(TShow how) {
     }
 }
 
-bool TWindow::IsVisible() const { return IsCreated() && !host_->Outer()->isHidden(); }
+bool TWindow::IsVisible() const {
+    return IsCreated() && !host_->Outer()->isHidden();
+}
 
 void TWindow::SetTitle(const std::string& title) {
     Attr.Title = title;
     if (IsCreated()) host_->Outer()->setWindowTitle(QString::fromStdString(title));
 }
 
-std::string TWindow::Title() const { return Attr.Title; }
+std::string TWindow::Title() const {
+    return Attr.Title;
+}
 
 void TWindow::SetIcon(const TBitmap& picture) {
     if (!IsCreated()) return;
-    host_->Outer()->setWindowIcon(picture.Empty() ? QIcon()
-                                                  : QIcon(QPixmap::fromImage(ImageOfBitmap(picture))));
+    host_->Outer()->setWindowIcon(
+        picture.Empty() ? QIcon() : QIcon(QPixmap::fromImage(ImageOfBitmap(picture))));
 }
 
 void TWindow::SetFocus() {
@@ -252,9 +264,13 @@ void TWindow::ReleaseCapture() {
     if (IsCreated()) host_->Client()->releaseMouse();
 }
 
-bool TWindow::HasCapture() const { return GetCapture() == this; }
+bool TWindow::HasCapture() const {
+    return GetCapture() == this;
+}
 
-TPoint TWindow::CursorPos() const { return ScreenToClient(GetCursorScreenPos()); }
+TPoint TWindow::CursorPos() const {
+    return ScreenToClient(GetCursorScreenPos());
+}
 
 void TWindow::SetCursorPos(TPoint client) {
     if (!IsCreated()) return;
@@ -274,9 +290,15 @@ void TWindow::SetCursor(TCursorShape shape) {
 
 // ---- timers ----------------------------------------------------------------------
 
-void TWindow::SetTimer(int32_t id, int32_t ms) { StartWindowTimer(this, id, ms); }
-void TWindow::KillTimer(int32_t id) { StopWindowTimer(this, id); }
-bool TWindow::HasTimer(int32_t id) const { return WindowHasTimer(this, id); }
+void TWindow::SetTimer(int32_t id, int32_t ms) {
+    StartWindowTimer(this, id, ms);
+}
+void TWindow::KillTimer(int32_t id) {
+    StopWindowTimer(this, id);
+}
+bool TWindow::HasTimer(int32_t id) const {
+    return WindowHasTimer(this, id);
+}
 
 // ---- messages --------------------------------------------------------------------
 
@@ -297,12 +319,24 @@ void TWindow::SendMouseMessage(TMouseMessage msg, TPoint client, uint32_t keySta
     }
     TDispatch dispatch;
     switch (msg) {
-    case TMouseMessage::LButtonDown: LButtonDown(client, keyState); break;
-    case TMouseMessage::LButtonUp: LButtonUp(client, keyState); break;
-    case TMouseMessage::LButtonDblClk: LButtonDblClk(client, keyState); break;
-    case TMouseMessage::RButtonDown: RButtonDown(client, keyState); break;
-    case TMouseMessage::RButtonUp: RButtonUp(client, keyState); break;
-    case TMouseMessage::MouseMove: MouseMove(client, keyState); break;
+    case TMouseMessage::LButtonDown:
+        LButtonDown(client, keyState);
+        break;
+    case TMouseMessage::LButtonUp:
+        LButtonUp(client, keyState);
+        break;
+    case TMouseMessage::LButtonDblClk:
+        LButtonDblClk(client, keyState);
+        break;
+    case TMouseMessage::RButtonDown:
+        RButtonDown(client, keyState);
+        break;
+    case TMouseMessage::RButtonUp:
+        RButtonUp(client, keyState);
+        break;
+    case TMouseMessage::MouseMove:
+        MouseMove(client, keyState);
+        break;
     }
 }
 
@@ -381,12 +415,24 @@ void TWindow::UserScroll(TScrollBarSide bar, TScrollCode code, int32_t pos) {
     }
     // Through the real bar, so that its wiring is what runs.
     switch (code) {
-    case SB_LINEUP: b->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case SB_LINEDOWN: b->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-    case SB_PAGEUP: b->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case SB_PAGEDOWN: b->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-    case SB_TOP: b->triggerAction(QAbstractSlider::SliderToMinimum); break;
-    case SB_BOTTOM: b->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    case SB_LINEUP:
+        b->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case SB_LINEDOWN:
+        b->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case SB_PAGEUP:
+        b->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case SB_PAGEDOWN:
+        b->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case SB_TOP:
+        b->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case SB_BOTTOM:
+        b->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
     case SB_THUMBTRACK:
         b->setSliderDown(true);
         b->setSliderPosition(pos);

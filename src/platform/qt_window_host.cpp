@@ -24,8 +24,8 @@ namespace {
 class TMouseMessageEvent : public QEvent {
 public:
     TMouseMessageEvent(TMouseMessage msg, QPoint point, uint32_t keys, bool synthetic)
-        : QEvent(static_cast<QEvent::Type>(kMouseMessageEvent)), Msg(msg), Point(point),
-          Keys(keys), Synthetic(synthetic) {}
+        : QEvent(static_cast<QEvent::Type>(kMouseMessageEvent)), Msg(msg), Point(point), Keys(keys),
+          Synthetic(synthetic) {}
     TMouseMessage Msg;
     QPoint Point; // client point, or for a synthetic move the global point
     uint32_t Keys;
@@ -43,13 +43,20 @@ public:
 
 TScrollCode ScrollCodeOf(int action) {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
-    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
-    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
-    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
-    case QAbstractSlider::SliderToMinimum: return SB_TOP;
-    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-    default: return SB_THUMBTRACK;
+    case QAbstractSlider::SliderSingleStepSub:
+        return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub:
+        return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd:
+        return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum:
+        return SB_TOP;
+    case QAbstractSlider::SliderToMaximum:
+        return SB_BOTTOM;
+    default:
+        return SB_THUMBTRACK;
     }
 }
 
@@ -65,13 +72,20 @@ QEvent* MakeUserMessageEvent(int32_t msg, int64_t w, int64_t l) {
 
 Qt::CursorShape QtCursorOf(TCursorShape shape) {
     switch (shape) {
-    case TCursorShape::Arrow: return Qt::ArrowCursor;
-    case TCursorShape::Wait: return Qt::WaitCursor;
-    case TCursorShape::Cross: return Qt::CrossCursor;
-    case TCursorShape::IBeam: return Qt::IBeamCursor;
-    case TCursorShape::SizeNWSE: return Qt::SizeFDiagCursor;
-    case TCursorShape::SizeNESW: return Qt::SizeBDiagCursor;
-    case TCursorShape::SizeAll: return Qt::SizeAllCursor;
+    case TCursorShape::Arrow:
+        return Qt::ArrowCursor;
+    case TCursorShape::Wait:
+        return Qt::WaitCursor;
+    case TCursorShape::Cross:
+        return Qt::CrossCursor;
+    case TCursorShape::IBeam:
+        return Qt::IBeamCursor;
+    case TCursorShape::SizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case TCursorShape::SizeNESW:
+        return Qt::SizeBDiagCursor;
+    case TCursorShape::SizeAll:
+        return Qt::SizeAllCursor;
     }
     return Qt::ArrowCursor;
 }
@@ -109,8 +123,7 @@ bool TClientWidget::event(QEvent* e) {
         if (target == nullptr) target = WindowFromPoint({m->Point.x(), m->Point.y()});
         if (target != nullptr && target->Host() != nullptr && target->Host()->Client() != nullptr) {
             const QPoint local = target->Host()->Client()->mapFromGlobal(m->Point);
-            target->Host()->DeliverMouse(TMouseMessage::MouseMove, m->Point, local, m->Keys,
-                                         true);
+            target->Host()->DeliverMouse(TMouseMessage::MouseMove, m->Point, local, m->Keys, true);
         }
         return true;
     }
@@ -128,7 +141,8 @@ bool TClientWidget::event(QEvent* e) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return TScreenView::event(e);
 }
@@ -259,7 +273,9 @@ void TFrameWidget::changeEvent(QEvent* e) {
 
 TWindowHost::TWindowHost(TWindow& window) : window_(window) {}
 
-TWindowHost::~TWindowHost() { Tear(); }
+TWindowHost::~TWindowHost() {
+    Tear();
+}
 
 QWidget* TWindowHost::Outer() const {
     if (frame_) return frame_;
@@ -440,7 +456,8 @@ void TWindowHost::ClientResized(int32_t w, int32_t h) {
     TBitmap resized(w, h, window_.Attr.BackgroundPixel);
     const int32_t cw = std::min(w, screen.Width());
     const int32_t ch = std::min(h, screen.Height());
-    for (int32_t y = 0; y < ch; ++y) std::memcpy(resized.Row(y), screen.Row(y), cw);
+    for (int32_t y = 0; y < ch; ++y)
+        std::memcpy(resized.Row(y), screen.Row(y), cw);
     const int32_t oldW = screen.Width();
     const int32_t oldH = screen.Height();
     screen = std::move(resized);
@@ -483,7 +500,9 @@ void TWindowHost::Activated(bool active) {
     window_.Activate(active);
 }
 
-void TWindowHost::NotifyPaletteChanged(const void* sender) { window_.PaletteChanged(sender); }
+void TWindowHost::NotifyPaletteChanged(const void* sender) {
+    window_.PaletteChanged(sender);
+}
 
 void TWindowHost::SyncScreens() {
     if (client_) client_->Sync();

@@ -85,8 +85,7 @@ public:
     // The client widget was resized to w x h.
     void ClientResized(int32_t w, int32_t h);
     // Input from the client widget (already in handler terms).
-    void DeliverMouse(TMouseMessage msg, QPoint global, QPoint local, uint32_t keys,
-                      bool fromUser);
+    void DeliverMouse(TMouseMessage msg, QPoint global, QPoint local, uint32_t keys, bool fromUser);
     void CloseRequested();
     void Activated(bool active);
     void ApplyScrollRange(TScrollBarSide side);

@@ -28,11 +28,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/raster/geometry.h"
 #include "platform/keys.h"
 #include "platform/menu.h"
 #include "platform/raster/bitmap.h"
 #include "platform/raster/colour_table.h"
+#include "platform/raster/geometry.h"
 
 namespace lw {
 
@@ -73,7 +73,14 @@ enum class TShow {
 enum class TCursorShape { Arrow, Wait, Cross, IBeam, SizeNWSE, SizeNESW, SizeAll };
 
 // The mouse messages, for SendMouseMessage / PostMouseMessage.
-enum class TMouseMessage { LButtonDown, LButtonUp, LButtonDblClk, RButtonDown, RButtonUp, MouseMove };
+enum class TMouseMessage {
+    LButtonDown,
+    LButtonUp,
+    LButtonDblClk,
+    RButtonDown,
+    RButtonUp,
+    MouseMove
+};
 
 // First number of the program's own window messages (UserMessage).
 inline constexpr int32_t WM_USER = 0x0400;
@@ -88,13 +95,13 @@ struct TWindowAttr {
     // area. Size: the client area (caption, frame, menu bar and scroll bars of
     // top-level and tool windows come on top of it).
     TRect Bounds = TRect::FromSize(0, 0, 320, 240);
-    bool FullScreen = false;   // top-level: sized to the screen, overriding Bounds
-    bool HScroll = false;      // top-level: horizontal scroll bar below the client area
-    bool VScroll = false;      // top-level: vertical scroll bar right of the client area
-    bool Visible = true;       // shown by Create (child and tool windows without activation)
-    bool DoubleClicks = true;  // a second quick press arrives as LButtonDblClk, not LButtonDown
-    bool AcceptFocus = true;   // takes the keyboard focus when clicked
-    uint8_t BackgroundPixel = kPixelWhite; // what the default EraseBackground fills with
+    bool FullScreen = false;  // top-level: sized to the screen, overriding Bounds
+    bool HScroll = false;     // top-level: horizontal scroll bar below the client area
+    bool VScroll = false;     // top-level: vertical scroll bar right of the client area
+    bool Visible = true;      // shown by Create (child and tool windows without activation)
+    bool DoubleClicks = true; // a second quick press arrives as LButtonDblClk, not LButtonDown
+    bool AcceptFocus = true;  // takes the keyboard focus when clicked
+    uint8_t BackgroundPixel = kPixelWhite;     // what the default EraseBackground fills with
     TCursorShape Cursor = TCursorShape::Arrow; // shape over the client area
     std::optional<TMenuTemplate> Menu;         // top-level: built into the menu bar by Create
 };
@@ -129,7 +136,7 @@ public:
     TRect ClientRect() const { return {0, 0, screen_.Width(), screen_.Height()}; }
     void Invalidate(bool erase = true); // the whole client area
     void Invalidate(const TRect& rect, bool erase = true);
-    void Validate();                    // forgets the pending paint, if any
+    void Validate(); // forgets the pending paint, if any
     bool PaintPending() const;
     // Runs the pending Paint (and EraseBackground) now, if there is one.
     void UpdateWindow();

@@ -6,9 +6,9 @@
 #include <QTimer>
 
 #include "platform/dialog.h"
-#include "platform/qt_dialog_host.h"
 #include "platform/host_support.h"
 #include "platform/message_box.h"
+#include "platform/qt_dialog_host.h"
 #include "support/modal_script.h"
 
 namespace lw::test {
@@ -136,8 +136,8 @@ TEST_F(DialogTest, UserActionsNotifyAndProgramChangesDoNot) {
     d.Log.clear();
     d.TypeText(115, "14");
     EXPECT_EQ(d.GetText(115), "14");
-    EXPECT_EQ(d.Log, (std::vector<std::string>{"Command 115 768", "Command 115 768",
-                                                "Command 115 768"}))
+    EXPECT_EQ(d.Log,
+              (std::vector<std::string>{"Command 115 768", "Command 115 768", "Command 115 768"}))
         << "clearing, then each keystroke";
     d.Log.clear();
     d.TypeText(116, "1a2");
@@ -167,7 +167,8 @@ TEST_F(DialogTest, UserActionsNotifyAndProgramChangesDoNot) {
 TEST_F(DialogTest, ListBoxesKeepOrderSelectAndNotifyOnUserChoice) {
     TSampleDialog d;
     ASSERT_TRUE(d.Create());
-    for (const char* s : {"310", "  3", "blanc"}) d.ListAdd(101, s);
+    for (const char* s : {"310", "  3", "blanc"})
+        d.ListAdd(101, s);
     EXPECT_EQ(d.ListCount(101), 3);
     EXPECT_EQ(d.ListText(101, 1), "  3");
     EXPECT_EQ(d.ListSelection(101), -1);
@@ -199,7 +200,7 @@ TEST_F(DialogTest, SlidersStepByThemselvesAndReportTheNewPosition) {
         TScrollCode Code;
         int32_t Pos;
         int32_t Expected;
-    } steps[] = {{SB_LINEDOWN, 0, 101}, {SB_PAGEDOWN, 0, 111}, {SB_LINEUP, 0, 110},
+    } steps[] = {{SB_LINEDOWN, 0, 101}, {SB_PAGEDOWN, 0, 111},     {SB_LINEUP, 0, 110},
                  {SB_PAGEUP, 0, 100},   {SB_THUMBTRACK, 200, 200}, {SB_TOP, 0, 0},
                  {SB_LINEUP, 0, 0},     {SB_BOTTOM, 0, 255}};
     for (const auto& s : steps) {
@@ -207,8 +208,8 @@ TEST_F(DialogTest, SlidersStepByThemselvesAndReportTheNewPosition) {
         d.UserScroll(100, s.Code, s.Pos);
         EXPECT_EQ(d.GetScrollPos(100), s.Expected) << "code " << s.Code;
         ASSERT_FALSE(d.Log.empty());
-        EXPECT_EQ(d.Log.front(), "Scroll 100 " + std::to_string(s.Code) + " " +
-                                     std::to_string(s.Expected));
+        EXPECT_EQ(d.Log.front(),
+                  "Scroll 100 " + std::to_string(s.Code) + " " + std::to_string(s.Expected));
     }
     d.Log.clear();
     d.UserScroll(100, SB_THUMBPOSITION, 40);
@@ -416,8 +417,8 @@ public:
     TPickerDialog() : TDialog(nullptr, Template()) {}
     std::vector<std::string> Drawn;
     void DrawListItem(int32_t id, int32_t index, TBitmap& item, bool selected) override {
-        Drawn.push_back(std::to_string(id) + ":" + std::to_string(index) +
-                        (selected ? "*" : "") + " " + std::to_string(item.Height()));
+        Drawn.push_back(std::to_string(id) + ":" + std::to_string(index) + (selected ? "*" : "") +
+                        " " + std::to_string(item.Height()));
         item.Fill(selected ? kPixelBlack : DesignPixel(index));
     }
 };
@@ -430,7 +431,8 @@ TEST_F(DialogTest, PixelTemplatesKeepTheirSizeAndDialogUnitsFollowTheFont) {
     ASSERT_TRUE(sample.Create());
     const QFontMetrics metrics(DialogFont());
     const double unitX =
-        metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0 / 4;
+        metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0 /
+        4;
     EXPECT_NEAR(sample.Host()->Widget()->width(), 200 * unitX, 1.0);
     EXPECT_NEAR(sample.Host()->Widget()->height(), 150 * metrics.height() / 8.0, 1.0);
 }
@@ -438,7 +440,8 @@ TEST_F(DialogTest, PixelTemplatesKeepTheirSizeAndDialogUnitsFollowTheFont) {
 TEST_F(DialogTest, OwnerDrawnListItemsAndPicturesAreDrawnFromBitmaps) {
     TPickerDialog d;
     ASSERT_TRUE(d.Create());
-    for (int i = 0; i < 3; ++i) d.ListAdd(101, std::to_string(i + 1));
+    for (int i = 0; i < 3; ++i)
+        d.ListAdd(101, std::to_string(i + 1));
     d.ListSelect(101, 1);
     DisplayColourTable().SetDesignEntry(0, {9, 9, 9});
     DisplayColourTable().SetDesignEntry(2, {7, 70, 170});

@@ -21,8 +21,7 @@
 QT_BEGIN_NAMESPACE
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
                                       Qt::MouseButtons state, Qt::MouseButton button,
-                                      QEvent::Type type, Qt::KeyboardModifiers mods,
-                                      int timestamp);
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 QT_END_NAMESPACE
 
 namespace lw::test {
@@ -53,15 +52,14 @@ public:
         Paints = 0;
         Erases = 0;
     }
-    static std::string P(TPoint p) {
-        return std::to_string(p.X) + "," + std::to_string(p.Y);
-    }
+    static std::string P(TPoint p) { return std::to_string(p.X) + "," + std::to_string(p.Y); }
 
     void Paint(TBitmap& screen, const TRect& area) override {
         ++Paints;
         LastPaint = area;
         for (int32_t y = area.Top; y < area.Bottom; ++y)
-            for (int32_t x = area.Left; x < area.Right; ++x) screen.SetPixel(x, y, PaintPixel);
+            for (int32_t x = area.Left; x < area.Right; ++x)
+                screen.SetPixel(x, y, PaintPixel);
     }
     bool EraseBackground(TBitmap& screen, const TRect& area) override {
         ++Erases;
@@ -108,13 +106,14 @@ private:
     }
 };
 
-inline QWidget* ClientOf(TWindow& w) { return w.Host()->Client(); }
+inline QWidget* ClientOf(TWindow& w) {
+    return w.Host()->Client();
+}
 
 // A QMouseEvent sent straight to the widget (no double-click detection).
 inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                       Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons,
-                      mods);
+    QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, mods);
     QApplication::sendEvent(widget, &event);
 }
 

@@ -57,9 +57,9 @@ TEST_F(ModalTest, MessageBoxShowsTextCaptionIconAndReturnsTheButton) {
         EXPECT_EQ(ModalDepth(), 1);
         box->button(QMessageBox::Ok)->click();
     });
-    EXPECT_EQ(MessageBox(nullptr, "Autosave not enabled", "User Input Error",
-                         MB_OK | MB_ICONEXCLAMATION),
-              IDOK);
+    EXPECT_EQ(
+        MessageBox(nullptr, "Autosave not enabled", "User Input Error", MB_OK | MB_ICONEXCLAMATION),
+        IDOK);
     EXPECT_EQ(ModalDepth(), 0);
 
     const struct {
@@ -67,11 +67,15 @@ TEST_F(ModalTest, MessageBoxShowsTextCaptionIconAndReturnsTheButton) {
         QMessageBox::StandardButton Button;
         int Result;
     } clicks[] = {
-        {MB_OKCANCEL, QMessageBox::Ok, IDOK},         {MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
-        {MB_YESNO, QMessageBox::Yes, IDYES},          {MB_YESNO, QMessageBox::No, IDNO},
-        {MB_YESNOCANCEL, QMessageBox::Cancel, IDCANCEL}, {MB_YESNOCANCEL, QMessageBox::No, IDNO},
+        {MB_OKCANCEL, QMessageBox::Ok, IDOK},
+        {MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
+        {MB_YESNO, QMessageBox::Yes, IDYES},
+        {MB_YESNO, QMessageBox::No, IDNO},
+        {MB_YESNOCANCEL, QMessageBox::Cancel, IDCANCEL},
+        {MB_YESNOCANCEL, QMessageBox::No, IDNO},
     };
-    for (const auto& c : clicks) EXPECT_EQ(ClickOn(c.Style, c.Button), c.Result) << c.Style;
+    for (const auto& c : clicks)
+        EXPECT_EQ(ClickOn(c.Style, c.Button), c.Result) << c.Style;
     EXPECT_EQ(Escape(MB_YESNOCANCEL | MB_ICONQUESTION), IDCANCEL);
     EXPECT_EQ(Escape(MB_OK), IDOK);
     EXPECT_EQ(Escape(MB_YESNO), IDNO);
@@ -93,7 +97,8 @@ TEST_F(ModalTest, MessageBoxIconsAndDefaultButton) {
         MessageBox(nullptr, "t", "c", i.Style);
     }
     WhenShown<QMessageBox>([](QMessageBox* box) {
-        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()),
+                  box->button(QMessageBox::No));
         box->defaultButton()->click();
     });
     EXPECT_EQ(MessageBox(nullptr, "t", "c", MB_YESNO | MB_DEFBUTTON2), IDNO);

@@ -4,8 +4,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "platform/timer.h"
 #include "platform/host_support.h"
+#include "platform/timer.h"
 
 namespace lw::test {
 namespace {
@@ -131,7 +131,7 @@ TEST_F(WindowTest, MouseEventsReachTheHandlersWithClientPointsAndKeyStates) {
     SendMouse(c, QEvent::MouseButtonRelease, {1, 2}, Qt::RightButton, Qt::NoButton);
     SendMouse(c, QEvent::MouseButtonPress, {1, 2}, Qt::MiddleButton, Qt::MiddleButton);
     EXPECT_EQ(w.Log, (std::vector<std::string>{"LDown 5,6 k1", "Move 7,8 k5", "LUp 9,10",
-                                                "RDown 1,2 k10", "RUp 1,2"}))
+                                               "RDown 1,2 k10", "RUp 1,2"}))
         << "the repeated move at the same place is dropped; the middle button is not ours";
 }
 
@@ -159,9 +159,9 @@ TEST_F(WindowTest, SecondPressOfADoubleClickArrivesAsDoubleClick) {
     }
     // (The pointer's arrival comes first as a move.)
     EXPECT_EQ(w.Log, (std::vector<std::string>{"Move 10,10", "LDown 10,10 k1", "LUp 10,10",
-                                                "LDbl 10,10 k1", "LUp 10,10"}));
+                                               "LDbl 10,10 k1", "LUp 10,10"}));
     EXPECT_EQ(plain.Log, (std::vector<std::string>{"Move 10,10", "LDown 10,10 k1", "LUp 10,10",
-                                                    "LDown 10,10 k1", "LUp 10,10"}));
+                                                   "LDown 10,10 k1", "LUp 10,10"}));
 }
 
 TEST_F(WindowTest, KeysArriveAsVirtualKeyCodes) {
@@ -171,18 +171,30 @@ TEST_F(WindowTest, KeysArriveAsVirtualKeyCodes) {
     const struct {
         int Qt;
         int32_t Vk;
-    } cases[] = {{Qt::Key_Left, VK_LEFT},     {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Up, VK_UP},
-                 {Qt::Key_Down, VK_DOWN},     {Qt::Key_PageUp, VK_PRIOR}, {Qt::Key_PageDown, VK_NEXT},
-                 {Qt::Key_Home, VK_HOME},     {Qt::Key_End, VK_END},     {Qt::Key_Insert, VK_INSERT},
-                 {Qt::Key_Delete, VK_DELETE}, {Qt::Key_Space, VK_SPACE}, {Qt::Key_Return, VK_RETURN},
-                 {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_F1, VK_F1},       {Qt::Key_F12, VK_F1 + 11},
-                 {Qt::Key_Q, 'Q'},            {Qt::Key_7, '7'},          {Qt::Key_Tab, VK_TAB}};
+    } cases[] = {{Qt::Key_Left, VK_LEFT},
+                 {Qt::Key_Right, VK_RIGHT},
+                 {Qt::Key_Up, VK_UP},
+                 {Qt::Key_Down, VK_DOWN},
+                 {Qt::Key_PageUp, VK_PRIOR},
+                 {Qt::Key_PageDown, VK_NEXT},
+                 {Qt::Key_Home, VK_HOME},
+                 {Qt::Key_End, VK_END},
+                 {Qt::Key_Insert, VK_INSERT},
+                 {Qt::Key_Delete, VK_DELETE},
+                 {Qt::Key_Space, VK_SPACE},
+                 {Qt::Key_Return, VK_RETURN},
+                 {Qt::Key_Escape, VK_ESCAPE},
+                 {Qt::Key_F1, VK_F1},
+                 {Qt::Key_F12, VK_F1 + 11},
+                 {Qt::Key_Q, 'Q'},
+                 {Qt::Key_7, '7'},
+                 {Qt::Key_Tab, VK_TAB}};
     for (const auto& k : cases) {
         w.Clear();
         SendKey(c, QEvent::KeyPress, k.Qt);
         SendKey(c, QEvent::KeyRelease, k.Qt);
         EXPECT_EQ(w.Log, (std::vector<std::string>{"KeyDown " + std::to_string(k.Vk),
-                                                    "KeyUp " + std::to_string(k.Vk)}))
+                                                   "KeyUp " + std::to_string(k.Vk)}))
             << "Qt key " << k.Qt;
     }
     w.Clear();
@@ -284,7 +296,7 @@ TEST_F(WindowTest, ManualClockFiresTimersInTimeOrder) {
     clock.Advance(1000);
     EXPECT_EQ(a.Log.size(), 3u);
     EXPECT_EQ(b.Log.size(), 5u); // 250, 500, 750, 1000, 1250
-    b.SetTimer(100, 10); // restarts with the new interval
+    b.SetTimer(100, 10);         // restarts with the new interval
     clock.Advance(25);
     EXPECT_EQ(b.Log.size(), 7u);
     b.Destroy();
@@ -326,7 +338,7 @@ TEST_F(WindowTest, ScrollBarsReportActionsAndMoveOnlyWhenTheWindowSetsThem) {
     w.UserScroll(SB_HORZ, SB_THUMBTRACK, 33);
     w.UserScroll(SB_HORZ, SB_THUMBPOSITION, 33);
     EXPECT_EQ(w.Log, (std::vector<std::string>{"H 1 10", "H 2 10", "V 7 0", "H 5 33", "H 4 33",
-                                                "H 8 33"}));
+                                               "H 8 33"}));
     w.SetScrollPos(SB_HORZ, 12);
     EXPECT_EQ(w.GetScrollPos(SB_HORZ), 12);
 
@@ -347,8 +359,7 @@ TEST_F(WindowTest, ScrollBarsReportActionsAndMoveOnlyWhenTheWindowSetsThem) {
         w.SetScrollPos(SB_VERT, 4);
         w.Clear();
         QWheelEvent wheel(QPointF(5, 5), QPointF(over->mapToGlobal(QPoint(5, 5))), QPoint(),
-                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                          false);
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(over, &wheel);
         ASSERT_EQ(w.Log.size(), 1u);
         EXPECT_EQ(w.Log[0].substr(0, 4), "V 5 ");

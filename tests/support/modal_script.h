@@ -17,8 +17,10 @@ class ScopedModalScript : public TModalScript {
 public:
     ScopedModalScript() : scope_(*this) {}
     ~ScopedModalScript() override {
-        for (const std::string& f : Failures()) ADD_FAILURE() << f;
-        for (const std::string& p : Pending()) ADD_FAILURE() << p;
+        for (const std::string& f : Failures())
+            ADD_FAILURE() << f;
+        for (const std::string& p : Pending())
+            ADD_FAILURE() << p;
     }
     ScopedModalScript(const ScopedModalScript&) = delete;
     ScopedModalScript& operator=(const ScopedModalScript&) = delete;
