@@ -11,6 +11,8 @@ namespace lw {
 // there is no application object, creates one, on the "offscreen" platform
 // unless QT_QPA_PLATFORM names another; it lives until the process ends.
 // False when it cannot be had (another kind of Qt application object exists).
+// On the offscreen platform its warnings about the window operations it
+// lacks ("This plugin does not support raise()") are dropped.
 // (Also declared by platform/text_rasteriser.h; this is the one definition.)
 bool EnsureGuiApplication();
 

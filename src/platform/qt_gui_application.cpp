@@ -3,10 +3,25 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include "platform/application.h"
 
 namespace lw {
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform warns about every window operation it does not do
+// (raise, size hints, mouse grabs); those say nothing about our code.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
+} // namespace
 
 bool EnsureGuiApplication() {
     if (QCoreApplication::instance() != nullptr)
@@ -17,6 +32,8 @@ bool EnsureGuiApplication() {
     static char name[] = "lindwell";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // lives until the process ends
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        previousHandler = qInstallMessageHandler(QuietOffscreen);
     return true;
 }
 
