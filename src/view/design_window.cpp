@@ -272,6 +272,12 @@ void TDesignWindow::Paint(TBitmap& screen, const TRect& area) {
     }
     TDeviceContext dc(screen, DisplayColourTable());
     painter_.Paint(dc, area);
+    // The paint's centre marks computed the used area afresh.
+    const TInfoValues& shown = info_.Values;
+    if (view_.WHMode && (!shown.UsedAreaKnown || shown.UsedMinX != design_.UsedMinX ||
+                         shown.UsedMinY != design_.UsedMinY || shown.UsedMaxX != design_.UsedMaxX ||
+                         shown.UsedMaxY != design_.UsedMaxY))
+        PlaceInfoWindow();
 }
 
 bool TDesignWindow::EraseBackground(TBitmap& screen, const TRect& area) {

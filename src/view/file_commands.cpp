@@ -24,7 +24,6 @@ bool CloseQuery(TDesignWindow& window) {
 
 void NewDesign(TDesignWindow& window) {
     if (!CloseQuery(window)) return;
-    window.DropSelection();
     ClearDesign(window.Design());
     window.View().SelectedObject = -1;
     window.Invalidate(true);
@@ -47,7 +46,6 @@ bool LoadDesignInto(TDesignWindow& window, const std::string& path) {
             MessageBox(&window, result.Message, kOpenFailedCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    window.DropSelection();
     window.View().SelectedObject = -1;
     window.FileName = path;
     const int preset = window.Design().Preset;

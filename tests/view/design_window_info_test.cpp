@@ -93,6 +93,18 @@ TEST_F(DesignWindowTest, InfoWindowSitsTopRightAndDoublesInWHMode) {
     EXPECT_FALSE(W().IsMenuItemChecked(502));
 }
 
+TEST_F(DesignWindowTest, InfoWindowSizeReadoutFollowsNewAfterTheRepaint) {
+    Stitch(3, 4);
+    Stitch(12, 4);
+    W().ChooseMenuItem(cmInfoWHShow);
+    EXPECT_EQ(InfoLine2(W().InfoWindow().Values), " W:   10  H:    1");
+    TModalScript script;
+    script.Message("Do you want to save?", IDNO);
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmNew); }), "");
+    Settle();
+    EXPECT_EQ(InfoLine2(W().InfoWindow().Values), " W:    0  H:    0");
+}
+
 TEST_F(DesignWindowTest, InfoWindowPaintsItsText) {
     W().MouseMove({24 + 2, 3}, 0);
     W().InfoWindow().UpdateWindow();
