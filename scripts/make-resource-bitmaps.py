@@ -847,7 +847,7 @@ def lock(c):
 @sym
 def envelope(c):
     c.frame(1, 6, 39, 34, 5)
-    c.polyline([(3, 9), (20, 23), (37, 9)], 5, cap="butt")
+    c.polyline([(3, 9), (20, 23), (37, 9)], 6, cap="butt")
 
 
 @sym
@@ -884,18 +884,18 @@ PICTO_GLYPHS = [
     glyph_symbol("♛", name="crown"), glyph_symbol("♞", name="knight"),
     glyph_symbol("☯", name="yin_yang"), glyph_symbol("⚑", name="flag"),
     glyph_symbol("☘", name="shamrock"), glyph_symbol("❄", grow=0.8, name="snowflake"),
-    glyph_symbol("✝", name="cross"), glyph_symbol("☮", grow=0.6, name="peace"),
+    glyph_symbol("✝", name="cross"), glyph_symbol("☮", grow=1.0, name="peace"),
     glyph_symbol("☢", name="trefoil"), glyph_symbol("⚙", name="gear"),
     glyph_symbol("♜", name="rook"), glyph_symbol("♝", name="bishop"),
     glyph_symbol("♟", name="pawn"), glyph_symbol("♚", name="king"),
-    glyph_symbol("♻", name="recycle"), glyph_symbol("♀", grow=0.8, name="female"),
-    glyph_symbol("♂", grow=0.8, name="male"), glyph_symbol("✔", name="check"),
+    glyph_symbol("♻", name="recycle"), glyph_symbol("♀", grow=1.3, name="female"),
+    glyph_symbol("♂", grow=1.3, name="male"), glyph_symbol("✔", name="check"),
     glyph_symbol("✪", name="circled_star"), glyph_symbol("✸", name="many_star"),
     glyph_symbol("❀", name="blossom"), glyph_symbol("⚜", name="lily"),
-    glyph_symbol("☥", grow=0.6, name="ankh"), glyph_symbol("✤", name="clover_four"),
-    glyph_symbol("♡", grow=0.8, name="heart_outline"), glyph_symbol("☆", grow=0.8,
+    glyph_symbol("☥", grow=1.2, name="ankh"), glyph_symbol("✤", name="clover_four"),
+    glyph_symbol("♡", grow=1.5, name="heart_outline"), glyph_symbol("☆", grow=1.5,
                                                                     name="star_outline"),
-    glyph_symbol("♤", grow=0.8, name="spade_outline"), glyph_symbol("♧", grow=0.8,
+    glyph_symbol("♤", grow=1.5, name="spade_outline"), glyph_symbol("♧", grow=1.5,
                                                                     name="club_outline"),
     glyph_symbol("✂", grow=0.6, name="scissors"),
     glyph_symbol("⚒", name="hammers"), glyph_symbol("☪", name="star_crescent"),
@@ -931,13 +931,14 @@ PHASES = (0, 0.5)
 # Small shifts (dx, dy in pixels) of single symbols, found with --search-nudges, that keep them
 # apart from others after nearest-neighbour shrinking. Keyed by maker name.
 NUDGES = {
-    'boxed_0': (0, -1),
+    'ankh': (-1, 0),
     'arrow_both_v': (-1, -1),
     'arrow_up': (-2, -2),
     'block_1': (-1, -1),
     'block_6': (-1, -1),
     'block_8': (-1, 0),
     'block_9': (-1, -1),
+    'boxed_0': (0, -1),
     'boxed_1': (1, -1),
     'boxed_2': (1, -1),
     'boxed_4': (-1, -1),
@@ -957,6 +958,7 @@ NUDGES = {
     'concentric_squares': (-1, -1),
     'diamond_dot': (1, 0),
     'ellipse_wide': (0, -2),
+    'envelope': (0, 1),
     'fish': (-1, -1),
     'four_dots': (-1, -1),
     'four_point_star': (-2, -1),
