@@ -3,11 +3,16 @@
 
     python3 scripts/make-resource-bitmaps.py            write the PBM files and the sheets
     python3 scripts/make-resource-bitmaps.py --check    only compare with the committed PBMs
+    python3 scripts/make-resource-bitmaps.py --list     print the symbol numbers and names
+    python3 scripts/make-resource-bitmaps.py --search-nudges
+        look for small shifts that keep the symbols distinct when shrunk (the NUDGES table)
 
-Writes src/resources/bitmaps/*.pbm (plain PBM, 1 = black ink): the 220 chart symbols
+Every run prints how distinct the symbols stay after nearest-neighbour shrinking to the sizes
+the design window shows them at. Writes src/resources/bitmaps/*.pbm (plain PBM, 1 = black ink): the 220 chart symbols
 symbol_1..symbol_220 (40 x 40), the tool pictures tool_1..tool_16 (23 x 23), the spare tile
 blank_tool (24 x 24), the palette arrows arrow_1..arrow_4 (23 x 23) and the program icon xicon
-(64 x 64). The build embeds the committed files; it never runs this script.
+(64 x 64), and the contact sheets docs/symbols.png, docs/symbols-small.png and
+docs/tool-pictures.png. The build embeds the committed files; it never runs this script.
 
 Shapes are drawn here with a small supersampling rasteriser. Letters, digits, Greek letters and
 some pictograms come from DejaVu Sans Bold (fonts-dejavu-core) through ImageMagick's convert,
@@ -516,9 +521,9 @@ def bowtie(c):
 @sym
 def circle_saltire(c):
     c.ring(C, C, 19.5, 7.5)
-    d = 13.5 / math.sqrt(2) * math.sqrt(2)
-    c.line(C - d * 0.72, C - d * 0.72, C + d * 0.72, C + d * 0.72, 6)
-    c.line(C + d * 0.72, C - d * 0.72, C - d * 0.72, C + d * 0.72, 6)
+    d = 13.5 * 0.72  # the strokes end inside the ring
+    c.line(C - d, C - d, C + d, C + d, 6)
+    c.line(C + d, C - d, C - d, C + d, 6)
 
 
 @sym
