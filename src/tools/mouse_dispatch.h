@@ -1,0 +1,211 @@
+#pragma once
+// TMouseDispatch: the mouse handling of the design window. It maps pointer
+// positions to cells and grid points, runs the press state machine shared by
+// all tools and hands each event to the current tool's TToolHandler
+// (tool_handler.h).
+//
+// Press state machine (one per design window; the flags are the view's
+// MouseBusy / LeftDown / RightDown):
+//   idle         left press    -> left stroke  (EraseMode false)
+//   idle         right press   -> right stroke (EraseMode true)
+//   left stroke  right press   ignored;  right release: centre marks only
+//   right stroke left press    ignored;  left release: centre marks and info
+//   a stroke ends only with the release of the button that began it.
+// The mouse is captured and StrokeDC is held exactly while in a stroke. The
+// current tool is read afresh at every event.
+//
+// Left press: (busy: ignored) symbol view off; flags; capture; StrokeDC;
+// p = PointToGridPoint for toolBackLine, PointToCell otherwise; stroke box
+// := p; stroke tools (0..8): BeginGroup and LastCell := p if p is a design
+// cell; then the tool's LeftPress.
+// Right press: the same with p = PointToCell for every tool; RightPress.
+// Move: (the window has already updated the info window) idle: the tool's
+// Hover. In a stroke: p as for a left press; widen the stroke box to p; stop
+// unless p is accepted (a design cell, or for slots with AcceptsGridPoints a
+// grid point of the design) and InView; if p != LastCell: LastCell := p and
+// the tool's Step; then, in a left stroke, the tool's LeftDrag.
+// Left release: (left stroke) flags cleared; LeftRelease; capture released;
+// back lines drawn (unless the slot says not); StrokeDC released. Always:
+// centre marks and the info window.
+// Right release: centre marks; (right stroke) flags cleared; RightRelease;
+// capture and StrokeDC released.
+//
+// Coordinates. Client points are signed: while the mouse is captured a
+// pointer left of or above the client area has negative coordinates, and
+// maps to cells and grid points left of or above the design (never into it).
+// Cells are found by division rounding toward minus infinity.
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/raster/device_context.h"
+#include "tools/tool_handler.h"
+#include "view/grid_painter.h"
+
+namespace lw {
+
+class TDesign;
+class TDesignWindow;
+class TCellImages;
+class TGridPainter;
+class TUndoManager;
+struct TDesignObject;
+struct TViewState;
+
+// How the pointer maps to a point for a tool.
+enum class TPointKind : uint8_t {
+    Cell,      // the cell under the pointer
+    GridPoint, // the nearest grid point
+};
+
+// What the dispatch itself does for one tool.
+struct TToolSlot {
+    const char* Name;
+    // The mapping at a left press and at every move (right presses always
+    // map to the cell).
+    TPointKind Point;
+    // A move is accepted at any grid point of the design (0..DesignWidth,
+    // 0..DesignHeight), not only at design cells.
+    bool AcceptsGridPoints;
+    // Presses open an undo group and start LastCell at the pressed cell.
+    bool StrokeGroup;
+    // The left release draws every back line again.
+    bool BackLinesAfterLeftRelease;
+};
+
+inline constexpr std::array<TToolSlot, kToolCount> kToolSlots{{
+    {"toolCross", TPointKind::Cell, false, true, true},
+    {"toolHalfUpperRight", TPointKind::Cell, false, true, true},
+    {"toolHalfLowerLeft", TPointKind::Cell, false, true, true},
+    {"toolHalfLowerRight", TPointKind::Cell, false, true, true},
+    {"toolHalfUpperLeft", TPointKind::Cell, false, true, true},
+    {"toolBackTop", TPointKind::Cell, false, true, true},
+    {"toolBackLeft", TPointKind::Cell, false, true, true},
+    {"toolBackFall", TPointKind::Cell, false, true, true},
+    {"toolBackRise", TPointKind::Cell, false, true, true},
+    {"toolBackLine", TPointKind::GridPoint, true, false, false},
+    {"toolBlock", TPointKind::Cell, false, false, true},
+    {"toolFlood", TPointKind::Cell, false, false, true},
+    {"toolText", TPointKind::Cell, false, false, true},
+    {"toolBitmap", TPointKind::Cell, false, false, true},
+    {"toolSelect", TPointKind::Cell, true, false, true},
+    {"toolUndo", TPointKind::Cell, false, false, true},
+}};
+
+class TMouseDispatch {
+public:
+    // `window` must outlive the dispatch. No handler is registered yet.
+    explicit TMouseDispatch(TDesignWindow& window);
+    ~TMouseDispatch();
+    TMouseDispatch(const TMouseDispatch&) = delete;
+    TMouseDispatch& operator=(const TMouseDispatch&) = delete;
+
+    // Makes `handler` the steps of `tool` (replacing any earlier one); a null
+    // handler empties the slot. Ignored for a tool outside 0..15.
+    void Register(int32_t tool, std::unique_ptr<TToolHandler> handler);
+    // The registered handler, or null.
+    TToolHandler* Handler(int32_t tool) const;
+
+    // ---- events: the design window's mouse handlers -------------------------
+    void LButtonDown(TPoint client);
+    void LButtonUp(TPoint client);
+    void RButtonDown(TPoint client);
+    void RButtonUp(TPoint client);
+    void LButtonDblClk(TPoint client);
+    // After the window has stored the cell under the pointer for the info
+    // window (enteredCell: that cell changed with this move).
+    void MouseMove(TPoint client, bool enteredCell);
+    void ColourPicked();
+
+    // ---- geometry -------------------------------------------------------------
+    // ((XPos * CellWidth + x - GridMargin) / CellWidth,
+    //  (YPos * CellHeight + y) / CellHeight), rounded down.
+    TPoint PointToCell(TPoint client) const;
+    // The nearest grid point in each direction; exactly half-way goes to the
+    // right or lower line.
+    TPoint PointToGridPoint(TPoint client) const;
+    // Whether the top-left corner of the cell under the client point lies in
+    // the visible part of the design view: the client area without the
+    // palette strip when it is shown (along the bottom it takes the lowest
+    // rows of pixels, at the right the rightmost columns).
+    bool InView(TPoint client) const;
+    bool IsDesignCell(TPoint p) const;
+    bool IsDesignGridPoint(TPoint p) const;
+    // The top-left pixel of a cell's grid square (or of a grid point) in the
+    // window: ((x - XPos) * CellWidth + GridMargin, (y - YPos) * CellHeight).
+    TPoint WindowPos(TPoint p) const;
+
+    // ---- the stroke -----------------------------------------------------------
+    bool InStroke() const;
+    // False after a left press, true after a right press.
+    bool EraseMode() const { return eraseMode_; }
+    // The last cell (or grid point) reached by the current stroke.
+    TPoint LastCell() const { return lastCell_; }
+    // The box of points the stroke has reached, both ends included; it can
+    // reach outside the design.
+    const TCellRange& StrokeBox() const { return strokeBox_; }
+    // The design window's screen context of the stroke, from the press to its
+    // release; null outside a stroke. Its state is reset at every event.
+    TDeviceContext* StrokeDC() { return strokeDC_ ? &*strokeDC_ : nullptr; }
+    // A fresh context on the design window's screen (window coordinates).
+    TDeviceContext ScreenDC();
+
+    // ---- drawing shared by the tools -------------------------------------------
+    // Copies the top-left (CellWidth - 1) x (CellHeight - 1) pixels of
+    // `image` to windowPos + (1, 1): the cell's face, inside its grid lines.
+    void PaintCellFace(TDeviceContext& dc, TPoint windowPos, const TBitmap& image);
+    // Fills the same face with the fabric colour (palette entry 0).
+    void ClearCellFace(TDeviceContext& dc, TPoint windowPos);
+    // The back-stitch strokes of one cell, black, over its face.
+    void DrawBackStitches(TDeviceContext& dc, TPoint cell);
+    // Draws again, in collection order, every design object whose cells X..X+W
+    // by Y..Y+H (both ends included) meet the cells x1..x2 by y1..y2 (both
+    // ends included), each restricted to those cells, through DrawObject.
+    // Cell painting overwrites the screen under objects; this puts them back.
+    void RedrawObjectsOver(TDeviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // Every back line, in collection order, through the grid painter's
+    // DrawBackLines hook (the same drawing the paint uses).
+    void DrawBackLines(TDeviceContext& dc);
+    // Draws one object restricted to a range of cells; installed by the
+    // object drawing. Empty: RedrawObjectsOver draws nothing.
+    std::function<void(TDeviceContext& dc, const TCellRange& cells, TDesignObject& object)>
+        DrawObject;
+
+    // ---- the design window's parts ---------------------------------------------
+    TDesignWindow& Window() { return window_; }
+    TDesign& Design();
+    TViewState& View();
+    const TViewState& View() const;
+    TCellImages& Cells();
+    TGridPainter& Painter();
+    // The undo history; null when it could not be made (nothing is recorded).
+    TUndoManager* Undo();
+    // CurrentColour of the design palette, 0..219.
+    uint8_t CurrentColour() const;
+    // Sets the design's Modified flag.
+    void SetModified();
+    // The undo history's steps, doing nothing without a history.
+    void BeginGroup();
+    // Records the stitch cell / back-stitch mask at (x, y) as it is now.
+    void RecordCell(int32_t x, int32_t y);
+    void RecordFlags(int32_t x, int32_t y);
+
+private:
+    TToolHandler* Current() const;
+    const TToolSlot* CurrentSlot() const;
+    TPoint MovePoint(TPoint client) const;
+    void BeginStroke(bool left);
+    void EndStroke();
+    void Widen(TPoint p);
+    void CentreMarks();
+
+    TDesignWindow& window_;
+    std::array<std::unique_ptr<TToolHandler>, kToolCount> handlers_;
+    bool eraseMode_ = false;
+    TPoint lastCell_{};
+    TCellRange strokeBox_{};
+    std::optional<TDeviceContext> strokeDC_;
+};
+
+} // namespace lw

@@ -1,0 +1,97 @@
+#pragma once
+// The sixteen tools and the interface through which the mouse dispatch
+// (mouse_dispatch.h) hands each event to the current tool.
+//
+// The dispatch does everything the tools share: the press state machine, the
+// capture, the stroke's device context, the mapping of the pointer to a cell
+// or grid point, the stroke box, the undo group of the stroke tools, the
+// checks that a moved-to point is in the design and in view, and the common
+// release steps (back lines, centre marks, info window). What it does per
+// tool is fixed by the tool's slot (TToolSlot, mouse_dispatch.h). A handler
+// adds only the tool's own steps; each method is called at the moment given
+// below, and the default of every method does nothing, so a tool whose steps
+// are not registered is an inert slot: presses, moves and releases with it
+// run the shared steps only.
+//
+// Registering: TMouseDispatch::Register(tool, handler). A family of tools
+// registers all of its handlers from one function (RegisterStitchTools,
+// RegisterFloodFill, RegisterUndoTool, ...), called from InstallTools
+// (design_tools.cpp); a new family adds one line there and touches nothing
+// else of the dispatch.
+//
+// Coordinates: `p` is the cell or grid point the dispatch mapped the pointer
+// to (may lie outside the design unless said otherwise), `client` the
+// pointer in the design window's client pixels. The current stroke's state
+// (EraseMode, LastCell, StrokeBox, StrokeDC) is read from the dispatch.
+#include <cstdint>
+
+#include "platform/raster/geometry.h"
+
+namespace lw {
+
+class TMouseDispatch;
+
+// The tool numbers; tool n is chosen by command 700 + n and shows the
+// picture TOOL_n+1.
+enum TToolNumber : int32_t {
+    toolCross = 0,          // full cross stitch
+    toolHalfUpperRight = 1, // half stitch: UpperColour, Diagonal 0
+    toolHalfLowerLeft = 2,  // half stitch: LowerColour, Diagonal 0
+    toolHalfLowerRight = 3, // half stitch: LowerColour, Diagonal 1
+    toolHalfUpperLeft = 4,  // half stitch: UpperColour, Diagonal 1
+    toolBackTop = 5,        // back stitch bsTop
+    toolBackLeft = 6,       // back stitch bsLeft
+    toolBackFall = 7,       // back stitch bsFall
+    toolBackRise = 8,       // back stitch bsRise
+    toolBackLine = 9,       // free back line between grid points
+    toolBlock = 10,         // block selection
+    toolFlood = 11,         // flood fill
+    toolText = 12,          // place a text object
+    toolBitmap = 13,        // place a bitmap object
+    toolSelect = 14,        // select, move and resize objects
+    toolUndo = 15,          // undo (left button), redo (right button)
+};
+inline constexpr int32_t kToolCount = 16;
+
+constexpr bool ValidTool(int32_t tool) { return tool >= 0 && tool < kToolCount; }
+// The five stitch tools (0..4) and the four back-stitch tools (5..8).
+constexpr bool IsStitchTool(int32_t tool) { return tool >= toolCross && tool <= toolHalfUpperLeft; }
+constexpr bool IsBackStitchTool(int32_t tool) { return tool >= toolBackTop && tool <= toolBackRise; }
+
+class TToolHandler {
+public:
+    virtual ~TToolHandler() = default;
+
+    // Left press, after the dispatch has set MouseBusy, LeftDown and EraseMode
+    // false, captured the mouse, taken StrokeDC, set the stroke box to p and,
+    // for the stroke tools (0..8), opened the undo group and set LastCell to
+    // p when p is a design cell. p is the nearest grid point for toolBackLine,
+    // the cell under the pointer for the others; in or outside the design.
+    virtual void LeftPress(TMouseDispatch&, TPoint /*p*/, TPoint /*client*/) {}
+    // Right press, as the left one with RightDown and EraseMode true; p is
+    // always the cell under the pointer.
+    virtual void RightPress(TMouseDispatch&, TPoint /*p*/, TPoint /*client*/) {}
+    // During either stroke: the pointer moved to an accepted point p (in the
+    // design and in view, see TToolSlot) other than LastCell, which the
+    // dispatch has just set to p. Draw or erase by EraseMode.
+    virtual void Step(TMouseDispatch&, TPoint /*p*/, TPoint /*client*/) {}
+    // During a left stroke: every accepted move, after Step, also when p has
+    // not changed.
+    virtual void LeftDrag(TMouseDispatch&, TPoint /*p*/, TPoint /*client*/) {}
+    // Left release of the press this tool began, after MouseBusy and LeftDown
+    // were cleared, before the capture is released and the back lines drawn.
+    virtual void LeftRelease(TMouseDispatch&) {}
+    // Right release of the press this tool began, after RightDown and
+    // MouseBusy were cleared and the centre marks drawn, before the capture
+    // and StrokeDC are released.
+    virtual void RightRelease(TMouseDispatch&) {}
+    // A pointer move with no press in progress.
+    virtual void Hover(TMouseDispatch&, TPoint /*client*/) {}
+    // A left double click (arrives in place of the second press; no capture,
+    // MouseBusy untouched).
+    virtual void DoubleClick(TMouseDispatch&, TPoint /*client*/) {}
+    // A swatch was picked in the palette window.
+    virtual void ColourPicked(TMouseDispatch&) {}
+};
+
+} // namespace lw
