@@ -1,0 +1,91 @@
+#include "palette/ui/chart_pickers.h"
+
+#include <string>
+
+#include "palette/ui/colour_change_window.h"
+#include "palette/ui/palette_resources.h"
+#include "platform/display.h"
+#include "platform/raster/device_context.h"
+#include "resources/dialogs_palette.h"
+
+namespace lw {
+
+// ---- chart picker ------------------------------------------------------------------
+
+TChartPickerDialog::TChartPickerDialog(TWindow* parent, TColourChangeWindow& colourChange,
+                                       std::span<const TThreadColour> chart, TDialogTemplate tmpl)
+    : TDialog(parent, std::move(tmpl)), colourChange_(colourChange), chart_(chart) {}
+
+void TChartPickerDialog::SetupWindow() {
+    for (const TThreadColour& row : chart_)
+        ListAdd(idPickerList, std::string(row.Number, sizeof row.Number - 1));
+    ListSelect(idPickerList, -1);
+}
+
+void TChartPickerDialog::Command(int32_t id, int32_t notify) {
+    if (id != idPickerList) {
+        TDialog::Command(id, notify);
+        return;
+    }
+    if (notify != LBN_SELCHANGE) return;
+    const int32_t r = ListSelection(idPickerList);
+    if (r < 0 || r >= static_cast<int32_t>(chart_.size())) return;
+    TDesignPalette& palette = colourChange_.Palette();
+    const TThreadColour& row = chart_[r];
+    palette.SetColour(palette.CurrentColour, row.Rgb());
+    colourChange_.Refresh();
+    palette.AnnounceChange(this);
+    colourChange_.SetNameField(TrimmedName(PaddedName(row.Number)));
+}
+
+void TChartPickerDialog::DrawItem(int32_t id, TBitmap& item) {
+    if (id != idPickerPreview) return;
+    const int entry = colourChange_.Palette().CurrentColour;
+    TDeviceContext dc(item, DisplayColourTable());
+    dc.SetPen(TPen::Solid(PaletteIndex(entry)));
+    dc.SetBrush(TBrush::Solid(PaletteIndex(entry)));
+    dc.Rectangle(0, 0, item.Width(), item.Height());
+}
+
+// ---- symbol picker -----------------------------------------------------------------
+
+TSymbolDialog::TSymbolDialog(TWindow* parent, TDesignPalette& palette, TSymbolBitmaps symbols)
+    : TDialog(parent, SymbolPickerTemplate()), palette_(palette),
+      symbols_(symbols ? std::move(symbols) : TSymbolBitmaps(ProgramSymbolBitmap)) {}
+
+void TSymbolDialog::SetupWindow() {
+    for (int n = 1; n <= kSymbolCount; ++n) {
+        std::string text = std::to_string(n);
+        ListAdd(idPickerList, std::string(3 - std::min<size_t>(3, text.size()), ' ') + text);
+    }
+    const int symbol = palette_.SymbolOf(palette_.CurrentColour);
+    item_ = symbol >= 1 && symbol <= kSymbolCount ? symbol - 1 : -1;
+    ListSelect(idPickerList, item_);
+    InvalidateControl(idPickerPreview);
+}
+
+void TSymbolDialog::Command(int32_t id, int32_t notify) {
+    if (id != idPickerList) {
+        TDialog::Command(id, notify);
+        return;
+    }
+    if (notify != LBN_SELCHANGE) return;
+    item_ = ListSelection(idPickerList);
+    InvalidateControl(idPickerPreview);
+}
+
+void TSymbolDialog::Ok() {
+    if (item_ >= 0) palette_.SetSymbol(palette_.CurrentColour, static_cast<int16_t>(item_ + 1));
+    TDialog::Ok();
+}
+
+void TSymbolDialog::DrawItem(int32_t id, TBitmap& item) {
+    if (id != idPickerPreview) return;
+    TDeviceContext dc(item, DisplayColourTable());
+    dc.FillRect({0, 0, item.Width(), item.Height()}, TColour::Pixel(kPixelWhite));
+    const TBitmap* symbol = symbols_ ? symbols_(item_ + 1) : nullptr;
+    if (symbol == nullptr || symbol->Empty()) return;
+    dc.MonoBlt(0, 0, kSymbolSize, kSymbolSize, *symbol, 0, 0);
+}
+
+} // namespace lw

@@ -1,0 +1,66 @@
+#include "palette/ui/palette_commands.h"
+
+#include <vector>
+
+namespace lw {
+
+void ReplaceColourInCells(TDesign& design, uint8_t from, uint8_t to) {
+    if (!design.StitchGrid) return;
+    for (int32_t x = 0; x < design.DesignWidth; ++x) {
+        TStitchCell* column = design.StitchColumn(x);
+        for (int32_t y = 0; y < design.DesignHeight; ++y) {
+            TStitchCell& cell = column[y];
+            if (cell.UpperColour == from) cell.UpperColour = to;
+            if (cell.LowerColour == from) cell.LowerColour = to;
+        }
+    }
+}
+
+void MapColoursInCells(TDesign& design, const TColourMap& map) {
+    if (!design.StitchGrid) return;
+    for (int32_t x = 0; x < design.DesignWidth; ++x) {
+        TStitchCell* column = design.StitchColumn(x);
+        for (int32_t y = 0; y < design.DesignHeight; ++y) {
+            TStitchCell& cell = column[y];
+            cell.UpperColour = map[cell.UpperColour];
+            cell.LowerColour = map[cell.LowerColour];
+        }
+    }
+}
+
+TColourMap MergeDuplicateEntries(TDesignPalette& palette) {
+    TColourMap map;
+    for (int v = 0; v < 256; ++v)
+        map[v] = static_cast<uint8_t>(v);
+    // members[t]: the original colours that the merges so far send to t. A
+    // merge j -> i moves all of j's members to i, which is what replacing j
+    // by i in cells already remapped does.
+    std::array<std::vector<uint8_t>, kPaletteEntries> members;
+    for (int t = 0; t < kPaletteEntries; ++t)
+        members[t].push_back(static_cast<uint8_t>(t));
+
+    for (int i = 0; i < kPaletteEntries - 1; ++i) {
+        for (int j = i + 1; j < kPaletteEntries; ++j) {
+            if (palette.ColourOf(j) != palette.ColourOf(i)) continue;
+            if (!members[j].empty()) {
+                for (uint8_t v : members[j])
+                    map[v] = static_cast<uint8_t>(i);
+                members[i].insert(members[i].end(), members[j].begin(), members[j].end());
+                members[j].clear();
+            }
+            palette.SetColour(j, kMergedEntryColour);
+        }
+    }
+    return map;
+}
+
+bool RemoveDuplicateEntries(TDesign& design, TDesignPalette& palette) {
+    const TColourMap map = MergeDuplicateEntries(palette);
+    bool identity = true;
+    for (int v = 0; v < 256; ++v)
+        identity = identity && map[v] == v;
+    if (!identity) MapColoursInCells(design, map);
+    return !identity;
+}
+
+} // namespace lw
