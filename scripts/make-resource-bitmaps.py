@@ -7,12 +7,13 @@
     python3 scripts/make-resource-bitmaps.py --search-nudges
         look for small shifts that keep the symbols distinct when shrunk (the NUDGES table)
 
-Every run prints how distinct the symbols stay after nearest-neighbour shrinking to the sizes
-the design window shows them at. Writes src/resources/bitmaps/*.pbm (plain PBM, 1 = black ink): the 220 chart symbols
+Writes src/resources/bitmaps/*.pbm (plain PBM, 1 = black ink): the 220 chart symbols
 symbol_1..symbol_220 (40 x 40), the tool pictures tool_1..tool_16 (23 x 23), the spare tile
 blank_tool (24 x 24), the palette arrows arrow_1..arrow_4 (23 x 23) and the program icon xicon
-(64 x 64), and the contact sheets docs/symbols.png, docs/symbols-small.png and
-docs/tool-pictures.png. The build embeds the committed files; it never runs this script.
+(64 x 64); and the contact sheets docs/symbols.png, docs/symbols-small.png and
+docs/tool-pictures.png. Every run prints how distinct the symbols stay after nearest-neighbour
+shrinking to the sizes the design window shows them at. The build embeds the committed files;
+it never runs this script.
 
 Shapes are drawn here with a small supersampling rasteriser. Letters, digits, Greek letters and
 some pictograms come from DejaVu Sans Bold (fonts-dejavu-core) through ImageMagick's convert,
