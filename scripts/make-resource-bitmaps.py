@@ -181,7 +181,7 @@ class Canvas:
         return self
 
     def pixels(self):
-        """The canvas as rows of 0/1 (1 = ink): a pixel is ink when at least half its samples are."""
+        """The canvas as rows of 0/1 (1 = ink): ink where at least half the samples are."""
         half = SS * SS / 2
         out = []
         for y in range(self.size):
