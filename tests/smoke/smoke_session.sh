@@ -2,6 +2,9 @@
 # The part of the smoke test that runs inside the X server (see smoke_test.sh).
 set -euo pipefail
 export QT_QPA_PLATFORM=xcb
+# A sanitizer build reports the libraries' own start-up allocations as leaks
+# at exit; this test is about the window, not about leaks.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 log=$SMOKE_OUT/lindwell.log
 
 "$SMOKE_BIN" > "$log" 2>&1 &
@@ -62,4 +65,18 @@ shot design
 
 python3 "$SMOKE_HERE/check_screenshot.py" "$SMOKE_OUT/design.ppm" "$mx" "$my" "$mw" "$mh" ||
     fail "the screenshot does not show the grid and the menu bar"
+
+# File/Exit ends the program (the design is unchanged, so nothing is asked).
+xdotool windowfocus --sync "$main"
+xdotool key alt+f
+sleep 0.5
+xdotool key x
+for _ in $(seq 50); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.2
+done
+kill -0 "$pid" 2> /dev/null && fail "File/Exit did not end the program"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "smoke: passed ($SMOKE_OUT/design.png)"

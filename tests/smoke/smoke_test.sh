@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of the real program in a real X server: starts lindwell under
 # xvfb-run, waits for the design window and its About box, takes a screenshot,
-# dismisses the About box with Enter, takes another and checks that the grid
-# and the menu bar are on it.
+# dismisses the About box with Enter, takes another, checks that the grid
+# and the menu bar are on it, and ends the program with File/Exit.
 #   smoke_test.sh PATH/TO/lindwell OUTPUT_FOLDER
 set -euo pipefail
 bin=$1
