@@ -36,7 +36,8 @@ double Time(const std::function<void()>& f, int runs = 15, int reps = 1) {
     std::vector<double> t;
     for (int r = 0; r < runs; ++r) {
         const auto a = std::chrono::steady_clock::now();
-        for (int i = 0; i < reps; ++i) f();
+        for (int i = 0; i < reps; ++i)
+            f();
         const auto b = std::chrono::steady_clock::now();
         t.push_back(std::chrono::duration<double>(b - a).count() / reps);
     }
@@ -53,9 +54,12 @@ void StitchEverywhere(TDesign& d, unsigned seed) {
         for (int32_t x = 0; x < d.DesignWidth; ++x) {
             const uint8_t c = uint8_t(1 + rng() % 219);
             const unsigned kind = rng() % 20;
-            if (kind < 14) d.Stitch(x, y) = {c, c, 1, 0};
-            else if (kind < 17) d.Stitch(x, y) = {c, 0, uint8_t(rng() % 2), 0};
-            else d.Stitch(x, y) = {0, c, uint8_t(rng() % 2), 0};
+            if (kind < 14)
+                d.Stitch(x, y) = {c, c, 1, 0};
+            else if (kind < 17)
+                d.Stitch(x, y) = {c, 0, uint8_t(rng() % 2), 0};
+            else
+                d.Stitch(x, y) = {0, c, uint8_t(rng() % 2), 0};
             if (rng() % 7 == 0) d.Back(x, y) = uint8_t(1 + rng() % 15);
         }
 }
@@ -90,7 +94,8 @@ int main() {
     if (const char* only = std::getenv("BENCH_PROFILE")) {
         large.view.SetZoom(std::atoi(only));
         large.cells.RebuildCellCache(&large.design);
-        for (int i = 0; i < 200; ++i) large.Paint();
+        for (int i = 0; i < 200; ++i)
+            large.Paint();
         return 0;
     }
 
@@ -109,7 +114,8 @@ int main() {
         large.Paint(); // the first paint at a zoom makes the images it meets
         paint[level] = Time([&] { large.Paint(); }, 11);
         std::printf("bench: paint.full_ratio.zoom%d %.2f x\n", level, paint[level] / fill);
-        if (std::getenv("BENCH_VERBOSE")) std::printf("  paint %.3f ms, fill %.3f ms\n", paint[level] * 1e3, fill * 1e3);
+        if (std::getenv("BENCH_VERBOSE"))
+            std::printf("  paint %.3f ms, fill %.3f ms\n", paint[level] * 1e3, fill * 1e3);
     }
 
     // Palette change: the table entry and the conversion of the whole view.

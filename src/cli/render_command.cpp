@@ -35,9 +35,7 @@ std::optional<std::pair<int32_t, int32_t>> ParsePair(std::string_view text, char
 } // namespace
 
 int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
-    auto usage = [&err](const std::string& problem) {
-        return UsageError("render", err, problem);
-    };
+    auto usage = [&err](const std::string& problem) { return UsageError("render", err, problem); };
     TRenderSettings settings;
     std::vector<std::string> files;
     std::string output;
@@ -61,8 +59,8 @@ int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
             } else if (a == "--aspect") {
                 const auto p = ParsePair(v, ':');
                 if (!p || !ValidAspect(p->first) || !ValidAspect(p->second))
-                    return usage("X and Y must be a whole number between 1 and 20 (--aspect " +
-                                 v + ")");
+                    return usage("X and Y must be a whole number between 1 and 20 (--aspect " + v +
+                                 ")");
                 settings.AspectX = p->first;
                 settings.AspectY = p->second;
             } else if (a == "--view") {

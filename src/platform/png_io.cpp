@@ -31,7 +31,8 @@ bool WritePng(const std::string& path, int width, int height, const uint32_t* rg
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
         const uint32_t* src = rgb + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x) line[x] = 0xFF000000u | (src[x] & 0x00FFFFFFu);
+        for (int x = 0; x < width; ++x)
+            line[x] = 0xFF000000u | (src[x] & 0x00FFFFFFu);
     }
     const QString name = QString::fromStdString(path);
     QSaveFile file(name);
@@ -58,8 +59,7 @@ bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint3
     QImageReader reader(QString::fromStdString(path), "png");
     QImage image = reader.read();
     if (image.isNull()) {
-        SetError(error,
-                 "Cannot read \"" + path + "\": " + reader.errorString().toStdString());
+        SetError(error, "Cannot read \"" + path + "\": " + reader.errorString().toStdString());
         return false;
     }
     image = image.convertToFormat(QImage::Format_RGB32);

@@ -4,6 +4,7 @@
 
 #include "model/design.h"
 #include "platform/raster/device_context.h"
+#include "resources/bitmaps.h"
 
 namespace lw {
 
@@ -18,7 +19,9 @@ constexpr int kSymbolNumbers = 256;
 
 // Colour indices outside the palette draw as entry 0, as palette-relative
 // colours of the device do.
-constexpr int Entry(uint8_t index) { return index < kCellCacheSlots ? index : 0; }
+constexpr int Entry(uint8_t index) {
+    return index < kCellCacheSlots ? index : 0;
+}
 
 constexpr TDeviceRgb kWhite{255, 255, 255};
 
@@ -26,12 +29,21 @@ constexpr TDeviceRgb kWhite{255, 255, 255};
 
 TCellImages::TCellImages(const TViewState& view, const TDeviceColourTable& colours,
                          const TBitmap* stitchTexture, TSymbolSource symbols)
-    : view_(view), colours_(colours),
-      texture_(stitchTexture), symbols_(std::move(symbols)) {}
+    : view_(view), colours_(colours), texture_(stitchTexture ? stitchTexture : &StitchTexture()),
+      symbols_(std::move(symbols)) {
+    if (!symbols_) {
+        // SYMBOL_1..SYMBOL_220; no resource of any other number.
+        symbols_ = [](int n) -> const TBitmap* {
+            return n >= 1 && n <= kSymbolBitmapCount ? &lw::SymbolBitmap(n) : nullptr;
+        };
+    }
+}
 
 TCellImages::~TCellImages() = default;
 
-bool TCellImages::EntryIsWhite(int e) const { return colours_.DesignEntry(e) == kWhite; }
+bool TCellImages::EntryIsWhite(int e) const {
+    return colours_.DesignEntry(e) == kWhite;
+}
 
 std::unique_ptr<TBitmap> TCellImages::MakeImage(uint8_t upperIndex, uint8_t lowerIndex,
                                                 uint8_t diagonal) const {
@@ -68,8 +80,8 @@ std::unique_ptr<TBitmap> TCellImages::MakeImage(uint8_t upperIndex, uint8_t lowe
     TBitmap mask(w, h, kPixelBlack);
     if (texture_) {
         TDeviceContext maskDc(mask, colours_);
-        maskDc.StretchMonoBlt(0, 0, w, h, *texture_, 0, 0, texture_->Width(),
-                              texture_->Height(), {}, EMonoMode::Opaque, ERop::SrcPaint);
+        maskDc.StretchMonoBlt(0, 0, w, h, *texture_, 0, 0, texture_->Width(), texture_->Height(),
+                              {}, EMonoMode::Opaque, ERop::SrcPaint);
     }
     dc.BitBlt(0, 0, w, h, mask, 0, 0, ERop::SrcPaint);
 
@@ -96,8 +108,7 @@ std::unique_ptr<TBitmap> TCellImages::MakeImage(uint8_t upperIndex, uint8_t lowe
 TCellImage TCellImages::CellImage(uint8_t upper, uint8_t lower, uint8_t diagonal,
                                   bool useCache) const {
     TCellImage result;
-    if (useCache && upper == lower && upper <= CellCacheTop && CellCacheValid &&
-        cache_[upper]) {
+    if (useCache && upper == lower && upper <= CellCacheTop && CellCacheValid && cache_[upper]) {
         result.Bitmap = cache_[upper].get();
         result.Cached = true;
         return result;
@@ -146,7 +157,8 @@ void TCellImages::ClearStore() {
     storeWidth_ = view_.CellWidth;
     storeHeight_ = view_.CellHeight;
     storeCrosses_ = view_.CrossesMode;
-    for (int e = 0; e < kCellCacheSlots; ++e) whites_[e] = EntryIsWhite(e);
+    for (int e = 0; e < kCellCacheSlots; ++e)
+        whites_[e] = EntryIsWhite(e);
 }
 
 void TCellImages::CheckPaintStore() {
@@ -162,15 +174,14 @@ void TCellImages::BeginPaint() {
         if (whites_[e] == EntryIsWhite(e)) continue;
         // Faces are re-taken from the images, which check themselves.
         ClearFaces();
-        for (int i = 0; i < kCellCacheSlots; ++i) whites_[i] = EntryIsWhite(i);
+        for (int i = 0; i < kCellCacheSlots; ++i)
+            whites_[i] = EntryIsWhite(i);
         return;
     }
 }
 
 void TCellImages::ClearFaces() {
-    fullFaces_.fill(nullptr);
-    for (auto& pair : upperFaces_) pair = {};
-    for (auto& pair : lowerFaces_) pair = {};
+    smallFaces_.fill(nullptr);
     faceIndex_.clear();
     faceBlocks_.clear();
     faceCount_ = 0;
@@ -208,8 +219,8 @@ const TBitmap* TCellImages::PaintImage(uint8_t upper, uint8_t lower, uint8_t dia
     if (stored_.empty()) stored_.resize(kStoreKeys);
     TStored& slot = stored_[key];
     const bool crosses = view_.CrossesMode;
-    if (slot.Image && (!crosses || (slot.UpperWhite == EntryIsWhite(u) &&
-                                    slot.LowerWhite == EntryIsWhite(l))))
+    if (slot.Image &&
+        (!crosses || (slot.UpperWhite == EntryIsWhite(u) && slot.LowerWhite == EntryIsWhite(l))))
         return slot.Image.get();
 
     std::unique_ptr<TBitmap> image = MakeImage(upper, lower, diagonal);

@@ -56,7 +56,8 @@ public:
     // Reads the geometry and mode from `view` and colours from `colours`
     // (both must outlive this object). `stitchTexture` is the 23 x 23 cross
     // texture (0 = black stroke, 1 = white); `symbols` gives the symbol
-    // bitmaps. Empty arguments mean the program's own resources.
+    // bitmaps. Empty arguments mean the program's own resources (STITCH and
+    // SYMBOL_1..SYMBOL_220).
     TCellImages(const TViewState& view, const TDeviceColourTable& colours,
                 const TBitmap* stitchTexture = nullptr, TSymbolSource symbols = {});
     ~TCellImages();
@@ -100,6 +101,24 @@ public:
     // Call before a run of PaintFace calls: drops what no longer matches the
     // geometry, the mode or the palette's pure white entries.
     void BeginPaint();
+    // Full cells, cells with only the upper and cells with only the lower
+    // colour, by their bytes: the index of their face in a small table, or
+    // kSmallFaces for a cell of two colours. Written to compile without jumps.
+    static constexpr uint32_t kSmallFaces = 256 * 5;
+    static uint32_t SmallFaceIndex(uint8_t upper, uint8_t lower, uint8_t diagonal) {
+        const uint32_t d = diagonal != 0;
+        const uint32_t onlyLower = 3 * 256 + 2u * lower + d;
+        const uint32_t half = lower == 0   ? 256 + 2u * upper + d
+                              : upper == 0 ? onlyLower
+                                           : kSmallFaces;
+        return upper == lower ? upper : half;
+    }
+    // The kept face at a small-table index (see SmallFaceIndex), or nullptr
+    // when none is kept yet; index kSmallFaces is never kept.
+    const uint8_t* SmallFace(uint32_t index) const {
+        return index < kSmallFaces ? smallFaces_[index] : nullptr;
+    }
+
     // The face of PaintImage(upper, lower, diagonal), kept packed for fast
     // copying. Valid until the next PaintFace, PaintImage or rebuild.
     TFace PaintFace(uint8_t upper, uint8_t lower, uint8_t diagonal) {
@@ -140,26 +159,24 @@ private:
     size_t storedBytes_ = 0;
     std::unique_ptr<TBitmap> scratch_; // an image made over the store's budget
     // Packed faces, in blocks that never move. Full cells (their image does
-    // not depend on the diagonal) and half stitches, most of any design, have
-    // small tables of their own; other pairs are found by the store's key.
+    // not depend on the diagonal) and half stitches, most of any design, are
+    // found in one small table by SmallFaceIndex; other pairs by the store's
+    // key.
     const uint8_t** FaceSlot(uint8_t upper, uint8_t lower, uint8_t diagonal) {
+        const uint32_t i = SmallFaceIndex(upper, lower, diagonal);
+        if (i < kSmallFaces) return &smallFaces_[i];
+        if (faceIndex_.empty()) return nullptr;
         const int u = upper < kCellCacheSlots ? upper : 0;
         const int l = lower < kCellCacheSlots ? lower : 0;
-        if (u == l) return &fullFaces_[u];
-        if (l == 0) return &upperFaces_[u][diagonal != 0];
-        if (u == 0) return &lowerFaces_[l][diagonal != 0];
-        if (faceIndex_.empty()) return nullptr;
         return &faceIndex_[(static_cast<size_t>(u) * kCellCacheSlots + l) * 2 + (diagonal != 0)];
     }
     TFace MakeFace(uint8_t upper, uint8_t lower, uint8_t diagonal);
     void ClearFaces();
-    std::array<const uint8_t*, kCellCacheSlots> fullFaces_{};
-    std::array<std::array<const uint8_t*, 2>, kCellCacheSlots> upperFaces_{};
-    std::array<std::array<const uint8_t*, 2>, kCellCacheSlots> lowerFaces_{};
+    std::array<const uint8_t*, kSmallFaces> smallFaces_{};
     std::vector<const uint8_t*> faceIndex_;
     std::vector<std::unique_ptr<uint8_t[]>> faceBlocks_;
-    size_t faceCount_ = 0;     // faces stored
-    size_t faceBlockUsed_ = 0; // bytes used of the last block
+    size_t faceCount_ = 0;                       // faces stored
+    size_t faceBlockUsed_ = 0;                   // bytes used of the last block
     std::array<bool, kCellCacheSlots> whites_{}; // entries that were pure white
     void ClearStore();
     std::vector<std::unique_ptr<TBitmap>> symbolStore_;

@@ -25,7 +25,8 @@ void DrawCentreMarks(TDeviceContext& dc, TDesign& design, TViewState& view) {
         dc.Line(clampX(x1), clampY(y1), clampX(x2), clampY(y2));
     };
     auto gridPen = [](int32_t boundary) {
-        return boundary % 10 == 0 ? TPen::Solid(RgbColour(0, 0, 0)) : TPen::Solid(PaletteIndex(219));
+        return boundary % 10 == 0 ? TPen::Solid(RgbColour(0, 0, 0))
+                                  : TPen::Solid(PaletteIndex(219));
     };
     // The grid hidden, the lines are erased to the fabric the background was
     // erased with, so no trace is left on a coloured fabric either.

@@ -15,9 +15,10 @@ namespace {
 constexpr TColour kBlack = RgbColour(0, 0, 0);
 // Cells are visited in bands of this many rows, column by column inside a
 // band: the stitch grid keeps each column in one run, so a band's cells of
-// one column share a cache line. Faces and back stitches of different cells
+// one column lie together. Faces and back stitches of different cells
 // never overlap, so the order does not change the picture.
-constexpr int32_t kBandRows = 16;
+constexpr int32_t kBandRows = 64;
+constexpr int32_t kPrefetchColumns = 4;
 
 // Copies n bytes for the short rows of cell faces without a library call.
 inline void CopyRow(uint8_t* d, const uint8_t* s, int32_t n) {
@@ -62,7 +63,9 @@ inline void FillRow(uint8_t* d, uint8_t v, int32_t n) {
 // for every paint: random colours make the consecutive-cell reuse rare, and
 // this keeps the lookup to one load without the branches of the store.
 constexpr uint32_t kFaceHashSize = 4096;
-inline uint32_t FaceHash(uint32_t key) { return (key * 2654435761u) >> 20; }
+inline uint32_t FaceHash(uint32_t key) {
+    return (key * 2654435761u) >> 20;
+}
 
 } // namespace
 
@@ -149,23 +152,33 @@ void TGridPainter::DrawGridLines(TDeviceContext& dc, const TCellRange& lines) {
         if (x >= clip.Left && x < clip.Right) verticals.push_back({x, i % 10 == 0 ? bold : thin});
     }
     if (!verticals.empty() && view_.CellWidth <= 8 && vTop < vBottom) {
-        // Dense lines: blend a whole row with a mask, which vectorises.
+        // Dense lines: blend each row with a mask, eight pixels at a time.
         const int32_t x0 = verticals.front().X, n = verticals.back().X - x0 + 1;
-        std::vector<uint8_t> keep(static_cast<size_t>(n), 0xFF), put(static_cast<size_t>(n), 0);
+        const size_t words = (static_cast<size_t>(n) + 7) / 8;
+        std::vector<uint64_t> keep(words, ~uint64_t{0}), put(words, 0);
+        auto* keepBytes = reinterpret_cast<uint8_t*>(keep.data());
+        auto* putBytes = reinterpret_cast<uint8_t*>(put.data());
         for (const TVertical& v : verticals) {
-            keep[v.X - x0] = 0;
-            put[v.X - x0] = v.Pixel;
+            keepBytes[v.X - x0] = 0;
+            putBytes[v.X - x0] = v.Pixel;
         }
-        const uint8_t* k = keep.data();
-        const uint8_t* p = put.data();
+        const size_t whole = static_cast<size_t>(n) / 8;
         for (int32_t y = vTop; y < vBottom; ++y) {
             uint8_t* row = target.Row(y) + x0;
-            for (int32_t i = 0; i < n; ++i) row[i] = static_cast<uint8_t>((row[i] & k[i]) | p[i]);
+            for (size_t w = 0; w < whole; ++w) {
+                uint64_t pixels;
+                std::memcpy(&pixels, row + 8 * w, 8);
+                pixels = (pixels & keep[w]) | put[w];
+                std::memcpy(row + 8 * w, &pixels, 8);
+            }
+            for (size_t i = whole * 8; i < static_cast<size_t>(n); ++i)
+                row[i] = static_cast<uint8_t>((row[i] & keepBytes[i]) | putBytes[i]);
         }
     } else if (!verticals.empty()) {
         for (int32_t y = vTop; y < vBottom; ++y) {
             uint8_t* row = target.Row(y);
-            for (const TVertical& v : verticals) row[v.X] = v.Pixel;
+            for (const TVertical& v : verticals)
+                row[v.X] = v.Pixel;
         }
     }
 
@@ -195,14 +208,12 @@ void TGridPainter::DrawCell(TDeviceContext& dc, int32_t x, int32_t y) {
         const TBitmap* symbol = cells_.SymbolBitmap(SymbolNumber(cell.UpperColour));
         const int32_t side = std::min(view_.CellWidth, view_.CellHeight) - 1;
         if (!symbol || symbol->Empty() || side < 1) return;
-        dc.StretchMonoBlt(left, top, side, side, *symbol, 0, 0, symbol->Width(),
-                          symbol->Height());
+        dc.StretchMonoBlt(left, top, side, side, *symbol, 0, 0, symbol->Width(), symbol->Height());
         return;
     }
     if (cell.UpperColour == 0 && cell.LowerColour == 0) return;
     const TBitmap* image = cells_.PaintImage(cell.UpperColour, cell.LowerColour, cell.Diagonal);
-    if (image)
-        dc.BitBlt(left, top, view_.CellWidth - 1, view_.CellHeight - 1, *image, 0, 0);
+    if (image) dc.BitBlt(left, top, view_.CellWidth - 1, view_.CellHeight - 1, *image, 0, 0);
 }
 
 void TGridPainter::DrawBackStitchStrokes(TDeviceContext& dc, int32_t left, int32_t top,
@@ -255,7 +266,8 @@ void TGridPainter::BuildStamps() {
                     continue;
                 }
                 int32_t end = x;
-                while (end < w && row[end]) ++end;
+                while (end < w && row[end])
+                    ++end;
                 stamp.Spans.push_back({y - room, x - room, end - room});
                 stamp.Bounds = stamp.Bounds.Union({x - room, y - room, end - room, y - room + 1});
                 x = end;
@@ -273,16 +285,32 @@ void TGridPainter::CopyFaceClipped(TDeviceContext& dc, const uint8_t* pixels, in
     dc.BitBlt(x + o.X, y + o.Y, w, h, part, 0, 0);
 }
 
+// What the cell loops read, gathered in locals: the stores into the screen
+// may alias any byte, so members would be read again after each of them.
+struct TGridPainter::TCellLoop {
+    TDeviceContext& Dc;
+    TRect Clip;
+    uint8_t* Screen;
+    size_t Stride;
+    const uint8_t* StitchBase;
+    const uint8_t* BackBase;
+    size_t Column, BackColumn; // elements from one column to the next
+    int32_t Left0, Top0;       // device position of cell (0, 0)'s corner
+    int32_t CellW, CellH, FaceW, FaceH;
+    uint8_t Black;
+    // Rows whose faces lie inside the clip vertically.
+    bool RowInside(int32_t cellY) const {
+        return cellY + 1 >= Clip.Top && cellY + 1 + FaceH <= Clip.Bottom;
+    }
+    bool ColumnInside(int32_t cellX) const {
+        return cellX + 1 >= Clip.Left && cellX + 1 + FaceW <= Clip.Right;
+    }
+};
+
 void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
     if (range.Empty()) return;
     const TRect clip = dc.ClipRect();
     if (clip.IsEmpty()) return;
-    const TPoint o = dc.Origin();
-    const int32_t cw = view_.CellWidth, ch = view_.CellHeight;
-    const bool symbols = view_.SymbolView;
-    const int32_t faceW = symbols ? std::min(cw, ch) - 1 : cw - 1;
-    const int32_t faceH = symbols ? faceW : ch - 1;
-    const uint8_t black = dc.Table().Resolve(kBlack);
     BuildStamps();
     cells_.BeginPaint();
 
@@ -295,22 +323,46 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
                 DrawBackStitches(dc, range.FirstColumn - 1, y);
     }
 
-    // Everything the loop reads, in locals: the stores into the screen may
-    // alias any byte, so members would be read again after each of them.
-    uint8_t* const screen = dc.Target().Data();
-    const size_t screenStride = static_cast<size_t>(dc.Target().Width());
-    const uint8_t* const stitchBase = design_.StitchGrid->At(0, 0);
-    const uint8_t* const backBase = design_.BackGrid->At(0, 0);
-    const size_t column = static_cast<size_t>(design_.StitchGrid->Count2());
-    const size_t backColumn = static_cast<size_t>(design_.BackGrid->Count2());
-    const int32_t left0 = view_.WindowX(0) - o.X, top0 = view_.WindowY(0) - o.Y;
-    // Faces fully inside the clip are copied here; the others through the
-    // device's clipping copy.
-    auto inside = [&clip](int32_t x, int32_t y, int32_t w, int32_t h) {
-        return x >= clip.Left && y >= clip.Top && x + w <= clip.Right && y + h <= clip.Bottom;
-    };
+    const TPoint o = dc.Origin();
+    const int32_t cw = view_.CellWidth, ch = view_.CellHeight;
+    const bool symbols = view_.SymbolView;
+    const int32_t faceW = symbols ? std::min(cw, ch) - 1 : cw - 1;
+    const TCellLoop loop{dc,
+                         clip,
+                         dc.Target().Data(),
+                         static_cast<size_t>(dc.Target().Width()),
+                         design_.StitchGrid->At(0, 0),
+                         design_.BackGrid->At(0, 0),
+                         static_cast<size_t>(design_.StitchGrid->Count2()),
+                         static_cast<size_t>(design_.BackGrid->Count2()),
+                         view_.WindowX(0) - o.X,
+                         view_.WindowY(0) - o.Y,
+                         cw,
+                         ch,
+                         faceW,
+                         symbols ? faceW : ch - 1,
+                         dc.Table().Resolve(kBlack)};
+    // Stroke spans as offsets from the cell's corner in this screen.
+    for (int mask = 0; mask < 16; ++mask) {
+        TStamp& stamp = stamps_[mask];
+        stamp.Offsets.clear();
+        for (const TSpan& span : stamp.Spans)
+            stamp.Offsets.push_back(
+                {static_cast<ptrdiff_t>(span.Dy) * static_cast<ptrdiff_t>(loop.Stride) + span.X0,
+                 span.X1 - span.X0});
+    }
+    if (symbols)
+        PaintCellRange<false, true>(loop, range);
+    else if (loop.FaceW == 1 && loop.FaceH == 1)
+        PaintCellRange<true, false>(loop, range);
+    else
+        PaintCellRange<false, false>(loop, range);
+}
 
-    // Within a paint, consecutive cells with the same values reuse one face.
+template <bool kOnePixel, bool kSymbols>
+void TGridPainter::PaintCellRange(const TCellLoop& loop, const TCellRange& range) {
+    // Within a paint, consecutive cells with the same values reuse one face;
+    // other repeats are found in a small table.
     uint32_t lastKey = 0xFFFFFFFFu;
     TCellImages::TFace face;
     faceHash_.assign(kFaceHashSize, {0xFFFFFFFFu, {}});
@@ -318,62 +370,85 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
     for (int32_t bandTop = range.FirstRow; bandTop <= range.LastRow; bandTop += kBandRows) {
         const int32_t bandBottom = std::min(range.LastRow, bandTop + kBandRows - 1);
         for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
-            const int32_t cellX = left0 + x * cw; // device x of the cell's corner
-            const uint8_t* cellBytes = stitchBase + 4 * (x * column + bandTop);
-            const uint8_t* backs = backBase + x * backColumn + bandTop;
-            for (int32_t y = bandTop; y <= bandBottom; ++y, cellBytes += 4, ++backs) {
-                const int32_t cellY = top0 + y * ch;
-                const uint8_t upper = cellBytes[0], lower = cellBytes[1];
-                if (symbols) {
-                    face = {};
+            const int32_t cellX = loop.Left0 + x * loop.CellW; // device x of the cell's corner
+            const bool columnInside = loop.ColumnInside(cellX);
+            const uint8_t* cellBytes = loop.StitchBase + 4 * (x * loop.Column + bandTop);
+            const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
+            // The next columns' cells are far apart in memory: ask for them early.
+            if (x + kPrefetchColumns <= range.LastColumn) {
+                const uint8_t* ahead = cellBytes + 4 * kPrefetchColumns * loop.Column;
+                for (int32_t b = 0; b < 4 * (bandBottom - bandTop + 1); b += 64)
+                    __builtin_prefetch(ahead + b);
+                __builtin_prefetch(backs + kPrefetchColumns * loop.BackColumn);
+            }
+            int32_t cellY = loop.Top0 + bandTop * loop.CellH;
+            uint8_t* corner = loop.Screen +
+                              static_cast<ptrdiff_t>(cellY) * static_cast<ptrdiff_t>(loop.Stride) +
+                              cellX;
+            const ptrdiff_t down =
+                static_cast<ptrdiff_t>(loop.CellH) * static_cast<ptrdiff_t>(loop.Stride);
+            for (int32_t y = bandTop; y <= bandBottom;
+                 ++y, cellBytes += 4, ++backs, cellY += loop.CellH, corner += down) {
+                uint32_t value;
+                std::memcpy(&value, cellBytes, 4);
+                const uint8_t upper = uint8_t(value), lower = uint8_t(value >> 8);
+                bool drawn = false;
+                if constexpr (kSymbols) {
                     if (upper != 0) {
-                        const TBitmap* image = cells_.SymbolImage(SymbolNumber(upper), faceW);
-                        if (image) face = {image->Data(), image->Width()};
+                        const TBitmap* image = cells_.SymbolImage(SymbolNumber(upper), loop.FaceW);
+                        if (image) {
+                            face = {image->Data(), image->Width(), false};
+                            drawn = true;
+                        }
                     }
                 } else if ((upper | lower) != 0) {
-                    const uint32_t key = uint32_t(upper) | uint32_t(lower) << 8 |
-                                         uint32_t(cellBytes[2]) << 16;
+                    const uint32_t key = value & 0xFFFFFFu;
                     if (key != lastKey) {
-                        TFaceHashSlot& slot = faceHash_[FaceHash(key)];
-                        if (slot.Key == key) {
-                            face = slot.Face;
+                        const uint8_t diagonal = uint8_t(value >> 16);
+                        const uint8_t* kept =
+                            cells_.SmallFace(TCellImages::SmallFaceIndex(upper, lower, diagonal));
+                        if (kept) {
+                            face = {kept, loop.FaceW, true};
                         } else {
-                            face = cells_.PaintFace(upper, lower, cellBytes[2]);
-                            if (face.Kept) slot = {key, face};
+                            TFaceHashSlot& slot = faceHash_[FaceHash(key)];
+                            if (slot.Key == key) {
+                                face = slot.Face;
+                            } else {
+                                face = cells_.PaintFace(upper, lower, diagonal);
+                                if (face.Kept) slot = {key, face};
+                            }
                         }
                         lastKey = key;
                     }
-                } else {
-                    lastKey = 0xFFFFFFFFu;
-                    face = {};
+                    drawn = face.Pixels != nullptr;
                 }
-                if (face.Pixels) {
-                    const int32_t fx = cellX + 1, fy = cellY + 1;
-                    if (inside(fx, fy, faceW, faceH)) {
-                        const uint8_t* s = face.Pixels;
-                        uint8_t* d = screen + static_cast<size_t>(fy) * screenStride + fx;
-                        if (faceW == 1) {
-                            for (int32_t r = 0; r < faceH; ++r, s += face.Stride, d += screenStride)
-                                *d = *s;
+                if (drawn) {
+                    if (columnInside && loop.RowInside(cellY)) {
+                        const uint8_t* src = face.Pixels;
+                        uint8_t* dst = corner + loop.Stride + 1;
+                        if constexpr (kOnePixel) {
+                            *dst = *src;
                         } else {
-                            for (int32_t r = 0; r < faceH; ++r, s += face.Stride, d += screenStride)
-                                CopyRow(d, s, faceW);
+                            for (int32_t r = 0; r < loop.FaceH; ++r, src += face.Stride)
+                                CopyRow(dst + r * static_cast<ptrdiff_t>(loop.Stride), src,
+                                        loop.FaceW);
                         }
                     } else {
-                        CopyFaceClipped(dc, face.Pixels, face.Stride, fx, fy, faceW, faceH);
+                        CopyFaceClipped(loop.Dc, face.Pixels, face.Stride, cellX + 1, cellY + 1,
+                                        loop.FaceW, loop.FaceH);
                     }
                 }
                 const uint8_t mask = *backs;
                 if (mask == 0) continue;
                 const TStamp& stamp = stamps_[mask & 15];
-                if (mask <= 15 && inside(cellX + stamp.Bounds.Left, cellY + stamp.Bounds.Top,
-                                         stamp.Bounds.Width(), stamp.Bounds.Height())) {
-                    for (const TSpan& span : stamp.Spans)
-                        FillRow(screen + static_cast<size_t>(cellY + span.Dy) * screenStride +
-                                    cellX + span.X0,
-                                black, span.X1 - span.X0);
+                const TRect& b = stamp.Bounds;
+                if (mask <= 15 && cellX + b.Left >= loop.Clip.Left &&
+                    cellY + b.Top >= loop.Clip.Top && cellX + b.Right <= loop.Clip.Right &&
+                    cellY + b.Bottom <= loop.Clip.Bottom) {
+                    for (const TSpanOffset& span : stamp.Offsets)
+                        FillRow(corner + span.Offset, loop.Black, span.Length);
                 } else {
-                    DrawBackStitches(dc, x, y);
+                    DrawBackStitches(loop.Dc, x, y);
                 }
             }
         }
@@ -383,8 +458,7 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
 void TGridPainter::EraseBackground(TDeviceContext& dc) {
     const TPoint o = dc.Origin();
     const TBitmap& target = dc.Target();
-    dc.FillRect({o.X - 1, o.Y - 1, o.X + target.Width(), o.Y + target.Height()},
-                PaletteIndex(0));
+    dc.FillRect({o.X - 1, o.Y - 1, o.X + target.Width(), o.Y + target.Height()}, PaletteIndex(0));
 }
 
 } // namespace lw

@@ -9,8 +9,10 @@
 // 0, 0) is honoured on top of that. The colours come from the context's colour
 // table: thin grid lines in palette entry 219, every tenth line and back
 // stitches in black, cells from the cell images.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/raster/device_context.h"
 #include "view/cell_images.h"
@@ -97,10 +99,18 @@ private:
     struct TSpan {
         int32_t Dy, X0, X1; // pixels (X0..X1-1, Dy) relative to the cell's corner
     };
+    struct TSpanOffset {
+        ptrdiff_t Offset; // from the cell's corner pixel in the screen
+        int32_t Length;
+    };
     struct TStamp {
         std::vector<TSpan> Spans;
-        TRect Bounds; // relative to the cell's corner
+        TRect Bounds;                     // relative to the cell's corner
+        std::vector<TSpanOffset> Offsets; // the spans for the current paint's screen
     };
+    struct TCellLoop;
+    template <bool kOnePixel, bool kSymbols>
+    void PaintCellRange(const TCellLoop& loop, const TCellRange& range);
     void BuildStamps();
     void DrawBackStitchStrokes(TDeviceContext& dc, int32_t left, int32_t top, uint8_t mask);
     void PaintCells(TDeviceContext& dc, const TCellRange& range);

@@ -21,8 +21,12 @@ inline constexpr int32_t kMinGridMargin = 24;
 inline constexpr std::array<int32_t, kZoomLevels> kZoomFactors{2, 4, 6, 8, 12, 24};
 inline constexpr std::array<int32_t, kZoomLevels> kZoomPercents{100, 200, 300, 400, 600, 1200};
 
-constexpr bool ValidZoomLevel(int level) { return level >= 0 && level < kZoomLevels; }
-constexpr bool ValidAspect(int value) { return value >= kAspectMin && value <= kAspectMax; }
+constexpr bool ValidZoomLevel(int level) {
+    return level >= 0 && level < kZoomLevels;
+}
+constexpr bool ValidAspect(int value) {
+    return value >= kAspectMin && value <= kAspectMax;
+}
 
 // ceil(24 / cellWidth) * cellWidth; cellWidth itself once it is 24 or more.
 constexpr int32_t GridMarginFor(int32_t cellWidth) {

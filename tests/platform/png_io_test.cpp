@@ -26,7 +26,8 @@ protected:
 TEST_F(PngIo, WritesAndReadsBackEveryPixel) {
     const int w = 7, h = 3;
     std::vector<uint32_t> pixels(w * h);
-    for (int i = 0; i < w * h; ++i) pixels[i] = static_cast<uint32_t>(i * 0x030507 + 0x102030);
+    for (int i = 0; i < w * h; ++i)
+        pixels[i] = static_cast<uint32_t>(i * 0x030507 + 0x102030);
     const std::string path = (dir_ / "a.png").string();
     std::string error;
     ASSERT_TRUE(WritePng(path, w, h, pixels.data(), &error)) << error;
@@ -35,7 +36,8 @@ TEST_F(PngIo, WritesAndReadsBackEveryPixel) {
     ASSERT_TRUE(ReadPng(path, &rw, &rh, &back, &error)) << error;
     EXPECT_EQ(rw, w);
     EXPECT_EQ(rh, h);
-    for (auto& p : pixels) p &= 0xFFFFFF;
+    for (auto& p : pixels)
+        p &= 0xFFFFFF;
     EXPECT_EQ(back, pixels);
     // Nothing else is left beside the picture.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);

@@ -10,12 +10,12 @@ namespace {
 using test::ViewFixture;
 
 TEST(CentreOf, RoundsHalvesAwayFromZero) {
-    EXPECT_EQ(CentreOf(150, 0), 75);  // an empty 150 x 100 design
+    EXPECT_EQ(CentreOf(150, 0), 75); // an empty 150 x 100 design
     EXPECT_EQ(CentreOf(100, 0), 50);
     EXPECT_EQ(CentreOf(10, 10), 10);
-    EXPECT_EQ(CentreOf(2, 5), 4);     // 1.5 -> 2
-    EXPECT_EQ(CentreOf(0, 151), 76);  // 75.5 -> 76
-    EXPECT_EQ(CentreOf(151, 0), 75);  // -75.5 -> -76, + 151
+    EXPECT_EQ(CentreOf(2, 5), 4);    // 1.5 -> 2
+    EXPECT_EQ(CentreOf(0, 151), 76); // 75.5 -> 76
+    EXPECT_EQ(CentreOf(151, 0), 75); // -75.5 -> -76, + 151
     EXPECT_EQ(CentreOf(0, 1200), 600);
 }
 
@@ -51,7 +51,7 @@ TEST(CentreMarks, FollowTheUsedArea) {
     f.PaintAll();
     EXPECT_EQ(f.view.CentreX, 10);
     EXPECT_EQ(f.view.CentreY, 20);
-    EXPECT_EQ(f.Pixel(84, 0), kPixelBlack);   // x = 10 * 6 + 24
+    EXPECT_EQ(f.Pixel(84, 0), kPixelBlack); // x = 10 * 6 + 24
     EXPECT_EQ(f.Pixel(84, 10), DesignPixel(0));
     EXPECT_EQ(f.Pixel(24, 120), kPixelBlack); // y = 20 * 6
     EXPECT_EQ(f.Pixel(474, 0), DesignPixel(0)) << "nothing at the old place";
@@ -67,8 +67,10 @@ TEST(CentreMarks, SwitchedOffWithTheGridHiddenTheyAreErasedAsWhiteLines) {
     ASSERT_EQ(f.Pixel(474, 0), kPixelBlack);
     f.view.CentreMarksVisible = false;
     DrawCentreMarks(f.dc, f.design, f.view);
-    for (int y = 0; y < 600; ++y) ASSERT_EQ(f.Rgb(474, y), (TDeviceRgb{255, 255, 255})) << y;
-    for (int x = 0; x < 924; ++x) ASSERT_EQ(f.Rgb(x, 300), (TDeviceRgb{255, 255, 255})) << x;
+    for (int y = 0; y < 600; ++y)
+        ASSERT_EQ(f.Rgb(474, y), (TDeviceRgb{255, 255, 255})) << y;
+    for (int x = 0; x < 924; ++x)
+        ASSERT_EQ(f.Rgb(x, 300), (TDeviceRgb{255, 255, 255})) << x;
     // They are the fabric's white: a coloured fabric leaves no trace of them.
     f.SetEntry(0, {0, 80, 0});
     EXPECT_EQ(f.Rgb(474, 0), (TDeviceRgb{0, 80, 0}));
@@ -82,7 +84,8 @@ TEST(CentreMarks, SwitchedOffWithTheGridShownTheGridLinesComeBack) {
     f.view.CentreMarksVisible = false;
     DrawCentreMarks(f.dc, f.design, f.view);
     // Boundary 75 is thin, 50 is a bold one.
-    for (int y = 1; y < 6; ++y) EXPECT_EQ(f.Pixel(474, y), DesignPixel(219)) << y;
+    for (int y = 1; y < 6; ++y)
+        EXPECT_EQ(f.Pixel(474, y), DesignPixel(219)) << y;
     EXPECT_EQ(f.Pixel(474, 9), DesignPixel(219));
     EXPECT_EQ(f.Pixel(30, 300), kPixelBlack);
     EXPECT_EQ(f.Pixel(0, 300), kPixelBlack) << "the erasing line starts at x 0";

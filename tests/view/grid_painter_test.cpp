@@ -183,7 +183,8 @@ TEST(Cells, ACrossOfAPureWhiteEntryKeepsItsWhiteWhereTheFabricIsBlue) {
     f.Stitch(0, 0, 7, 7);
     f.PaintAll();
     for (int y = 1; y < 24; ++y)
-        for (int x = 25; x < 48; ++x) ASSERT_EQ(f.Pixel(x, y), DesignPixel(7)) << x << "," << y;
+        for (int x = 25; x < 48; ++x)
+            ASSERT_EQ(f.Pixel(x, y), DesignPixel(7)) << x << "," << y;
 }
 
 struct TriangleCase {
@@ -222,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
         TriangleCase{true, 0, 11, 11, false}, TriangleCase{true, 0, 18, 4, true},
         TriangleCase{true, 0, 4, 18, false}, TriangleCase{true, 0, 4, 4, false},
         TriangleCase{true, 1, 4, 4, true}, TriangleCase{true, 1, 18, 18, false},
-        TriangleCase{true, 1, 19, 4, false}, TriangleCase{true, 1, 18, 4, true}, TriangleCase{true, 1, 11, 1, false}));
+        TriangleCase{true, 1, 19, 4, false}, TriangleCase{true, 1, 18, 4, true},
+        TriangleCase{true, 1, 11, 1, false}));
 
 TEST(Cells, AHalfStitchInCrossesModeShowsOnlyUpperColourAndFabric) {
     for (uint8_t diagonal : {0, 1}) {
@@ -237,8 +239,10 @@ TEST(Cells, AHalfStitchInCrossesModeShowsOnlyUpperColourAndFabric) {
                 ASSERT_TRUE(p == DesignPixel(3) || p == DesignPixel(0)) << x << "," << y;
                 if (p != DesignPixel(3)) continue;
                 ++coloured;
-                if (diagonal == 0) EXPECT_GT(x, y) << "upper-right only";
-                else EXPECT_LE(x + y, 22) << "upper-left only";
+                if (diagonal == 0)
+                    EXPECT_GT(x, y) << "upper-right only";
+                else
+                    EXPECT_LE(x + y, 22) << "upper-left only";
             }
         EXPECT_GT(coloured, 40);
     }
@@ -249,7 +253,8 @@ TEST(Cells, EmptyCellsAndEntryZeroDrawNothingButTheFabric) {
     f.Stitch(0, 0, 0, 0, 1); // a diagonal alone
     f.PaintAll();
     for (int y = 1; y <= 5; ++y)
-        for (int x = 25; x <= 29; ++x) EXPECT_EQ(f.Pixel(x, y), DesignPixel(0));
+        for (int x = 25; x <= 29; ++x)
+            EXPECT_EQ(f.Pixel(x, y), DesignPixel(0));
 }
 
 TEST(SymbolView, DrawsTheSymbolOfTheUpperEntryStretchedOntoTheFace) {
@@ -264,7 +269,8 @@ TEST(SymbolView, DrawsTheSymbolOfTheUpperEntryStretchedOntoTheFace) {
     for (int x = 0; x < 23; ++x)
         EXPECT_EQ(f.Pixel(25 + x, 12), x <= 10 ? kPixelBlack : kPixelWhite) << x;
     for (int y = 1; y < 24; ++y)
-        for (int x = 49; x < 72; ++x) ASSERT_EQ(f.Pixel(x, y), DesignPixel(0)) << x << "," << y;
+        for (int x = 49; x < 72; ++x)
+            ASSERT_EQ(f.Pixel(x, y), DesignPixel(0)) << x << "," << y;
 }
 
 TEST(SymbolView, UsesTheLowByteOfTheSymbolNumberAndSkipsUnknownSymbols) {
@@ -353,10 +359,14 @@ void Scatter(ViewFixture& f, unsigned seed) {
         for (int32_t x = 0; x < f.design.DesignWidth; ++x) {
             const unsigned r = rng() % 10;
             const uint8_t c = uint8_t(1 + rng() % 60);
-            if (r < 5) f.Stitch(x, y, c, c, uint8_t(rng() % 2));
-            else if (r < 7) f.Stitch(x, y, c, 0, uint8_t(rng() % 2));
-            else if (r < 8) f.Stitch(x, y, 0, c, uint8_t(rng() % 2));
-            else if (r < 9) f.Stitch(x, y, c, uint8_t(1 + rng() % 60), uint8_t(rng() % 2));
+            if (r < 5)
+                f.Stitch(x, y, c, c, uint8_t(rng() % 2));
+            else if (r < 7)
+                f.Stitch(x, y, c, 0, uint8_t(rng() % 2));
+            else if (r < 8)
+                f.Stitch(x, y, 0, c, uint8_t(rng() % 2));
+            else if (r < 9)
+                f.Stitch(x, y, c, uint8_t(1 + rng() % 60), uint8_t(rng() % 2));
             if (rng() % 4 == 0) f.design.Back(x, y) = uint8_t(1 + rng() % 15);
         }
 }
@@ -367,17 +377,17 @@ TEST(Paint, APartialPaintDrawsExactlyWhatTheFullPaintDrawsThere) {
         bool Crosses, Symbols;
         int32_t XPos, YPos;
     };
-    const Case cases[] = {{0, 1, 1, true, false, 0, 0},  {1, 1, 1, true, false, 3, 2},
-                          {2, 1, 1, false, false, 0, 0}, {3, 1, 1, true, false, 11, 4},
-                          {4, 1, 1, true, true, 2, 1},   {5, 1, 1, true, false, 1, 1},
-                          {3, 3, 1, true, false, 0, 0},  {2, 1, 2, false, false, 5, 0},
-                          {5, 2, 3, true, false, 0, 3}};
+    const Case cases[] = {
+        {0, 1, 1, true, false, 0, 0},  {1, 1, 1, true, false, 3, 2},  {2, 1, 1, false, false, 0, 0},
+        {3, 1, 1, true, false, 11, 4}, {4, 1, 1, true, true, 2, 1},   {5, 1, 1, true, false, 1, 1},
+        {3, 3, 1, true, false, 0, 0},  {2, 1, 2, false, false, 5, 0}, {5, 2, 3, true, false, 0, 3}};
     std::mt19937 rng(3);
     for (const Case& c : cases) {
         ViewFixture full(400, 300), part(400, 300);
         for (ViewFixture* f : {&full, &part}) {
             Scatter(*f, 11);
-            for (int e = 1; e <= 40; ++e) f->palette.Symbols[e] = int16_t(e);
+            for (int e = 1; e <= 40; ++e)
+                f->palette.Symbols[e] = int16_t(e);
             f->view.SetAspect(c.AspectX, c.AspectY);
             f->view.CrossesMode = c.Crosses;
             f->view.SymbolView = c.Symbols;

@@ -36,16 +36,28 @@ void MakeSample(TDesign& d) {
         for (int32_t x = 1; x < 13; ++x) {
             const uint8_t c = colours[(x / 3 + y / 2) % 8];
             switch ((x + 2 * y) % 6) {
-            case 0: d.Stitch(x, y) = {c, 0, 0, 0}; break;
-            case 1: d.Stitch(x, y) = {c, 0, 1, 0}; break;
-            case 2: d.Stitch(x, y) = {0, c, 0, 0}; break;
-            case 3: d.Stitch(x, y) = {c, colours[(x + 3) % 8], uint8_t(y % 2), 0}; break;
-            default: d.Stitch(x, y) = {c, c, 1, 0}; break;
+            case 0:
+                d.Stitch(x, y) = {c, 0, 0, 0};
+                break;
+            case 1:
+                d.Stitch(x, y) = {c, 0, 1, 0};
+                break;
+            case 2:
+                d.Stitch(x, y) = {0, c, 0, 0};
+                break;
+            case 3:
+                d.Stitch(x, y) = {c, colours[(x + 3) % 8], uint8_t(y % 2), 0};
+                break;
+            default:
+                d.Stitch(x, y) = {c, c, 1, 0};
+                break;
             }
         }
-    for (int i = 0; i < 16; ++i) d.Back(1 + i % 8, 10 + i / 8) = uint8_t(i);
+    for (int i = 0; i < 16; ++i)
+        d.Back(1 + i % 8, 10 + i / 8) = uint8_t(i);
     // The used area ends at (21, 11): centre marks on boundaries 11 and 6.
-    for (int32_t x = 14; x < 22; ++x) d.Back(x, 3) = bsTop;
+    for (int32_t x = 14; x < 22; ++x)
+        d.Back(x, 3) = bsTop;
 }
 
 class RenderTool : public ::testing::Test {
@@ -115,7 +127,9 @@ protected:
     std::string dir_;
 };
 
-TEST_F(RenderTool, GoldenCrossesAtTheStartView) { Golden("crosses_300", "sample.tpz", "--view 200x120"); }
+TEST_F(RenderTool, GoldenCrossesAtTheStartView) {
+    Golden("crosses_300", "sample.tpz", "--view 200x120");
+}
 
 TEST_F(RenderTool, GoldenCrossesAt1200PercentScrolled) {
     Golden("crosses_1200_scrolled", "cream.tpz", "--zoom 5 --view 320x240 --scroll 1,1");
@@ -125,7 +139,9 @@ TEST_F(RenderTool, GoldenBlocksWithCentreMarks) {
     Golden("blocks_400_marks", "sample.tpz", "--zoom 3 --blocks --centre-marks --view 240x160");
 }
 
-TEST_F(RenderTool, GoldenSymbols) { Golden("symbols_600", "sample.tpz", "--zoom 4 --symbols --view 240x160"); }
+TEST_F(RenderTool, GoldenSymbols) {
+    Golden("symbols_600", "sample.tpz", "--zoom 4 --symbols --view 240x160");
+}
 
 TEST_F(RenderTool, GoldenWideCellsWithoutGrid) {
     Golden("aspect_2_1_no_grid", "cream.tpz", "--zoom 3 --aspect 2:1 --no-grid --view 320x120");
@@ -148,7 +164,8 @@ TEST_F(RenderTool, DrawsWhatTheRendererDraws) {
     s.YPos = 2;
     s.CentreMarksVisible = true;
     std::vector<uint32_t> want = RenderViewArgb(d, p, s);
-    for (auto& v : want) v &= 0xFFFFFF;
+    for (auto& v : want)
+        v &= 0xFFFFFF;
     const TPicture got = Read(out);
     EXPECT_EQ(got.Width, 400);
     EXPECT_EQ(got.Rgb, want);
@@ -183,8 +200,8 @@ TEST_F(RenderTool, BadArgumentsWriteNothing) {
         EXPECT_FALSE(fs::exists(out)) << args;
     }
     // The range message of the program's own aspect dialog.
-    EXPECT_NE(Run(in + " -o '" + out + "' --aspect 0:1").Err.find(
-                  "X and Y must be a whole number between 1 and 20"),
+    EXPECT_NE(Run(in + " -o '" + out + "' --aspect 0:1")
+                  .Err.find("X and Y must be a whole number between 1 and 20"),
               std::string::npos);
 }
 

@@ -32,7 +32,8 @@ inline const TBitmap* TestSymbol(int n) {
         for (int i = 0; i <= 40; ++i) {
             TBitmap b(40, 40, 1);
             for (int y = 0; y < 40; ++y)
-                for (int x = 0; x < i; ++x) b.SetPixel(x, y, 0);
+                for (int x = 0; x < i; ++x)
+                    b.SetPixel(x, y, 0);
             v.push_back(std::move(b));
         }
         return v;
@@ -42,11 +43,12 @@ inline const TBitmap* TestSymbol(int n) {
 }
 
 struct ViewFixture {
+    // The cross texture is the program's; symbols are the test symbols unless
+    // an empty source (the program's) is given.
     explicit ViewFixture(int32_t width = 1024, int32_t height = 768,
                          const TBitmap* texture = nullptr, TSymbolSource symbols = TestSymbol)
-        : texture_(DefinedStitchTexture()),
-          cells(view, colours, texture ? texture : &texture_, std::move(symbols)),
-          painter(design, palette, view, cells), screen(width, height, 0), dc(screen, colours) {
+        : cells(view, colours, texture, std::move(symbols)), painter(design, palette, view, cells),
+          screen(width, height, 0), dc(screen, colours) {
         Realise();
         cells.RebuildCellCache(&design);
     }
@@ -79,20 +81,24 @@ struct ViewFixture {
             std::string row;
             for (int32_t x = x0; x < x0 + w; ++x) {
                 const uint8_t p = screen.Pixel(x, y);
-                if (p == kPixelBlack) row += '#';
-                else if (p == DesignPixel(0)) row += '.';
-                else if (p == DesignPixel(219)) row += '|';
-                else if (p == kPixelWhite) row += 'W';
+                if (p == kPixelBlack)
+                    row += '#';
+                else if (p == DesignPixel(0))
+                    row += '.';
+                else if (p == DesignPixel(219))
+                    row += '|';
+                else if (p == kPixelWhite)
+                    row += 'W';
                 else if (p >= DesignPixel(1) && p <= DesignPixel(9))
                     row += char('0' + DesignEntryOfPixel(p));
-                else row += '?';
+                else
+                    row += '?';
             }
             rows.push_back(row);
         }
         return rows;
     }
 
-    TBitmap texture_;
     TDesign design;
     TDesignPalette palette;
     TDeviceColourTable colours;

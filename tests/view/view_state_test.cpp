@@ -43,16 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1:1 at every level: the margin is always 24.
         ZoomCase{1, 1, 0, 2, 2, 24}, ZoomCase{1, 1, 1, 4, 4, 24}, ZoomCase{1, 1, 2, 6, 6, 24},
-        ZoomCase{1, 1, 3, 8, 8, 24}, ZoomCase{1, 1, 4, 12, 12, 24},
-        ZoomCase{1, 1, 5, 24, 24, 24},
+        ZoomCase{1, 1, 3, 8, 8, 24}, ZoomCase{1, 1, 4, 12, 12, 24}, ZoomCase{1, 1, 5, 24, 24, 24},
         // X = 5: margins 30, 40, 30, 40, 60, 120.
         ZoomCase{5, 1, 0, 10, 2, 30}, ZoomCase{5, 1, 1, 20, 4, 40}, ZoomCase{5, 1, 2, 30, 6, 30},
         ZoomCase{5, 1, 3, 40, 8, 40}, ZoomCase{5, 1, 4, 60, 12, 60},
         ZoomCase{5, 1, 5, 120, 24, 120},
         // Cells 14 wide: 28. Level 5 with X = 2: 48 and 48. 3:1 at 400%: 24 x 8, 24.
-        ZoomCase{7, 1, 0, 14, 2, 28}, ZoomCase{2, 1, 5, 48, 24, 48},
-        ZoomCase{3, 1, 3, 24, 8, 24}, ZoomCase{1, 20, 5, 24, 480, 24},
-        ZoomCase{20, 20, 5, 480, 480, 480}));
+        ZoomCase{7, 1, 0, 14, 2, 28}, ZoomCase{2, 1, 5, 48, 24, 48}, ZoomCase{3, 1, 3, 24, 8, 24},
+        ZoomCase{1, 20, 5, 24, 480, 24}, ZoomCase{20, 20, 5, 480, 480, 480}));
 
 TEST(ViewState, RefusesZoomLevelsOutsideTheSix) {
     TViewState view;
