@@ -45,6 +45,16 @@ TDesignWindow::TDesignWindow()
     DisplayColourTable().SetDesignEntriesFrom(interimPalette_.Colours);
     paletteToken_ =
         interimPalette_.Subscribe([this](const void* sender) { PaletteAnnounced(sender); });
+
+    undo_ = TUndoManager::Init();
+    // While the history drops its oldest groups for memory it shows the
+    // wait cursor.
+    if (undo_) undo_->SetBusyCursor([](bool busy) { busy ? BeginWaitCursor() : EndWaitCursor(); });
+}
+
+void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
+    tools_ = std::move(tools);
+    if (tools_ && IsCreated()) tools_->SetupWindow();
 }
 
 TDesignWindow::~TDesignWindow() {
@@ -80,6 +90,8 @@ bool TDesignWindow::ResizeDesign(int preset) {
     for (int32_t command = cmSizeFirst; command <= cmSizeLast; ++command)
         CheckMenuItem(command, command == cmSizeFirst + now);
     if (resized) {
+        // The history describes cells of the old size.
+        if (undo_) undo_->OnDesignReplaced();
         UpdateScroller();
         Invalidate(true);
         PlaceInfoWindow();
@@ -93,6 +105,7 @@ void TDesignWindow::SelectTool(int32_t n) {
     CheckMenuItem(cmToolFirst + CurrentTool, false);
     CurrentTool = n;
     CheckMenuItem(cmToolFirst + CurrentTool, true);
+    if (tools_) tools_->ToolSelected(n);
 }
 
 void TDesignWindow::EndBlock() {
@@ -109,7 +122,7 @@ void TDesignWindow::EndBlock() {
 void TDesignWindow::DropSelection() {
     EndBlock();
     const int16_t selected = view_.SelectedObject;
-    if (selected >= 0 && selected < design_.DesignObjects->Count()) {
+    if (selected >= 0 && design_.DesignObjects && selected < design_.DesignObjects->Count()) {
         TDesignObject& object = design_.ObjectAt(selected);
         object.Fresh = 1;
         // The next paint draws the object again without its frame.
@@ -236,6 +249,7 @@ void TDesignWindow::SetupWindow() {
     SetIcon(ProgramIcon());
     UpdateScroller();
     info_.Create();
+    if (tools_) tools_->SetupWindow();
     PlaceInfoWindow();
     SetCursor(TCursorShape::Arrow);
 }
@@ -271,6 +285,7 @@ void TDesignWindow::Paint(TBitmap& screen, const TRect& area) {
         OutOfMemory = 0;
     }
     TDeviceContext dc(screen, DisplayColourTable());
+    if (tools_) tools_->LayoutTools(view_.GridMargin);
     painter_.Paint(dc, area);
     // The paint's centre marks computed the used area afresh.
     const TInfoValues& shown = info_.Values;
@@ -287,14 +302,32 @@ bool TDesignWindow::EraseBackground(TBitmap& screen, const TRect& area) {
     return true;
 }
 
-void TDesignWindow::MouseMove(TPoint point, uint32_t) {
+void TDesignWindow::MouseMove(TPoint point, uint32_t keyState) {
     const TPoint cell = PointToCell(point);
     const int32_t y = design_.DesignHeight - 1 - cell.Y;
-    if (cell.X != MouseCellX || y != MouseCellY) {
+    const bool entered = cell.X != MouseCellX || y != MouseCellY;
+    if (entered) {
         MouseCellX = cell.X;
         MouseCellY = y;
         PlaceInfoWindow();
     }
+    if (tools_) tools_->MouseMove(point, keyState, entered);
+}
+
+void TDesignWindow::LButtonDown(TPoint point, uint32_t keyState) {
+    if (tools_) tools_->LButtonDown(point, keyState);
+}
+void TDesignWindow::LButtonUp(TPoint point, uint32_t keyState) {
+    if (tools_) tools_->LButtonUp(point, keyState);
+}
+void TDesignWindow::LButtonDblClk(TPoint point, uint32_t keyState) {
+    if (tools_) tools_->LButtonDblClk(point, keyState);
+}
+void TDesignWindow::RButtonDown(TPoint point, uint32_t keyState) {
+    if (tools_) tools_->RButtonDown(point, keyState);
+}
+void TDesignWindow::RButtonUp(TPoint point, uint32_t keyState) {
+    if (tools_) tools_->RButtonUp(point, keyState);
 }
 
 void TDesignWindow::KeyDown(int32_t key, uint32_t) {
@@ -406,6 +439,9 @@ void TDesignWindow::Command(int32_t id) {
     case cmToolWindowShow:
     case cmToolWindowHide:
         ToolWindowShown = id == cmToolWindowShow;
+        CheckMenuItem(cmToolWindowShow, ToolWindowShown);
+        CheckMenuItem(cmToolWindowHide, !ToolWindowShown);
+        if (tools_) tools_->ShowToolWindow(ToolWindowShown);
         break;
     case cmBlocks:
         SetCrossesMode(*this, false);

@@ -16,8 +16,10 @@
 // UserMessage(kUmSelectCommand, command), which the tool window also sends
 // directly.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "editing/undo_manager.h"
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "platform/window.h"
@@ -25,6 +27,7 @@
 #include "view/grid_painter.h"
 #include "view/info_window.h"
 #include "view/view_state.h"
+#include "view/window_tools.h"
 
 namespace lw {
 
@@ -49,6 +52,13 @@ public:
     TCellImages& CellImages() { return cells_; }
     TGridPainter& Painter() { return painter_; }
     TInfoWindow& InfoWindow() { return info_; }
+    // The undo history of the design, or null when it could not be made. It
+    // is cleared whenever the design is replaced or resized.
+    TUndoManager* UndoManager() { return undo_.get(); }
+    // The mouse handling and the tool window (window_tools.h); null until
+    // installed. The mouse handlers and the tool commands go to them.
+    TWindowTools* Tools() { return tools_.get(); }
+    void SetTools(std::unique_ptr<TWindowTools> tools);
 
     std::string FileName; // the design's file; empty while untitled
     std::string HelpPath; // the help file, next to the program file
@@ -106,6 +116,11 @@ public:
     void SetupWindow() override;
     void Paint(TBitmap& screen, const TRect& area) override;
     bool EraseBackground(TBitmap& screen, const TRect& area) override;
+    void LButtonDown(TPoint point, uint32_t keyState) override;
+    void LButtonUp(TPoint point, uint32_t keyState) override;
+    void LButtonDblClk(TPoint point, uint32_t keyState) override;
+    void RButtonDown(TPoint point, uint32_t keyState) override;
+    void RButtonUp(TPoint point, uint32_t keyState) override;
     void MouseMove(TPoint point, uint32_t keyState) override;
     void KeyDown(int32_t key, uint32_t keyState) override;
     void HScroll(TScrollCode code, int32_t pos) override;
@@ -128,7 +143,9 @@ private:
     void PrinterSetup() {}
     void BlockCommand(int32_t /*command*/) {}
     void ColourCommand(int32_t /*command*/) {}
-    void ColourPicked() {}
+    void ColourPicked() {
+        if (tools_) tools_->ColourPicked();
+    }
 
     TDesign design_;
     TDesignPalette interimPalette_;
@@ -140,6 +157,9 @@ private:
     bool started_ = false;
     bool startupAbout_ = false; // the About box of the first paint is open
     TRect deferred_{};          // what was to be painted meanwhile
+    std::unique_ptr<TUndoManager> undo_;
+    // Last: the tools refer to everything above and go first.
+    std::unique_ptr<TWindowTools> tools_;
 };
 
 } // namespace lw

@@ -25,6 +25,8 @@ bool CloseQuery(TDesignWindow& window) {
 void NewDesign(TDesignWindow& window) {
     if (!CloseQuery(window)) return;
     ClearDesign(window.Design());
+    // The history describes the old design's cells and lines.
+    if (window.UndoManager()) window.UndoManager()->OnDesignReplaced();
     window.View().SelectedObject = -1;
     window.Invalidate(true);
     window.PlaceInfoWindow();
@@ -46,6 +48,7 @@ bool LoadDesignInto(TDesignWindow& window, const std::string& path) {
             MessageBox(&window, result.Message, kOpenFailedCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (window.UndoManager()) window.UndoManager()->OnDesignReplaced();
     window.View().SelectedObject = -1;
     window.FileName = path;
     const int preset = window.Design().Preset;

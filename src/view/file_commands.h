@@ -17,8 +17,9 @@ inline constexpr const char* kSaveFailedCaption = "Cannot Save Design";
 // when the design really was saved; No answers yes; Cancel answers no.
 bool CloseQuery(TDesignWindow& window);
 
-// File/New: after the close query, clears the design (size, palette, title,
-// zoom and undo history stay) and repaints.
+// File/New: after the close query, clears the design (size, palette, title
+// and zoom stay) and repaints. The undo history is cleared: its records name
+// cells and lines of the design that is gone.
 void NewDesign(TDesignWindow& window);
 
 // File/Open: after the close query, the file dialog on "*.tpz"; a chosen file
@@ -27,7 +28,7 @@ void NewDesign(TDesignWindow& window);
 // the view is at 300%.
 void OpenDesign(TDesignWindow& window);
 // Loads `path` as Open does after its dialog (no close query, no zoom).
-// Returns whether the design was replaced.
+// Returns whether the design was replaced; then the undo history is cleared.
 bool LoadDesignInto(TDesignWindow& window, const std::string& path);
 
 // File/Save: Save As for an untitled design, else writes FileName. Returns
