@@ -70,6 +70,11 @@ void TInfoWindow::Place(int32_t rightInset) {
     Invalidate(true);
 }
 
+bool TInfoWindow::CanClose() {
+    Show(TShow::Hide);
+    return false;
+}
+
 void TInfoWindow::Paint(TBitmap& screen, const TRect& area) {
     TDeviceContext dc(screen);
     dc.SetClipRect(area);

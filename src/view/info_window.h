@@ -53,6 +53,8 @@ public:
     void Place(int32_t rightInset);
 
     void Paint(TBitmap& screen, const TRect& area) override;
+    // A request to close the info window hides it instead.
+    bool CanClose() override;
 
 private:
     TSize textExtent_{};

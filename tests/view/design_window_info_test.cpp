@@ -105,6 +105,12 @@ TEST_F(DesignWindowTest, InfoWindowSizeReadoutFollowsNewAfterTheRepaint) {
     EXPECT_EQ(InfoLine2(W().InfoWindow().Values), " W:    0  H:    0");
 }
 
+TEST_F(DesignWindowTest, ClosingTheInfoWindowHidesIt) {
+    EXPECT_FALSE(W().InfoWindow().CloseWindow());
+    EXPECT_TRUE(W().InfoWindow().IsCreated());
+    EXPECT_FALSE(W().InfoWindow().IsVisible());
+}
+
 TEST_F(DesignWindowTest, InfoWindowPaintsItsText) {
     W().MouseMove({24 + 2, 3}, 0);
     W().InfoWindow().UpdateWindow();
