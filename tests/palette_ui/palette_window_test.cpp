@@ -338,6 +338,22 @@ TEST_F(PaletteWindowTest, AColourChangeRedrawsOnlyTheCurrentSwatch) {
     }
 }
 
+TEST_F(PaletteWindowTest, APaletteReplacedAsAWholeMovesTheMarkToItsCurrentEntry) {
+    TDesignPalette opened; // as a design file brings it
+    opened.CurrentColour = 30;
+    opened.SetColour(30, {5, 6, 7});
+    palette_ = opened;
+    palette_.AnnounceChange(nullptr);
+    Settle();
+    EXPECT_EQ(BitmapDiff(Strip().Screen(), FreshPaint()), "");
+    const TRect r = G().SwatchRect(30);
+    EXPECT_EQ(Strip().Screen().Pixel(r.Left + 4, 3), Inverted(DesignPixel(30)));
+    EXPECT_EQ(Strip().Screen().Pixel(G().SwatchRect(1).Left + 4, 3), DesignPixel(1));
+    EXPECT_EQ(Ccw().SliderColour(), Rgb(5, 6, 7));
+    Click(1 + 31);
+    EXPECT_EQ(BitmapDiff(Strip().Screen(), FreshPaint()), "");
+}
+
 TEST_F(PaletteWindowTest, RemoveDuplicatesAnnouncesForTheDesignWindowAndRepaintsIt) {
     TDesign design;
     design.Stitch(2, 2) = {40, 41, 0, 0};

@@ -184,6 +184,11 @@ void TPaletteWindow::Paint(TBitmap& screen, const TRect& area) {
         FillSwatch(dc, i);
     const int p = VisiblePosition(palette_.CurrentColour);
     if (p >= 0) DrawMark(dc, p);
+    const int marked = p >= 0 ? palette_.CurrentColour : -1;
+    if (area.Contains(0, 0) && area.Contains(screen.Width() - 1, screen.Height() - 1))
+        markedEntry_ = marked;
+    else if (marked != markedEntry_)
+        Invalidate(false); // the old mark lies outside this paint
     const bool vertical = geometry_.Vertical;
     const TBitmap* first = ProgramArrowBitmap(vertical ? 3 : 1);
     const TBitmap* last = ProgramArrowBitmap(vertical ? 4 : 2);
@@ -199,6 +204,12 @@ void TPaletteWindow::Paint(TBitmap& screen, const TRect& area) {
 void TPaletteWindow::RedrawCurrentSwatch() {
     const int p = VisiblePosition(palette_.CurrentColour);
     if (p < 0 || !IsCreated()) return;
+    if (markedEntry_ != palette_.CurrentColour) {
+        // The current entry was changed behind the strip's back (a palette
+        // replaced as a whole): the mark is elsewhere, so paint it all.
+        Invalidate(false);
+        return;
+    }
     // Take the mark off, fill the swatch (and its outline) as the paint does,
     // put the mark back: the pixels end as a fresh paint leaves them.
     TDeviceContext dc(Screen(), DisplayColourTable());
@@ -210,11 +221,12 @@ void TPaletteWindow::RedrawCurrentSwatch() {
 void TPaletteWindow::SelectEntry(int entry) {
     if (IsCreated()) {
         TDeviceContext dc(Screen(), DisplayColourTable());
-        const int old = VisiblePosition(palette_.CurrentColour);
+        const int old = markedEntry_ >= 0 ? VisiblePosition(markedEntry_) : -1;
         if (old >= 0) DrawMark(dc, old);
         palette_.CurrentColour = static_cast<int16_t>(entry);
         const int now = VisiblePosition(entry);
         if (now >= 0) DrawMark(dc, now);
+        markedEntry_ = now >= 0 ? entry : -1;
     } else {
         palette_.CurrentColour = static_cast<int16_t>(entry);
     }

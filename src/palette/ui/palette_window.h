@@ -130,6 +130,8 @@ private:
     TStripGeometry geometry_;
     int32_t gridMargin_ = 24;
     int scroll_ = 0;
+    // The entry whose selection mark the screen shows, -1 for none.
+    int markedEntry_ = -1;
     bool repeating_ = false;
     int ticks_ = 0;
     TPoint savedPoint_{};
