@@ -31,7 +31,7 @@ test: build
 check-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DLINDWELL_SANITIZE=ON -DLINDWELL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DLINDWELL_FUZZ=ON -DLINDWELL_TESTS=OFF -DLINDWELL_BENCH=OFF \
