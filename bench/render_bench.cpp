@@ -41,6 +41,9 @@ double Time(const std::function<void()>& f, int runs = 15, int reps = 1) {
         const auto b = std::chrono::steady_clock::now();
         t.push_back(std::chrono::duration<double>(b - a).count() / reps);
     }
+    // BENCH_MIN: the fastest run instead of the median (for comparing
+    // changes on a busy machine).
+    if (std::getenv("BENCH_MIN")) return *std::min_element(t.begin(), t.end());
     std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
     return t[t.size() / 2];
 }

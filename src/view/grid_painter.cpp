@@ -13,11 +13,13 @@ namespace lw {
 namespace {
 
 constexpr TColour kBlack = RgbColour(0, 0, 0);
-// Cells are visited in bands of this many rows, column by column inside a
-// band: the stitch grid keeps each column in one run, so a band's cells of
-// one column lie together. Faces and back stitches of different cells
-// never overlap, so the order does not change the picture.
-constexpr int32_t kBandRows = 64;
+// Cells are visited in bands of rows, column by column inside a band: the
+// stitch grid keeps each column in one run, so a band's cells of one column
+// lie together, while the screen rows of a band stay in the cache. Faces and
+// back stitches of different cells never overlap, so the order does not
+// change the picture.
+constexpr size_t kBandScreenBytes = size_t{96} << 10;
+constexpr int32_t kMaxBandRows = 64;
 constexpr int32_t kPrefetchColumns = 4;
 
 // Copies n bytes for the short rows of cell faces without a library call.
@@ -367,8 +369,11 @@ void TGridPainter::PaintCellRange(const TCellLoop& loop, const TCellRange& range
     TCellImages::TFace face;
     faceHash_.assign(kFaceHashSize, {0xFFFFFFFFu, {}});
 
-    for (int32_t bandTop = range.FirstRow; bandTop <= range.LastRow; bandTop += kBandRows) {
-        const int32_t bandBottom = std::min(range.LastRow, bandTop + kBandRows - 1);
+    const int32_t bandRows = std::clamp<int32_t>(
+        static_cast<int32_t>(kBandScreenBytes / (loop.Stride * static_cast<size_t>(loop.CellH))),
+        1, kMaxBandRows);
+    for (int32_t bandTop = range.FirstRow; bandTop <= range.LastRow; bandTop += bandRows) {
+        const int32_t bandBottom = std::min(range.LastRow, bandTop + bandRows - 1);
         for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
             const int32_t cellX = loop.Left0 + x * loop.CellW; // device x of the cell's corner
             const bool columnInside = loop.ColumnInside(cellX);
