@@ -79,8 +79,8 @@ bool Round(lw::TDesign& design, lw::TUndoManager& manager, uint8_t colour, TRoun
     const double undo = Seconds([&] { manager.Undo(design); });
     const bool undone = design.Stitch(600, 400).IsEmpty() && design.Stitch(1199, 799).IsEmpty();
     const double redo = Seconds([&] { manager.Redo(design); });
-    const bool redone = design.Stitch(0, 0).UpperColour == colour &&
-                        design.Stitch(1199, 799).UpperColour == colour;
+    const bool redone =
+        design.Stitch(0, 0).UpperColour == colour && design.Stitch(1199, 799).UpperColour == colour;
     manager.OnDesignReplaced();
     out = {fill / base, undo / base, redo / base};
     return undone && redone;

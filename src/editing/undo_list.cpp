@@ -23,7 +23,8 @@ bool TUndoList::MakeRoom() {
     // The run to drop: index 1 up to the first separator, or everything but
     // index 0. Freed from its far end, so only the records after the run move.
     int32_t last = 1;
-    while (last < Count() - 1 && Record(last).Kind != ukSeparator) ++last;
+    while (last < Count() - 1 && Record(last).Kind != ukSeparator)
+        ++last;
     for (int32_t i = last; i >= 1; --i) {
         if (i < Position) --Position;
         AtFree(i);
@@ -41,6 +42,5 @@ void TUndoList::FreeFrom(int32_t index) {
     }
     if (Position > Count()) Position = Count();
 }
-
 
 } // namespace lw

@@ -45,9 +45,7 @@ public:
     bool Contains(int32_t x, int32_t y) const {
         return uint32_t(x) < width_ && uint32_t(y) < height_;
     }
-    TStitchCell& At(int32_t x, int32_t y) const {
-        return base_[size_t(x) * stride_ + size_t(y)];
-    }
+    TStitchCell& At(int32_t x, int32_t y) const { return base_[size_t(x) * stride_ + size_t(y)]; }
 
 private:
     TStitchCell* base_;
@@ -125,11 +123,10 @@ bool TUndoManager::RecordChange(uint8_t kind, uint8_t v0, uint8_t v1, uint8_t v2
     DiscardUndone();
     // The undone groups are gone and the design is about to change, so the
     // redo list goes too, whether or not this record can be kept.
-    const bool stored =
-        FitsInt16(x) && FitsInt16(y) && Store(*undo_, [&] {
-            return new (std::nothrow)
-                TUndoRecord(kind, v0, v1, v2, static_cast<int16_t>(x), static_cast<int16_t>(y));
-        });
+    const bool stored = FitsInt16(x) && FitsInt16(y) && Store(*undo_, [&] {
+                            return new (std::nothrow) TUndoRecord(
+                                kind, v0, v1, v2, static_cast<int16_t>(x), static_cast<int16_t>(y));
+                        });
     undo_->Position = undo_->Count();
     if (redo_->Count() != 1 || redo_->Position != 1) ResetRedo();
     return stored;
@@ -160,9 +157,8 @@ TUndoManager::TStep TUndoManager::UndoStep(TDesign& design, const TUndoRecord& r
     case ukMask: {
         if (!design.InDesign(r.X, r.Y)) return TStep::Mismatch;
         uint8_t& mask = design.Back(r.X, r.Y);
-        if (!Store(redo, [&] {
-                return new (std::nothrow) TUndoRecord(ukMask, mask, 0, 0, r.X, r.Y);
-            }))
+        if (!Store(redo,
+                   [&] { return new (std::nothrow) TUndoRecord(ukMask, mask, 0, 0, r.X, r.Y); }))
             return TStep::NoMemory;
         mask = r.V0;
         return TStep::Done;
@@ -172,8 +168,8 @@ TUndoManager::TStep TUndoManager::UndoStep(TDesign& design, const TUndoRecord& r
         if (l.Removed()) {
             // The change removed this line: it comes back at the end.
             if (!LineFits(design, l)) return TStep::Mismatch;
-            std::unique_ptr<TBackLine> line(
-                new (std::nothrow) TBackLine(l.X, l.Y, l.X2, l.Y2, l.Colour()));
+            std::unique_ptr<TBackLine> line(new (std::nothrow)
+                                                TBackLine(l.X, l.Y, l.X2, l.Y2, l.Colour()));
             if (!line || !RoomForLine(*design.BackLines)) return TStep::NoMemory;
             if (!Store(redo, [&] { return NewLineRecord(l.X, l.Y, l.X2, l.Y2, l.Colour(), true); }))
                 return TStep::NoMemory;
@@ -263,8 +259,8 @@ TUndoManager::TStep TUndoManager::RedoStep(TDesign& design, const TUndoRecord& r
         if (!l.Removed()) {
             // Undo took away an added line: it is added again at the end.
             if (!LineFits(design, l)) return TStep::Mismatch;
-            std::unique_ptr<TBackLine> line(
-                new (std::nothrow) TBackLine(l.X, l.Y, l.X2, l.Y2, l.Colour()));
+            std::unique_ptr<TBackLine> line(new (std::nothrow)
+                                                TBackLine(l.X, l.Y, l.X2, l.Y2, l.Colour()));
             if (!line || !RoomForLine(*design.BackLines)) return TStep::NoMemory;
             if (rerecord && !Store(undo, [&] {
                     return NewLineRecord(l.X, l.Y, l.X2, l.Y2, l.Colour(), false);

@@ -48,9 +48,13 @@ void TSlotPool::ReleaseAll() {
 
 } // namespace detail
 
-std::size_t UndoRecordPoolBytes() { return detail::gCellPool.Bytes() + detail::gLinePool.Bytes(); }
+std::size_t UndoRecordPoolBytes() {
+    return detail::gCellPool.Bytes() + detail::gLinePool.Bytes();
+}
 
-int64_t UndoRecordCount() { return detail::gCellPool.Live() + detail::gLinePool.Live(); }
+int64_t UndoRecordCount() {
+    return detail::gCellPool.Live() + detail::gLinePool.Live();
+}
 
 void SetUndoRecordFailures(int64_t successes, int64_t failures) {
     detail::TRecordFailurePlan& plan = detail::gRecordFailures;
@@ -59,6 +63,8 @@ void SetUndoRecordFailures(int64_t successes, int64_t failures) {
     plan.armed = failures != 0;
 }
 
-void ClearUndoRecordFailures() { SetUndoRecordFailures(0, 0); }
+void ClearUndoRecordFailures() {
+    SetUndoRecordFailures(0, 0);
+}
 
 } // namespace lw

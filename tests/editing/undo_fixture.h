@@ -39,7 +39,9 @@ struct TUndoSnapshot {
     bool operator==(const TUndoSnapshot&) const = default;
 };
 
-inline std::vector<std::array<int, 5>> Lines(const TDesign& d) { return TUndoSnapshot(d).lines; }
+inline std::vector<std::array<int, 5>> Lines(const TDesign& d) {
+    return TUndoSnapshot(d).lines;
+}
 
 // The kinds of a list's records as a string: S separator, c cell, m mask,
 // + added line, - removed line.
@@ -48,11 +50,20 @@ inline std::string Layout(const TUndoList& list) {
     for (int32_t i = 0; i < list.Count(); ++i) {
         const TUndoRecord& r = list.Record(i);
         switch (r.Kind) {
-        case ukSeparator: s += 'S'; break;
-        case ukCell: s += 'c'; break;
-        case ukMask: s += 'm'; break;
-        case ukLine: s += r.V2 ? '-' : '+'; break;
-        default: s += '?';
+        case ukSeparator:
+            s += 'S';
+            break;
+        case ukCell:
+            s += 'c';
+            break;
+        case ukMask:
+            s += 'm';
+            break;
+        case ukLine:
+            s += r.V2 ? '-' : '+';
+            break;
+        default:
+            s += '?';
         }
     }
     return s;
@@ -75,7 +86,6 @@ protected:
     }
 
 public: // the steps are used from tables of cases too
-
     // A fresh design and manager, for tables of cases in one test.
     void Restart() {
         undo.reset();
@@ -100,8 +110,8 @@ public: // the steps are used from tables of cases too
     // The back-line tool: the line is appended, then recorded.
     void AddLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
         undo->BeginGroup();
-        TBackLine* line = design.BackLines->Append(
-            std::make_unique<TBackLine>(x1, y1, x2, y2, colour));
+        TBackLine* line =
+            design.BackLines->Append(std::make_unique<TBackLine>(x1, y1, x2, y2, colour));
         ASSERT_NE(line, nullptr);
         undo->RecordBackLine(*line, false);
     }

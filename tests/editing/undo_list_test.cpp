@@ -49,14 +49,14 @@ TEST(UndoList, MakeRoomDropsTheOldestGroup) {
     };
     const TCase cases[] = {
         {"SccSc", 5, true, "Sc", 2},
-        {"SScc", 4, true, "Scc", 3},   // only the separator at index 1
-        {"Sccc", 4, true, "S", 1},     // no separator: all but index 0
+        {"SScc", 4, true, "Scc", 3}, // only the separator at index 1
+        {"Sccc", 4, true, "S", 1},   // no separator: all but index 0
         {"SccScSc", 7, true, "ScSc", 4},
-        {"SccSc", 1, true, "Sc", 1},   // everything undone: Position stays 1
-        {"SccSc", 2, true, "Sc", 1},   // the dropped group reaches past Position
+        {"SccSc", 1, true, "Sc", 1}, // everything undone: Position stays 1
+        {"SccSc", 2, true, "Sc", 1}, // the dropped group reaches past Position
         {"SccSc", 4, true, "Sc", 1},
         {"Sc", 2, true, "S", 1},
-        {"S", 1, false, "S", 1},       // nothing to free
+        {"S", 1, false, "S", 1}, // nothing to free
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.layout) + " at " + std::to_string(c.position));

@@ -46,9 +46,8 @@ TEST_F(UndoTest, UndoAndRedoWalkThroughTheStates) {
         int undos, redos, state;
     };
     const TCase cases[] = {
-        {1, 0, 2}, {2, 0, 1}, {3, 0, 0}, {5, 0, 0}, // undo stops at the start
-        {1, 1, 3}, {3, 1, 1}, {3, 2, 2}, {3, 3, 3},
-        {3, 5, 3}, // redo stops at what was undone
+        {1, 0, 2}, {2, 0, 1}, {3, 0, 0}, {5, 0, 0},            // undo stops at the start
+        {1, 1, 3}, {3, 1, 1}, {3, 2, 2}, {3, 3, 3}, {3, 5, 3}, // redo stops at what was undone
         {2, 1, 2}, {0, 2, 3},
     };
     for (const TCase& c : cases) {
@@ -124,7 +123,11 @@ TEST_F(UndoTest, RedoWithFewerThanThreeRecordsDoesNothing) {
         const char* redoLayout;
     };
     const TCase cases[] = {
-        {"after a record", [](UndoTest& t) { t.Stroke({{1, 1}}, 2); }, "S"},
+        {"after a record",
+         [](UndoTest& t) {
+             t.Stroke({{1, 1}}, 2);
+         },
+         "S"},
         {"after undoing an empty group",
          [](UndoTest& t) {
              t.Stroke({{1, 1}}, 2);
@@ -160,7 +163,11 @@ TEST_F(UndoTest, ANewRecordAfterUndoDiscardsTheUndoneGroupsAndEmptiesRedo) {
         const char* undoLayout;
     };
     const TCase cases[] = {
-        {"cell", [](UndoTest& t) { t.Stroke({{8, 8}}, 4); }, "SScSc"},
+        {"cell",
+         [](UndoTest& t) {
+             t.Stroke({{8, 8}}, 4);
+         },
+         "SScSc"},
         {"mask",
          [](UndoTest& t) {
              t.undo->BeginGroup();
@@ -168,6 +175,7 @@ TEST_F(UndoTest, ANewRecordAfterUndoDiscardsTheUndoneGroupsAndEmptiesRedo) {
          },
          "SScSm"},
         {"line", [](UndoTest& t) { t.AddLine(1, 2, 3, 4, 5); }, "SScS+"},
+        {"cell without a group of its own", [](UndoTest& t) { t.Paint(8, 8, 4); }, "SScc"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,9 +193,9 @@ TEST_F(UndoTest, ANewRecordAfterUndoDiscardsTheUndoneGroupsAndEmptiesRedo) {
         EXPECT_FALSE(undo->Redo(design));
         EXPECT_TRUE(design.Stitch(2, 2).IsEmpty()) << "the discarded group stays undone";
         EXPECT_TRUE(design.Stitch(4, 4).IsEmpty());
-        EXPECT_TRUE(undo->Undo(design));
-        EXPECT_TRUE(undo->Undo(design));
-        EXPECT_TRUE(design.Stitch(1, 1).IsEmpty());
+        while (undo->Undo(design)) {
+        }
+        EXPECT_TRUE(Snap() == TUndoSnapshot(TDesign())) << "everything undone";
     }
 }
 
@@ -214,6 +222,20 @@ TEST_F(UndoTest, AnEmptyGestureDiscardsUndoneGroupsButKeepsRedo) {
     EXPECT_TRUE(design.Stitch(1, 1).IsEmpty());
     EXPECT_TRUE(undo->Redo(design));
     EXPECT_TRUE(Snap() == first);
+}
+
+TEST_F(UndoTest, RedoOfAnEmptyGroupAfterAnEmptyGestureLeavesNoTrace) {
+    undo->BeginGroup(); // an empty gesture, undone last
+    Stroke({{1, 1}}, 2);
+    undo->Undo(design);
+    undo->Undo(design);
+    undo->BeginGroup();
+    EXPECT_EQ(Layout(undo->UndoList()), "SS");
+    EXPECT_FALSE(undo->Redo(design)) << "the empty group";
+    EXPECT_EQ(Layout(undo->UndoList()), "SS");
+    EXPECT_TRUE(undo->Redo(design));
+    EXPECT_EQ(Layout(undo->UndoList()), "SSSc");
+    EXPECT_EQ(design.Stitch(1, 1).UpperColour, 2);
 }
 
 // Delete writes two groups: the cells, then the back-stitch masks.
@@ -370,11 +392,20 @@ TEST_F(UndoResizeTest, UndoAfterAnUnreportedResizeNeverWritesOutside) {
     };
     const TCase cases[] = {
         {"cell outside, recorded last",
-         [](UndoResizeTest& t) { t.Stroke({{10, 10}, {200, 150}}, 6); }, false},
+         [](UndoResizeTest& t) {
+             t.Stroke({{10, 10}, {200, 150}}, 6);
+         },
+         false},
         {"cell outside, recorded first",
-         [](UndoResizeTest& t) { t.Stroke({{200, 150}, {10, 10}}, 6); }, true},
+         [](UndoResizeTest& t) {
+             t.Stroke({{200, 150}, {10, 10}}, 6);
+         },
+         true},
         {"cell on the old last column",
-         [](UndoResizeTest& t) { t.Stroke({{150, 5}, {10, 10}}, 6); }, true},
+         [](UndoResizeTest& t) {
+             t.Stroke({{150, 5}, {10, 10}}, 6);
+         },
+         true},
         {"mask outside",
          [](UndoResizeTest& t) {
              t.undo->BeginGroup();
@@ -393,19 +424,17 @@ TEST_F(UndoResizeTest, UndoAfterAnUnreportedResizeNeverWritesOutside) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         Restart();
+        ASSERT_TRUE(SetDesignSize(design, 2));
         c.record(*this);
         Shrink();
-        TUndoSnapshot expected = Snap();
+        const TUndoSnapshot before = Snap();
         bool changed = false;
         for (int i = 0; i < 3; ++i)
             changed |= undo->Undo(design);
-        if (c.cellRestored) {
-            design.Stitch(10, 10) = {0, 0, 0, 0};
-            expected = TUndoSnapshot(design);
-            design.Stitch(10, 10) = {0, 0, 0, 0};
-        }
         EXPECT_EQ(changed, c.cellRestored);
-        EXPECT_TRUE(Snap() == expected) << "only cells inside the design change";
+        EXPECT_EQ(design.Stitch(10, 10).IsEmpty(), c.cellRestored);
+        design.Stitch(10, 10) = {6, 6, 1, 0};
+        EXPECT_TRUE(Snap() == before) << "nothing else changed";
         EXPECT_EQ(Layout(undo->UndoList()), "S") << "the history no longer fits: dropped";
         EXPECT_EQ(undo->RedoList().Count(), 0);
     }

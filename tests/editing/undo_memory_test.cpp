@@ -111,6 +111,21 @@ TEST_F(UndoMemoryTest, AHugeGroupKeepsOnlyItsLaterPart) {
     EXPECT_TRUE(undo->Redo(design));
     for (int i = 0; i < 1500; ++i)
         ASSERT_TRUE(RunPainted(i)) << "cell " << i;
+
+    // The group lost its separator: Redo must not step over one, or the
+    // next group's separator would count as done.
+    Stroke({{0, 50}}, 6);
+    ASSERT_EQ(undo->UndoList().Count(), 504);
+    undo->Undo(design);
+    undo->Undo(design);
+    EXPECT_TRUE(undo->Redo(design));
+    EXPECT_EQ(undo->UndoList().Position, 502) << "at the next group's separator";
+    EXPECT_TRUE(undo->Redo(design));
+    EXPECT_EQ(undo->UndoList().Position, 504);
+    EXPECT_TRUE(undo->Undo(design));
+    EXPECT_TRUE(design.Stitch(0, 50).IsEmpty());
+    EXPECT_TRUE(undo->Undo(design)) << "the next click undoes the huge group again";
+    EXPECT_FALSE(RunPainted(1499));
 }
 
 // The redo list fills during one Undo: the design is still fully undone, and
@@ -146,10 +161,10 @@ TEST_F(UndoMemoryTest, ARecordThatCannotBeAllocatedDropsGroupsUntilItFits) {
         size_t cursorPairs;
     };
     const TCase cases[] = {
-        {1, "ScccSccSc", true, 1},  // the start-up group (empty) and A's separator
-        {2, "SccSc", true, 2},      // then stroke A and B's separator
-        {3, "Sc", true, 3},         // then stroke B and the new group's separator
-        {4, "S", false, 3},         // nothing left to drop: the change goes unrecorded
+        {1, "ScccSccSc", true, 1}, // the start-up group (empty) and A's separator
+        {2, "SccSc", true, 2},     // then stroke A and B's separator
+        {3, "Sc", true, 3},        // then stroke B and the new group's separator
+        {4, "S", false, 3},        // nothing left to drop: the change goes unrecorded
         {-1, "S", false, 3},
     };
     for (const TCase& c : cases) {
