@@ -362,16 +362,22 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
 }
 
 template <bool kOnePixel, bool kSymbols>
-void TGridPainter::PaintCellRange(const TCellLoop& loop, const TCellRange& range) {
+void TGridPainter::PaintCellRange(const TCellLoop loop, const TCellRange range) {
+    // By value, like the pointers below: stores into the screen may alias
+    // any byte, so whatever is read through a reference would be read again
+    // after each of them.
     // Within a paint, consecutive cells with the same values reuse one face;
     // other repeats are found in a small table.
     uint32_t lastKey = 0xFFFFFFFFu;
     TCellImages::TFace face;
     faceHash_.assign(kFaceHashSize, {0xFFFFFFFFu, {}});
+    TFaceHashSlot* const hash = faceHash_.data();
+    const TStamp* const stamps = stamps_.data();
+    TCellImages& cells = cells_;
 
     const int32_t bandRows = std::clamp<int32_t>(
-        static_cast<int32_t>(kBandScreenBytes / (loop.Stride * static_cast<size_t>(loop.CellH))),
-        1, kMaxBandRows);
+        static_cast<int32_t>(kBandScreenBytes / (loop.Stride * static_cast<size_t>(loop.CellH))), 1,
+        kMaxBandRows);
     for (int32_t bandTop = range.FirstRow; bandTop <= range.LastRow; bandTop += bandRows) {
         const int32_t bandBottom = std::min(range.LastRow, bandTop + bandRows - 1);
         for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
@@ -411,15 +417,15 @@ void TGridPainter::PaintCellRange(const TCellLoop& loop, const TCellRange& range
                     if (key != lastKey) {
                         const uint8_t diagonal = uint8_t(value >> 16);
                         const uint8_t* kept =
-                            cells_.SmallFace(TCellImages::SmallFaceIndex(upper, lower, diagonal));
+                            cells.SmallFace(TCellImages::SmallFaceIndex(upper, lower, diagonal));
                         if (kept) {
                             face = {kept, loop.FaceW, true};
                         } else {
-                            TFaceHashSlot& slot = faceHash_[FaceHash(key)];
+                            TFaceHashSlot& slot = hash[FaceHash(key)];
                             if (slot.Key == key) {
                                 face = slot.Face;
                             } else {
-                                face = cells_.PaintFace(upper, lower, diagonal);
+                                face = cells.PaintFace(upper, lower, diagonal);
                                 if (face.Kept) slot = {key, face};
                             }
                         }
@@ -445,7 +451,7 @@ void TGridPainter::PaintCellRange(const TCellLoop& loop, const TCellRange& range
                 }
                 const uint8_t mask = *backs;
                 if (mask == 0) continue;
-                const TStamp& stamp = stamps_[mask & 15];
+                const TStamp& stamp = stamps[mask & 15];
                 const TRect& b = stamp.Bounds;
                 if (mask <= 15 && cellX + b.Left >= loop.Clip.Left &&
                     cellY + b.Top >= loop.Clip.Top && cellX + b.Right <= loop.Clip.Right &&

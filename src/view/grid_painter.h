@@ -110,7 +110,7 @@ private:
     };
     struct TCellLoop;
     template <bool kOnePixel, bool kSymbols>
-    void PaintCellRange(const TCellLoop& loop, const TCellRange& range);
+    void PaintCellRange(const TCellLoop loop, const TCellRange range);
     void BuildStamps();
     void DrawBackStitchStrokes(TDeviceContext& dc, int32_t left, int32_t top, uint8_t mask);
     void PaintCells(TDeviceContext& dc, const TCellRange& range);
