@@ -13,11 +13,12 @@
 // 960,000 of them), so they come from a pool of fixed-size slots instead of
 // the general heap: a cell, mask or separator record is 16 bytes (the
 // virtual-table pointer and 8 bytes of fields), a line record
-// (TUndoLineRecord, the only kind with X2 and Y2) is 24. Slots live in 64 KiB
-// slabs taken from the model's allocation seam (model/memory.h), so the
-// seam's failure plan also makes record allocation fail. Freed slots are
-// reused first; the slabs stay with the pool (its high-water mark) until the
-// last record is freed, then they are all given back.
+// (TUndoLineRecord, the only kind with X2 and Y2) is 24. The pools
+// (editing/slot_pool.h) take 64 KiB slabs from the model's allocation seam
+// (model/memory.h), so the seam's failure plan also makes record allocation
+// fail. Freed slots are reused first; the slabs stay with a pool (its
+// high-water mark) until its last record is freed, then they are all given
+// back.
 //
 // Records are created only with `new (std::nothrow)`: the pool yields
 // nullptr when it cannot get a slab (the plain throwing form is not declared,
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <new>
 
+#include "editing/slot_pool.h"
 #include "model/huge_collection.h"
 
 namespace lw {
@@ -78,53 +80,6 @@ inline const TUndoLineRecord* TUndoRecord::Line() const {
 }
 
 namespace detail {
-
-// Fixed-size slots carved from slabs in order; freed slots go on one free
-// list (linked through their first word, the destroyed record's table
-// pointer) and are handed out again first. Slabs are given back when the last
-// record of the pool is freed. Inline, because recording a flood fill
-// allocates a record per cell.
-class TSlotPool {
-public:
-    static constexpr std::size_t kSlabBytes = 64 * 1024;
-    static constexpr std::size_t kSlabHeader = 16; // link to the next slab
-
-    explicit constexpr TSlotPool(std::size_t slotBytes) : slotBytes_(slotBytes) {}
-
-    void* Allocate() {
-        void* slot = free_;
-        if (slot) {
-            std::memcpy(&free_, slot, sizeof(void*));
-        } else {
-            if (std::size_t(end_ - next_) < slotBytes_ && !NewSlab()) return nullptr;
-            slot = next_;
-            next_ += slotBytes_;
-        }
-        ++live_;
-        return slot;
-    }
-
-    void Free(void* slot) {
-        std::memcpy(slot, &free_, sizeof(void*));
-        free_ = slot;
-        if (--live_ == 0) ReleaseAll();
-    }
-
-    std::size_t Bytes() const { return slabs_ * kSlabBytes; }
-    int64_t Live() const { return live_; }
-
-private:
-    bool NewSlab();
-    void ReleaseAll();
-
-    const std::size_t slotBytes_;
-    void* free_ = nullptr;
-    uint8_t* next_ = nullptr; // untouched part of the newest slab
-    uint8_t* end_ = nullptr;
-    uint8_t* first_ = nullptr; // newest slab; each links to the one before
-    std::size_t slabs_ = 0;
-    int64_t live_ = 0;
-};
 
 struct TRecordFailurePlan {
     bool armed = false;
