@@ -22,8 +22,8 @@
 namespace lw {
 
 TDesignWindow::TDesignWindow()
-    : TWindow(nullptr), cells_(view_, DisplayColourTable()),
-      painter_(design_, interimPalette_, view_, cells_), info_(this) {
+    : TWindow(nullptr), paletteWindow_(this, palette_), cells_(view_, DisplayColourTable()),
+      painter_(design_, palette_, view_, cells_), info_(this) {
     TWaitCursor wait;
     Attr.Kind = TWindowKind::TopLevel;
     Attr.Title = kProgramTitle;
@@ -40,11 +40,14 @@ TDesignWindow::TDesignWindow()
     design_.UsedMaxX = design_.UsedMaxY = 0;
     HelpPath = HelpPathFor(ProgramFilePath());
 
-    // The device colour table shows the design palette; later changes of the
-    // palette arrive as announcements.
-    DisplayColourTable().SetDesignEntriesFrom(interimPalette_.Colours);
-    paletteToken_ =
-        interimPalette_.Subscribe([this](const void* sender) { PaletteAnnounced(sender); });
+    // The device colour table shows the design palette; the palette window
+    // applies later changes, which reach the design window as announcements.
+    paletteWindow_.ApplyColours();
+    paletteToken_ = palette_.Subscribe([this](const void* sender) { PaletteAnnounced(sender); });
+    paletteWindow_.EntryEdited = [this] {
+        design_.Modified = true;
+        if (view_.SymbolView) Invalidate(false);
+    };
 
     undo_ = TUndoManager::Init();
     // While the history drops its oldest groups for memory it shows the
@@ -58,17 +61,32 @@ void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
 }
 
 TDesignWindow::~TDesignWindow() {
-    interimPalette_.Unsubscribe(paletteToken_);
+    palette_.Unsubscribe(paletteToken_);
     if (AutosaveTimerOn) KillTimer(100);
     // The host windows go before the objects their handlers use.
     Destroy();
 }
 
 void TDesignWindow::PaletteAnnounced(const void* sender) {
-    // Until the palette window exists the design window keeps the display
-    // colour table in step with the palette.
-    DisplayColourTable().SetDesignEntriesFrom(interimPalette_.Colours);
+    // The palette window has applied the colours to the display colour table,
+    // so every window already shows them without a repaint.
     if (sender != this) design_.Modified = true;
+}
+
+void TDesignWindow::ColourCommand(int32_t command) {
+    switch (command) {
+    case cmColourChange:
+        paletteWindow_.ToggleColourChange();
+        break;
+    case cmSwapColour:
+        paletteWindow_.SwapColour();
+        break;
+    case cmRemoveDuplicates:
+        paletteWindow_.RemoveDuplicates(design_);
+        // Picture objects' screen images are made again from the new indices.
+        cells_.RebuildCellCache(&design_);
+        break;
+    }
 }
 
 // ---- operations ------------------------------------------------------------------
@@ -248,6 +266,9 @@ void TDesignWindow::Scroll(TScrollBarSide bar, TScrollCode code, int32_t pos) {
 void TDesignWindow::SetupWindow() {
     SetIcon(ProgramIcon());
     UpdateScroller();
+    paletteWindow_.Create();
+    paletteWindow_.Layout(PaletteVertical, view_.GridMargin);
+    paletteWindow_.ShowStrip(PaletteShown);
     info_.Create();
     if (tools_) tools_->SetupWindow();
     PlaceInfoWindow();
@@ -286,6 +307,7 @@ void TDesignWindow::Paint(TBitmap& screen, const TRect& area) {
     }
     TDeviceContext dc(screen, DisplayColourTable());
     if (tools_) tools_->LayoutTools(view_.GridMargin);
+    paletteWindow_.Layout(PaletteVertical, view_.GridMargin);
     painter_.Paint(dc, area);
     // The paint's centre marks computed the used area afresh.
     const TInfoValues& shown = info_.Values;
@@ -423,12 +445,14 @@ void TDesignWindow::Command(int32_t id) {
         PaletteShown = id == cmPaletteShow;
         CheckMenuItem(cmPaletteShow, PaletteShown);
         CheckMenuItem(cmPaletteHide, !PaletteShown);
+        paletteWindow_.ShowStrip(PaletteShown);
         break;
     case cmPaletteVert:
     case cmPaletteHoriz:
         PaletteVertical = id == cmPaletteVert;
         CheckMenuItem(cmPaletteVert, PaletteVertical);
         CheckMenuItem(cmPaletteHoriz, !PaletteVertical);
+        paletteWindow_.Layout(PaletteVertical, view_.GridMargin);
         PlaceInfoWindow();
         break;
     case cmColourChange:

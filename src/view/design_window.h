@@ -22,6 +22,7 @@
 #include "editing/undo_manager.h"
 #include "model/design.h"
 #include "palette/design_palette.h"
+#include "palette/ui/palette_window.h"
 #include "platform/window.h"
 #include "view/cell_images.h"
 #include "view/grid_painter.h"
@@ -45,9 +46,9 @@ public:
     ~TDesignWindow() override;
 
     TDesign& Design() { return design_; }
-    // The design palette. The design window holds it until the palette window
-    // takes it over.
-    TDesignPalette& Palette() { return interimPalette_; }
+    // The design palette; the palette window shows and edits it.
+    TDesignPalette& Palette() { return palette_; }
+    TPaletteWindow& PaletteWindow() { return paletteWindow_; }
     TViewState& View() { return view_; }
     TCellImages& CellImages() { return cells_; }
     TGridPainter& Painter() { return painter_; }
@@ -142,13 +143,16 @@ private:
     void PrintDesign() {}
     void PrinterSetup() {}
     void BlockCommand(int32_t /*command*/) {}
-    void ColourCommand(int32_t /*command*/) {}
+    void ColourCommand(int32_t command);
     void ColourPicked() {
         if (tools_) tools_->ColourPicked();
     }
 
     TDesign design_;
-    TDesignPalette interimPalette_;
+    TDesignPalette palette_;
+    // Before the design window's own subscription, so that the colours are
+    // applied before the design window hears of a change.
+    TPaletteWindow paletteWindow_;
     int paletteToken_ = 0;
     TViewState view_;
     TCellImages cells_;
