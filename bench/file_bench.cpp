@@ -2,11 +2,8 @@
 // side by side in one run: a full 1200 x 800 design with back lines, text
 // and bitmap objects.
 //
-//   file.load_ratio    LoadDesignFile / (open, allocate a buffer of the
-//                      file's size, one read() into it, close): reading the
-//                      file into new memory, as the loader must fill new grids
-//   file.load_ratio_warm   the same against one read() into a buffer
-//                      allocated once, outside the timing (the strictest)
+//   file.load_ratio    LoadDesignFile / (open, one read() of the whole file
+//                      into a buffer allocated once outside the timing, close)
 //   file.save_ratio    SaveDesign with fsync / (open a new file, one write(),
 //                      fsync, close, rename over the old file)
 //   file.save_nosync_ratio   the same two without fsync
@@ -22,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,19 +129,12 @@ int main() {
 
     TDesign loaded;
     TDesignPalette loadedPalette;
-    auto load = [&] {
-        if (!LoadDesignFile(loaded, loadedPalette, path, {}).Ok) Fail("load failed");
-    };
-    const double loadFresh = Ratio(
-        load,
-        [&] {
-            std::unique_ptr<uint8_t[]> buffer(new uint8_t[bytes.size()]); // not zeroed
-            RawRead(rawPath, buffer.get(), bytes.size());
-        },
-        31);
     std::vector<uint8_t> buffer(bytes.size());
-    const double loadWarm = Ratio(
-        load, [&] { RawRead(rawPath, buffer.data(), buffer.size()); }, 31);
+    const double load = Ratio(
+        [&] {
+            if (!LoadDesignFile(loaded, loadedPalette, path, {}).Ok) Fail("load failed");
+        },
+        [&] { RawRead(rawPath, buffer.data(), buffer.size()); }, 51);
 
     const double save = Ratio(
         [&] {
@@ -156,11 +145,10 @@ int main() {
         [&] {
             if (!SaveDesign(design, palette, path, {.Sync = false}).Ok) Fail("save failed");
         },
-        [&] { RawSave(rawPath, bytes, false); }, 31);
+        [&] { RawSave(rawPath, bytes, false); }, 51);
 
     std::printf("bench: file.bytes %zu bytes\n", bytes.size());
-    std::printf("bench: file.load_ratio %.2f x\n", loadFresh);
-    std::printf("bench: file.load_ratio_warm %.2f x\n", loadWarm);
+    std::printf("bench: file.load_ratio %.2f x\n", load);
     std::printf("bench: file.save_ratio %.2f x\n", save);
     std::printf("bench: file.save_nosync_ratio %.2f x\n", saveNoSync);
     std::filesystem::remove_all(folder);

@@ -92,6 +92,19 @@ inline void StoreCell(uint8_t* p, uint32_t v) {
     }
 }
 
+#if defined(__SSE2__)
+// Four cells of one grid column from a transposed block: the first three
+// bytes of each into the stitch cells, the fourth into the masks.
+inline void StoreColumn(uint8_t* stitch, uint8_t* back, __m128i column) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(stitch),
+                     _mm_and_si128(column, _mm_set1_epi32(0x00FFFFFF)));
+    __m128i masks = _mm_srli_epi32(column, 24);
+    masks = _mm_packus_epi16(_mm_packs_epi32(masks, masks), masks);
+    const int32_t four = _mm_cvtsi128_si32(masks);
+    std::memcpy(back, &four, 4);
+}
+#endif
+
 // Copies `rows` file rows from `band` into the grids from row y0 on: the
 // first three bytes of each file cell into the stitch cell (whose fourth byte
 // stays 0), the fourth into the back-stitch mask. False when a value is out
@@ -113,7 +126,6 @@ bool MoveCellBand(const uint8_t* band, int32_t w, int32_t rows, TCellArray& stit
 #if defined(__SSE2__)
     fullX = w & ~3;
     fullRows = rows & ~3;
-    const __m128i keep3 = _mm_set1_epi32(0x00FFFFFF);
     const __m128i colourBytes = _mm_set1_epi32(0x0000FFFF);
     const __m128i highMask = _mm_set1_epi32(int32_t(uint32_t(~kMaskBits & 0xFF) << 24));
     __m128i maxColour = _mm_setzero_si128();
@@ -136,17 +148,13 @@ bool MoveCellBand(const uint8_t* band, int32_t w, int32_t rows, TCellArray& stit
                 _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), highMask));
             const __m128i ab0 = _mm_unpacklo_epi32(a, b), cd0 = _mm_unpacklo_epi32(c, d);
             const __m128i ab1 = _mm_unpackhi_epi32(a, b), cd1 = _mm_unpackhi_epi32(c, d);
-            const __m128i column[4] = {_mm_unpacklo_epi64(ab0, cd0), _mm_unpackhi_epi64(ab0, cd0),
-                                       _mm_unpacklo_epi64(ab1, cd1), _mm_unpackhi_epi64(ab1, cd1)};
-            for (int k = 0; k < 4; ++k) {
-                const size_t at = size_t(k) * columnStride + size_t(r);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(stitch + 4 * at),
-                                 _mm_and_si128(column[k], keep3));
-                __m128i masks = _mm_srli_epi32(column[k], 24);
-                masks = _mm_packus_epi16(_mm_packs_epi32(masks, masks), masks);
-                const int32_t four = _mm_cvtsi128_si32(masks);
-                std::memcpy(back + at, &four, 4);
-            }
+            uint8_t* s0 = stitch + 4 * size_t(r);
+            uint8_t* b0 = back + size_t(r);
+            StoreColumn(s0, b0, _mm_unpacklo_epi64(ab0, cd0));
+            StoreColumn(s0 + 4 * columnStride, b0 + columnStride, _mm_unpackhi_epi64(ab0, cd0));
+            StoreColumn(s0 + 8 * columnStride, b0 + 2 * columnStride, _mm_unpacklo_epi64(ab1, cd1));
+            StoreColumn(s0 + 12 * columnStride, b0 + 3 * columnStride,
+                        _mm_unpackhi_epi64(ab1, cd1));
         }
     }
     alignas(16) uint8_t maxBytes[16];
@@ -243,6 +251,67 @@ void WriteCellBand(uint8_t* band, int32_t w, int32_t rows, const TCellArray& sti
     for (int32_t x = fullX; x < w; ++x)
         for (int32_t r = 0; r < rows; ++r)
             scalar(x, r);
+}
+
+// ---- Pictures -------------------------------------------------------------
+
+// Sets pixels (x, y0..y1-1) of `image` from the int16 palette indices at
+// `values` (one per row from y0): design entry v becomes pixel DesignPixel(v);
+// values outside 0..219 become the fabric entry. Returns how many were mended.
+// y1 < 0 means the whole column.
+int32_t PictureColumn(const uint8_t* values, TBitmap& image, int32_t x, int32_t y0 = 0,
+                      int32_t y1 = -1) {
+    if (y1 < 0) y1 = image.Height();
+    if (y1 <= y0) return 0;
+    const size_t stride = size_t(image.Width());
+    uint8_t* out = image.Data() + size_t(y0) * stride + size_t(x);
+    unsigned bad = 0;
+    for (int32_t y = y0; y < y1; ++y, values += 2, out += stride) {
+        const unsigned v = unsigned(values[0]) | (unsigned(values[1]) << 8);
+        bad |= unsigned(v > unsigned(kMaxColour));
+        *out = static_cast<uint8_t>(kDesignPixelBase + v);
+    }
+    if (!bad) return 0;
+    int32_t repaired = 0;
+    values -= 2 * size_t(y1 - y0);
+    out = image.Data() + size_t(y0) * stride + size_t(x);
+    for (int32_t y = y0; y < y1; ++y, values += 2, out += stride) {
+        const unsigned v = unsigned(values[0]) | (unsigned(values[1]) << 8);
+        if (v > unsigned(kMaxColour)) {
+            *out = DesignPixel(0);
+            ++repaired;
+        }
+    }
+    return repaired;
+}
+
+// Sets columns x0..x0+count-1 of `image` from `count` runs of int16 values,
+// one run of `runBytes` per column (as PictureColumn), a few columns at a
+// time so that the picture's rows are written in short contiguous pieces.
+int32_t PictureColumns(const uint8_t* runs, size_t runBytes, int32_t count, TBitmap& image,
+                       int32_t x0) {
+    constexpr int32_t kTile = 16;
+    const int32_t h = image.Height();
+    if (h <= 0 || count <= 0) return 0;
+    const size_t stride = size_t(image.Width());
+    int32_t repaired = 0;
+    for (int32_t c0 = 0; c0 < count; c0 += kTile) {
+        const int32_t n = std::min(kTile, count - c0);
+        unsigned bad = 0;
+        for (int32_t y = 0; y < h; ++y) {
+            uint8_t* out = image.Data() + size_t(y) * stride + size_t(x0 + c0);
+            const uint8_t* in = runs + size_t(c0) * runBytes + 2 * size_t(y);
+            for (int32_t c = 0; c < n; ++c, in += runBytes) {
+                const unsigned v = unsigned(in[0]) | (unsigned(in[1]) << 8);
+                bad |= unsigned(v > unsigned(kMaxColour));
+                out[c] = static_cast<uint8_t>(kDesignPixelBase + v);
+            }
+        }
+        if (bad)
+            for (int32_t c = 0; c < n; ++c)
+                repaired += PictureColumn(runs + size_t(c0 + c) * runBytes, image, x0 + c0 + c);
+    }
+    return repaired;
 }
 
 // ---- Reading --------------------------------------------------------------
@@ -475,21 +544,29 @@ private:
         object.Image = std::make_unique<TBitmap>(bw, bh);
         TBitmap& image = *object.Image;
         // Column by column (x outer, y inner); the values at x = bw or y = bh
-        // are padding outside the picture.
+        // are padding outside the picture. Whole columns at a time when one
+        // fits the buffer, else value by value.
+        const size_t columnBytes = size_t(perColumn) * 2;
+        if (columnBytes <= kStreamBuffer) {
+            const uint64_t perChunk = kStreamBuffer / columnBytes;
+            for (uint64_t x0 = 0; x0 < columns; x0 += perChunk) {
+                const uint64_t n = std::min(perChunk, columns - x0);
+                const uint8_t* q = Need(size_t(n) * columnBytes, what);
+                if (!q) return false;
+                // The padding column x = bw takes no pixels.
+                const int32_t inside = int32_t(
+                    std::min<uint64_t>(n, uint64_t(bw) - std::min<uint64_t>(x0, uint64_t(bw))));
+                img_.Repaired += PictureColumns(q, columnBytes, inside, image, int32_t(x0));
+            }
+            return true;
+        }
         int32_t x = 0, y = 0;
         for (uint64_t done = 0; done < values;) {
             const uint64_t count = std::min<uint64_t>(kStreamBuffer / 2, values - done);
             const uint8_t* q = Need(size_t(count) * 2, what);
             if (!q) return false;
             for (uint64_t k = 0; k < count; ++k, q += 2) {
-                if (x < bw && y < bh) {
-                    int v = Le16(q);
-                    if (v < 0 || v > kMaxColour) {
-                        v = 0;
-                        ++img_.Repaired;
-                    }
-                    image.SetPixel(x, y, DesignPixel(v));
-                }
+                if (x < bw && y < bh) img_.Repaired += PictureColumn(q, image, x, y, y + 1);
                 if (++y > bh) {
                     y = 0;
                     ++x;

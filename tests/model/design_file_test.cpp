@@ -244,6 +244,39 @@ TEST(DesignFile, PicturePixelsAreColumnByColumnWithPaddingIgnored) {
     EXPECT_EQ(out, clean.Build());
 }
 
+TEST(DesignFile, PictureColumnsLongerThanTheReadBuffer) {
+    // 2 x 600000 pixels: each column's values (1.2 MB) exceed the reader's
+    // buffer, so they are read value by value; through a file and from memory.
+    TDesign d;
+    TDesignPalette p;
+    auto* o = new TDesignObject;
+    o->Kind = kObjectBitmap;
+    o->Image = std::make_unique<TBitmap>(2, 600000);
+    for (int32_t y = 0; y < 600000; ++y) {
+        o->Image->SetPixel(0, y, DesignPixel(y % 220));
+        o->Image->SetPixel(1, y, DesignPixel((y * 7) % 220));
+    }
+    d.DesignObjects->Insert(o);
+    std::vector<uint8_t> bytes = DesignFileBytes(d, p);
+    // One value out of range in the second column.
+    const size_t second = 7714 + 60000 + 4 + 4 + 17 + 8 + 600001 * 2;
+    bytes[second + 2 * 12345] = 0xFF;
+    bytes[second + 2 * 12345 + 1] = 0x7F;
+
+    test::TScratchFolder folder;
+    test::WriteBytes(folder.File("tall.tpz"), bytes);
+    TDesign a, b;
+    TDesignPalette pa, pb;
+    const TFileResult ra = LoadDesignFile(a, pa, folder.File("tall.tpz"), {});
+    const TFileResult rb = LoadDesignBytes(b, pb, bytes, {});
+    ASSERT_TRUE(ra.Ok) << ra.Message;
+    ASSERT_TRUE(rb.Ok) << rb.Message;
+    EXPECT_EQ(ra.Repaired, 1);
+    o->Image->SetPixel(1, 12345, DesignPixel(0));
+    EXPECT_EQ(*a.ObjectAt(0).Image, *o->Image);
+    EXPECT_EQ(*b.ObjectAt(0).Image, *o->Image);
+}
+
 TEST(DesignFile, OutOfRangeValuesReadAsSafeValues) {
     test::TCurrentFile f;
     f.Title = std::string(31, 'A'); // no NUL at all
