@@ -119,15 +119,17 @@ void TUndoManager::BeginGroup() {
 }
 
 bool TUndoManager::RecordChange(uint8_t kind, uint8_t v0, uint8_t v1, uint8_t v2, int32_t x,
-                                int32_t y) {
+                                int32_t y, bool allocationFailed) {
     DiscardUndone();
-    // The undone groups are gone and the design is about to change, so the
-    // redo list goes too, whether or not this record can be kept.
-    const bool stored = FitsInt16(x) && FitsInt16(y) && Store(*undo_, [&] {
-                            return new (std::nothrow) TUndoRecord(
-                                kind, v0, v1, v2, static_cast<int16_t>(x), static_cast<int16_t>(y));
-                        });
+    auto make = [&] {
+        return new (std::nothrow)
+            TUndoRecord(kind, v0, v1, v2, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    };
+    const bool stored = FitsInt16(x) && FitsInt16(y) && (!allocationFailed || undo_->MakeRoom()) &&
+                        Store(*undo_, make);
     undo_->Position = undo_->Count();
+    // The undone groups are gone and the design is about to change, so the
+    // redo list goes too, whether or not this record could be kept.
     if (redo_->Count() != 1 || redo_->Position != 1) ResetRedo();
     return stored;
 }

@@ -26,12 +26,16 @@
 // at the end), where taking the plain last line would remove the wrong one.
 //
 // The history belongs to one design. The window calls OnDesignReplaced after
-// New, Open and a size change: the history is cleared, because its records
-// describe cells and lines of the old content or size. As a guard Undo and
-// Redo never apply a record that does not fit the design they are given (a
-// cell outside it, a line end outside its grid points, a line to remove that
-// is not there); meeting one means the history no longer describes the
-// design, so both lists are cleared then and Undo/Redo stop.
+// New, after Open (also a failed Open that touched the design) and after
+// every size change: the history is cleared, because its records describe
+// cells and lines of the old content or size (and lines are found by
+// position, which means nothing in another design). As a guard Undo and Redo
+// never apply a record that does not fit the design they are given (a cell
+// outside it, a line end outside its grid points, a line to remove that is
+// not there); meeting one means the history no longer describes the design,
+// so both lists are cleared then and that Undo/Redo stops (what it did
+// before stays done). Every change of the back lines must be recorded or be
+// followed by OnDesignReplaced.
 //
 // Redo after the undone groups were discarded by a separator-only gesture
 // (possible, since such a gesture keeps the redo list) records the redone
@@ -52,6 +56,10 @@
 // handler frees records and with false afterwards; the window shows the
 // program's own wait cursor "waitcursor" for it.
 //
+// Memory that the history once used stays with it for reuse (the record
+// pool's slabs and the lists' slots) until the manager is destroyed; a
+// cleared history holds it too.
+//
 // Everything runs on the user-interface thread.
 #include <cstdint>
 #include <functional>
@@ -65,7 +73,8 @@ namespace lw {
 class TUndoManager {
 public:
     // Empty lists and the first group's separator (undo Position 1, redo list
-    // empty), or nullptr when memory cannot be had.
+    // empty), or nullptr when memory cannot be had. The window does not call
+    // BeginGroup at start-up itself.
     static std::unique_ptr<TUndoManager> Init();
 
     TUndoManager(const TUndoManager&) = delete;
@@ -75,17 +84,21 @@ public:
     // The cell at (x, y) as it is before the change. False when the record
     // could not be stored (see Memory) or (x, y) is no cell of any design.
     bool RecordCell(const TStitchCell& cell, int32_t x, int32_t y) {
-        return RecordChange(ukCell, cell.UpperColour, cell.LowerColour, cell.Diagonal, x, y);
+        return Record(ukCell, cell.UpperColour, cell.LowerColour, cell.Diagonal, x, y);
     }
     // The back-stitch mask of (x, y) before the change.
     bool RecordFlags(uint8_t mask, int32_t x, int32_t y) {
-        return RecordChange(ukMask, mask, 0, 0, x, y);
+        return Record(ukMask, mask, 0, 0, x, y);
     }
     // A back line just added (removed = false) or about to be removed
     // (removed = true).
     bool RecordBackLine(const TBackLine& line, bool removed);
 
+    // Undoes the most recent group (the records below Position down to its
+    // separator; index 0 is never replayed). True when the design changed.
     bool Undo(TDesign& design);
+    // Puts back the most recently undone group; nothing unless the redo list
+    // holds at least three records. True when the design changed.
     bool Redo(TDesign& design);
 
     // Clears the history: the undo list keeps only its first separator
@@ -105,7 +118,27 @@ private:
     // Stores the record that `make` creates in `list`, dropping the oldest
     // groups while it cannot be allocated. False when it could not be stored.
     template <class Make> static bool Store(TUndoList& list, Make&& make);
-    bool RecordChange(uint8_t kind, uint8_t v0, uint8_t v1, uint8_t v2, int32_t x, int32_t y);
+    // The common case inline (nothing undone, nothing to redo, a record to
+    // be had, room in the list: a flood fill records every cell), the rest
+    // in RecordChange.
+    bool Record(uint8_t kind, uint8_t v0, uint8_t v1, uint8_t v2, int32_t x, int32_t y) {
+        TUndoList& undo = *undo_;
+        if (undo.Count() != undo.Position || redo_->Count() != 1 || redo_->Position != 1 ||
+            int16_t(x) != x || int16_t(y) != y)
+            return RecordChange(kind, v0, v1, v2, x, y, false);
+        auto* r = new (std::nothrow)
+            TUndoRecord(kind, v0, v1, v2, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        if (!r) return RecordChange(kind, v0, v1, v2, x, y, true);
+        if (undo.Insert(r)) {
+            undo.Position = undo.Count();
+            return true;
+        }
+        delete r; // the handler found nothing to drop
+        return false;
+    }
+    // `allocationFailed`: the record could not be allocated once already.
+    bool RecordChange(uint8_t kind, uint8_t v0, uint8_t v1, uint8_t v2, int32_t x, int32_t y,
+                      bool allocationFailed);
     void DiscardUndone();
     void ResetRedo();
     TStep UndoStep(TDesign& design, const TUndoRecord& r);
