@@ -16,8 +16,9 @@
 //
 // Left press: (busy: ignored) symbol view off; flags; capture; StrokeDC;
 // p = PointToGridPoint for toolBackLine, PointToCell otherwise; stroke box
-// := p; stroke tools (0..8): BeginGroup and LastCell := p if p is a design
-// cell; then the tool's LeftPress.
+// := p; LastCell := p (also outside the design, so that the first design
+// cell a stroke reaches always counts as a new one); stroke tools (0..8):
+// BeginGroup; then the tool's LeftPress.
 // Right press: the same with p = PointToCell for every tool; RightPress.
 // Move: (the window has already updated the info window) idle: the tool's
 // Hover. In a stroke: p as for a left press; widen the stroke box to p; stop
@@ -140,8 +141,11 @@ public:
     bool InStroke() const;
     // False after a left press, true after a right press.
     bool EraseMode() const { return eraseMode_; }
-    // The last cell (or grid point) reached by the current stroke.
+    // The last cell (or grid point) reached by the current stroke; a press
+    // starts it at the pressed point.
     TPoint LastCell() const { return lastCell_; }
+    // Whether the pointer entered another cell with the move being handled.
+    bool EnteredCell() const { return enteredCell_; }
     // The box of points the stroke has reached, both ends included; it can
     // reach outside the design.
     const TCellRange& StrokeBox() const { return strokeBox_; }
@@ -203,6 +207,7 @@ private:
     TDesignWindow& window_;
     std::array<std::unique_ptr<TToolHandler>, kToolCount> handlers_;
     bool eraseMode_ = false;
+    bool enteredCell_ = false;
     TPoint lastCell_{};
     TCellRange strokeBox_{};
     std::optional<TDeviceContext> strokeDC_;
