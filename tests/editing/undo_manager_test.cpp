@@ -199,6 +199,15 @@ TEST_F(UndoTest, ANewRecordAfterUndoDiscardsTheUndoneGroupsAndEmptiesRedo) {
     }
 }
 
+TEST_F(UndoTest, ARecordDiscardsAnUndoneEmptyGroupEvenWithNothingToRedo) {
+    undo->BeginGroup();
+    EXPECT_FALSE(undo->Undo(design));
+    EXPECT_EQ(Layout(undo->RedoList()), "S");
+    Paint(1, 1, 2);
+    EXPECT_EQ(Layout(undo->UndoList()), "Sc");
+    EXPECT_EQ(undo->UndoList().Position, 2);
+}
+
 TEST_F(UndoTest, AnEmptyGestureDiscardsUndoneGroupsButKeepsRedo) {
     Stroke({{1, 1}}, 2);
     const TUndoSnapshot first = Snap();
