@@ -2,8 +2,10 @@
 #include <memory>
 
 #include "platform/application.h"
+#include "tools/design_tools.h"
 #include "view/design_window.h"
 
 int main(int argc, char** argv) {
-    return lw::RunApplication(argc, argv, [] { return std::make_unique<lw::TDesignWindow>(); });
+    // The design window with its tools (mouse dispatch, tool window).
+    return lw::RunApplication(argc, argv, [] { return lw::MakeDesignWindow(); });
 }
