@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "tools/back_stitch_tools.h"
 #include "tools/flood_fill.h"
 #include "tools/mouse_dispatch.h"
 #include "tools/stitch_tools.h"
@@ -21,6 +22,7 @@ public:
         // tools without handlers (block, text, bitmap, select) run only the
         // dispatch's shared steps.
         RegisterStitchTools(dispatch_);
+        RegisterBackStitchTools(dispatch_);
         RegisterFloodFill(dispatch_);
         RegisterUndoTool(dispatch_);
     }
