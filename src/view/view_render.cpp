@@ -3,6 +3,7 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "platform/raster/device_context.h"
+#include "view/back_lines.h"
 #include "view/cell_images.h"
 #include "view/grid_painter.h"
 
@@ -34,6 +35,7 @@ bool RenderView(TDesign& design, const TDesignPalette& palette, const TRenderSet
     cells.RebuildCellCache(&design);
     TGridPainter painter(design, palette, view, cells);
     painter.Hooks = hooks;
+    if (!painter.Hooks.DrawBackLines) InstallBackLinePainting(painter);
     screen = TBitmap(settings.Width, settings.Height);
     TDeviceContext dc(screen, colours);
     TGridPainter::EraseBackground(dc);

@@ -35,10 +35,11 @@ bool ViewStateFor(const TRenderSettings& settings, const TDesign& design, TViewS
 
 // The design window's paint of the whole client area into `screen` (resized
 // to Width x Height): the palette realised into `colours`, the background
-// erased in entry 0, the cell cache built, then the paint. Objects and back
-// lines are drawn by `hooks` (their drawing belongs to other parts of the
-// program; empty hooks draw none). False (nothing drawn) for settings out of
-// range.
+// erased in entry 0, the cell cache built, then the paint. Objects are drawn
+// by hooks.DrawObjects (their drawing belongs to other parts of the program;
+// none when it is empty); back lines by hooks.DrawBackLines, or when that is
+// empty by the program's back-line drawing (back_lines.h). False (nothing
+// drawn) for settings out of range.
 bool RenderView(TDesign& design, const TDesignPalette& palette, const TRenderSettings& settings,
                 TDeviceColourTable& colours, TBitmap& screen, const TPaintHooks& hooks = {});
 
