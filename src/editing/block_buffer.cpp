@@ -1,0 +1,85 @@
+#include "editing/block_buffer.h"
+
+#include <algorithm>
+
+namespace lw {
+
+static_assert(sizeof(TBlockCell) == 16, "block cells share the 16-byte slots");
+static_assert(sizeof(TBlockMask) == 16, "block masks share the 16-byte slots");
+
+namespace detail {
+constinit TSlotPool gBlockItemPool(16);
+} // namespace detail
+
+std::size_t BlockItemPoolBytes() { return detail::gBlockItemPool.Bytes(); }
+int64_t BlockItemCount() { return detail::gBlockItemPool.Live(); }
+
+TBlockRange ClipToDesign(const TBlockRange& range, const TDesign& design) {
+    TBlockRange r{std::max(range.X1, 0), std::max(range.Y1, 0),
+                  std::min(range.X2, design.DesignWidth - 1),
+                  std::min(range.Y2, design.DesignHeight - 1)};
+    if (r.IsEmpty()) return TBlockRange{};
+    return r;
+}
+
+TBlockBuffer::TBlockBuffer() : cells_(THugeCollection::Init(1, 1000)) {}
+
+TBlockBuffer::~TBlockBuffer() = default;
+
+void TBlockBuffer::Clear() {
+    cells_.reset();
+    masks_.reset();
+}
+
+std::size_t TBlockBuffer::Bytes() const {
+    std::size_t bytes = 0;
+    for (const THugeCollection* list : {cells_.get(), masks_.get()})
+        if (list)
+            bytes += sizeof(THugeCollection) + std::size_t(list->Limit()) * sizeof(void*) +
+                     std::size_t(list->Count()) * detail::gBlockItemPool.SlotBytes();
+    return bytes;
+}
+
+TBlockResult TBlockBuffer::Copy(const TDesign& design, const TBlockRange& block) {
+    const TBlockRange r = ClipToDesign(block, design);
+    if (r.IsEmpty()) return TBlockResult::Nothing;
+    Clear();
+    // The differences, not the counts: a one-cell block starts at limit 0.
+    const int32_t limit = (r.Y2 - r.Y1) * (r.X2 - r.X1);
+    std::unique_ptr<THugeCollection> cells = THugeCollection::Init(limit, 100);
+    std::unique_ptr<THugeCollection> masks = THugeCollection::Init(limit, 100);
+    if (!cells || !masks) return TBlockResult::NoMemory;
+
+    const TStitchCell* stitches = design.StitchColumn(0);
+    const uint8_t* backs = design.BackColumn(0);
+    const std::size_t stride = std::size_t(design.StitchGrid->Count2());
+    for (int32_t y = r.Y1; y <= r.Y2; ++y) {
+        const int16_t dy = int16_t(y - r.Y1);
+        for (int32_t x = r.X1; x <= r.X2; ++x) {
+            const std::size_t at = std::size_t(x) * stride + std::size_t(y);
+            const TStitchCell& c = stitches[at];
+            const int16_t dx = int16_t(x - r.X1);
+            auto* cell = new (std::nothrow)
+                TBlockCell(c.UpperColour, c.LowerColour, c.Diagonal, dx, dy);
+            if (!cell || !cells->Insert(cell)) {
+                delete cell;
+                return TBlockResult::NoMemory;
+            }
+            if (const uint8_t m = backs[at]) {
+                auto* mask = new (std::nothrow) TBlockMask(m, dx, dy);
+                if (!mask || !masks->Insert(mask)) {
+                    delete mask;
+                    return TBlockResult::NoMemory;
+                }
+            }
+        }
+    }
+    // The mask buffer was made for every cell but holds few items as a rule;
+    // its unused slots are given back (a failed shrink keeps them).
+    masks->SetLimit(masks->Count());
+    cells_ = std::move(cells);
+    masks_ = std::move(masks);
+    return TBlockResult::Done;
+}
+
+} // namespace lw

@@ -1,0 +1,110 @@
+#pragma once
+// The Block menu's changes to the design: Paste, Delete, Fill, Rotate 90,
+// Reflect X and Reflect Y (Copy is TBlockBuffer::Copy, Cut is Copy then
+// Delete). They work on the stitch cells and back-stitch masks of a block of
+// cells only; back lines and objects are never changed. The screen, the
+// marquee, the wait cursor and the menu are the design window's
+// (view/block_menu.h).
+//
+// Every change is recorded in the undo manager just before it is made; a
+// null manager records nothing. A block is first clipped to the design's
+// cells (ClipToDesign): a block that lies partly outside the design (one
+// dragged over the margin, or kept across Open of a smaller design) works on
+// the cells it holds, and one that holds none does nothing (Nothing). Every
+// command that changes the design sets Modified.
+#include <cstdint>
+
+#include "editing/block_buffer.h"
+#include "editing/undo_manager.h"
+#include "model/design.h"
+#include "platform/raster/geometry.h"
+
+namespace lw {
+
+// Paste: one undo group (BeginGroup), then every TBlockCell in buffer order
+// is written to (x0 + DX, y0 + DY) (its colours and diagonal, RecordCell
+// first), then every TBlockMask the same way (RecordFlags first). Cells that
+// fall outside the design are skipped; nothing else limits the pasted area,
+// so a buffer larger than the block is written whole. Target masks whose
+// source mask was 0 are left as they were. Nothing when the buffer is empty.
+TBlockResult PasteBlock(const TBlockBuffer& buffer, TDesign& design, TUndoManager* undo,
+                        int32_t x0, int32_t y0);
+
+// The block pass shared by Delete and Fill: one undo group, then for each
+// row and, within it, each column of the range: with a palette index 0..219
+// RecordCell and both colours := value (Diagonal unchanged); with -1
+// RecordFlags and the mask := 0. Other values do nothing.
+TBlockResult BlockPass(TDesign& design, TUndoManager* undo, const TBlockRange& block,
+                       int32_t value);
+
+// Delete: the pass with 0 (cells emptied), then the pass with -1 (masks
+// cleared): two undo groups, so that undoing a Delete takes two Undos.
+// Diagonal stays as it was.
+TBlockResult DeleteBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block);
+
+// Fill: the pass with `colour`: every cell fully in that colour, Diagonal and
+// masks unchanged.
+TBlockResult FillBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block,
+                       uint8_t colour);
+
+// ---- Rotate and reflect -------------------------------------------------------
+enum class TBlockTransform : uint8_t {
+    Rotate90, // a quarter turn clockwise, the result's top-left on the block's
+    ReflectX, // mirrored top to bottom
+    ReflectY, // mirrored left to right
+};
+
+// Where the cell (x, y) of the block x1..x2, y1..y2 goes:
+//   Rotate90  (x1 + (y2 - y), y1 + (x - x1))
+//   ReflectX  (x, y1 + y2 - y)
+//   ReflectY  (x1 + x2 - x, y)
+TPoint TransformTarget(TBlockTransform t, const TBlockRange& block, int32_t x, int32_t y);
+
+// The cell as it looks after the transform (u, l, d: its colours and
+// diagonal): its triangles turn with it.
+//   Rotate90  d != 0: (u, l, 0);  d = 0: (l, u, 1)
+//   ReflectX  (l, u, d = 0 ? 1 : 0)
+//   ReflectY  (u, l, d = 0 ? 1 : 0)
+TStitchCell TransformCell(TBlockTransform t, const TStitchCell& cell);
+
+// Transforms the block in place as one undo group:
+//  1. BeginGroup.
+//  2. Every cell of the block (rows top to bottom, each left to right) is
+//     taken with its target, its mask too; then each is recorded and its
+//     colours set to 0 (Diagonal kept).
+//  3. Each taken cell, in the same order, is written transformed to its
+//     target (RecordCell first); targets outside the design are dropped.
+//  4. Each taken mask, in the same order and with the same bounds test: the
+//     target's mask is recorded and set to 0, then each stroke is added where
+//     it lands, each addition recorded first:
+//        source   Rotate90             ReflectX             ReflectY
+//        bsTop    bsLeft of (x'+1,y')  bsTop of (x',y'+1)   bsTop
+//        bsLeft   bsTop                bsLeft               bsLeft of (x'+1,y')
+//        bsFall   bsRise               bsRise               bsRise
+//        bsRise   bsFall               bsFall               bsFall
+//     (a stroke on the right or bottom edge belongs to the neighbour cell; it
+//     is dropped when that cell is outside the design). In this order a
+//     neighbour that receives a stroke has already been cleared and written.
+// So a block of C columns by R rows that is not square, rotated, fills R
+// columns by C rows from its top-left cell and leaves its other cells empty,
+// with their masks; strokes on the block's right and bottom boundary belong to cells
+// outside it and stay, those on its left and top boundary move.
+//
+// NoMemory: the working lists or their items could not be had. Unlike a
+// failure half-way through emptying the cells (which would leave them empty),
+// everything is taken before anything changes, so the design is then as it
+// was (the group's separator is all that was recorded).
+TBlockResult TransformBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block,
+                            TBlockTransform t);
+
+inline TBlockResult RotateBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block) {
+    return TransformBlock(design, undo, block, TBlockTransform::Rotate90);
+}
+// Reflect Y (left to right) when `y`, else Reflect X (top to bottom).
+inline TBlockResult ReflectBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block,
+                                 bool y) {
+    return TransformBlock(design, undo, block,
+                          y ? TBlockTransform::ReflectY : TBlockTransform::ReflectX);
+}
+
+} // namespace lw
