@@ -78,6 +78,10 @@ TMenuTemplate Menu100() {
                       MenuItem("Select", cmToolFirst + 14),
                       MenuSeparator(),
                       MenuItem("Undo", cmToolFirst + 15),
+                      // The only way back to a hidden tool column.
+                      MenuSeparator(),
+                      Checked("&Show Tool Window", cmToolWindowShow),
+                      MenuItem("&Hide Tool Window", cmToolWindowHide),
                   }),
         MenuPopup("&Palette",
                   {

@@ -44,7 +44,7 @@ enum TCommand : int32_t {
     cmColourChange = 306,
     cmSwapColour = 307,
     cmRemoveDuplicates = 308,
-    // Tool window (no menu items)
+    // Tool window: at the end of the Tools menu
     cmToolWindowShow = 401,
     cmToolWindowHide = 402,
     // Design

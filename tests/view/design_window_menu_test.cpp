@@ -86,6 +86,9 @@ TEST(Menu100, HasEveryPopupItemAndSeparatorInOrder) {
         "  714 Select",
         "  -",
         "  715 Undo",
+        "  -",
+        "  401 &Show Tool Window [x]",
+        "  402 &Hide Tool Window",
         "&Palette",
         "  301 &Show [x]",
         "  302 &Hide",
@@ -146,7 +149,7 @@ void ExpectMenuState(TDesignWindow& w, const std::set<int32_t>& checked,
 const std::set<int32_t> kBlockCommands = {601, 602, 603, 604, 605, 606, 607, 608, 609};
 
 TEST_F(DesignWindowTest, StartsWithTheMenuStatesAndValuesOfAFreshProgram) {
-    ExpectMenuState(W(), {202, 700, 301, 304, 802, 812, 803, 501}, kBlockCommands);
+    ExpectMenuState(W(), {202, 700, 301, 304, 401, 802, 812, 803, 501}, kBlockCommands);
     EXPECT_EQ(W().Title(), "Lindwell");
     EXPECT_EQ(W().AboutBoxCount, 1);
     EXPECT_EQ(D().DesignWidth, 150);
@@ -260,10 +263,14 @@ TEST_F(DesignWindowTest, PaletteAndToolWindowCommandsMoveTheirCheckMarks) {
     EXPECT_TRUE(W().PaletteVertical);
     EXPECT_TRUE(W().IsMenuItemChecked(303));
     EXPECT_FALSE(W().IsMenuItemChecked(304));
-    W().Command(cmToolWindowHide);
+    W().ChooseMenuItem(cmToolWindowHide);
     EXPECT_FALSE(W().ToolWindowShown);
-    W().Command(cmToolWindowShow);
+    EXPECT_TRUE(W().IsMenuItemChecked(cmToolWindowHide));
+    EXPECT_FALSE(W().IsMenuItemChecked(cmToolWindowShow));
+    W().ChooseMenuItem(cmToolWindowShow);
     EXPECT_TRUE(W().ToolWindowShown);
+    EXPECT_TRUE(W().IsMenuItemChecked(cmToolWindowShow));
+    EXPECT_FALSE(W().IsMenuItemChecked(cmToolWindowHide));
 }
 
 TEST_F(DesignWindowTest, PaletteChangesFromOthersMarkTheDesignModifiedAndRecolourTheTable) {
