@@ -78,9 +78,9 @@ void TBackStitchTool::ClearStrokes(TMouseDispatch& d, TPoint cell) {
     uint8_t& mask = d.Design().Back(cell.X, cell.Y);
     const uint8_t before = mask;
     mask = 0;
-    if (mask != before) d.SetModified();
+    if (mask == before) return; // no strokes: the face is as it should be
+    d.SetModified();
     WithStrokeDC(d, [&](TDeviceContext& dc) {
-        d.DrawBackStitches(dc, cell); // the mask is empty: draws nothing
         // The strokes lie inside the face: painting the face again from the
         // cell's stitches erases them.
         const TStitchCell& stitch = d.Design().Stitch(cell.X, cell.Y);

@@ -7,8 +7,11 @@
 // wherever in the cell the pointer lies, then draws the cell's strokes. A
 // right press or right drag step, with any of the four, records the mask,
 // clears all four strokes and paints the cell's face again from its stitch
-// content, which erases the strokes. Modified is set when a mask changes.
-// The dispatch opens the stroke's undo group at the press.
+// content, which erases the strokes (and the pixel of a rising stroke that
+// lies on the grid line right of the face); a cell that had no strokes keeps
+// its face, so that objects and back lines over it stay on the screen.
+// Modified is set when a mask changes. The dispatch opens the stroke's undo
+// group at the press.
 //
 // Back-line tool. A left press starts CurrentLine at the nearest grid point,
 // clamped into the design, in CurrentColour, with no end point yet (X2 = -1).
