@@ -202,6 +202,30 @@ TEST_F(BackStitchToolsTest, StrokesOnTheScreenAreWhatTheRepaintDraws) {
     }
 }
 
+TEST_F(BackStitchToolsTest, ClearingInSymbolViewShowsTheSymbolAgain) {
+    Put(3, 3, 4, 4, 1);
+    Put(4, 3, 7, 7, 1);
+    D().Back(3, 3) = 15;
+    D().Back(4, 3) = bsRise;
+    W().SetSymbolView(true);
+    Settle();
+    Tool(toolBackTop);
+    Stroke({{3, 3}, {4, 3}}, false); // the right button leaves symbol view on
+    ASSERT_TRUE(V().SymbolView);
+    EXPECT_EQ(D().Back(3, 3), 0);
+    EXPECT_EQ(Differences(Snapshot(), Repainted()), "");
+}
+
+TEST_F(BackStitchToolsTest, ClearingACellWithoutStrokesKeepsWhatLiesOverIt) {
+    Colour(5);
+    DrawLine({{2, 3}, {9, 3}}); // along the top of row 3
+    Settle();
+    const Pixels before = Snapshot();
+    Tool(toolBackRise);
+    Stroke({{4, 3}, {5, 3}, {4, 2}}, false);
+    EXPECT_EQ(Differences(Snapshot(), before), "");
+}
+
 TEST_F(BackStitchToolsTest, StrokeWidthsFollowTheZoom) {
     // At 1200 % (cells of 24) a back stitch is 4 pixels wide: bsTop of the
     // cell at (48, 24) covers rows 26..29.
