@@ -4,7 +4,9 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -323,11 +325,34 @@ TEST_F(DesignFileSave, DiskFullHalfwayKeepsTheOldFile) {
 }
 
 TEST_F(DesignFileSave, ReadOnlyFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     ASSERT_EQ(chmod(folder.Path.c_str(), 0555), 0);
-    const TFileResult r = SaveDesign(d, p, folder.File("old.tpz"));
+    if (geteuid() != 0) {
+        const TFileResult r = SaveDesign(d, p, folder.File("old.tpz"));
+        chmod(folder.Path.c_str(), 0755);
+        ExpectFailedAndIntact(r);
+        return;
+    }
+    // Root writes into read-only folders: the save runs in a child process
+    // as an unprivileged user, which reports through its exit status.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
+            setresuid(nobody, nobody, nobody) != 0)
+            _exit(10);
+        const TFileResult r = SaveDesign(d, p, folder.File("old.tpz"));
+        if (r.Ok) _exit(11);
+        if (r.Message.find("Could not save") == std::string::npos) _exit(12);
+        _exit(d.Modified && d.Untitled ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     chmod(folder.Path.c_str(), 0755);
-    ExpectFailedAndIntact(r);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::ReadBytes(folder.File("old.tpz")), old);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.tpz"});
 }
 
 TEST_F(DesignFileSave, SuccessReplacesTheFileAndKeepsItsPermissions) {
