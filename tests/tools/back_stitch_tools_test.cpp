@@ -47,6 +47,11 @@ protected:
         Settle();
         return Snapshot();
     }
+    // Where the screen as it is now differs from a full repaint.
+    std::string DifferencesFromRepaint() {
+        const Pixels now = Snapshot();
+        return Differences(now, Repainted());
+    }
     // The client point of grid point (x, y).
     TPoint Grid(int32_t x, int32_t y) const { return {V().WindowX(x), V().WindowY(y)}; }
     void Zoom(int level) {
@@ -198,7 +203,7 @@ TEST_F(BackStitchToolsTest, StrokesOnTheScreenAreWhatTheRepaintDraws) {
         Tool(toolBackRise);
         RightClick(8, 4);
         RightClick(9, 5);
-        EXPECT_EQ(Differences(Snapshot(), Repainted()), "");
+        EXPECT_EQ(DifferencesFromRepaint(), "");
     }
 }
 
@@ -213,7 +218,13 @@ TEST_F(BackStitchToolsTest, ClearingInSymbolViewShowsTheSymbolAgain) {
     Stroke({{3, 3}, {4, 3}}, false); // the right button leaves symbol view on
     ASSERT_TRUE(V().SymbolView);
     EXPECT_EQ(D().Back(3, 3), 0);
-    EXPECT_EQ(Differences(Snapshot(), Repainted()), "");
+    // A symbol is black on white, a cell image holds only design entries.
+    int white = 0;
+    for (int32_t y = 1; y < V().CellHeight; ++y)
+        for (int32_t x = 1; x < V().CellWidth; ++x)
+            white += Px(V().WindowX(3) + x, V().WindowY(3) + y) == kPixelWhite;
+    EXPECT_GT(white, 0);
+    EXPECT_EQ(DifferencesFromRepaint(), "");
 }
 
 TEST_F(BackStitchToolsTest, ClearingACellWithoutStrokesKeepsWhatLiesOverIt) {
@@ -306,7 +317,7 @@ TEST_F(BackStitchToolsTest, ALineIsMadeAndTheRubberBandLeavesTheScreenIntact) {
         for (int32_t x = 0; x < expected.Width(); ++x)
             expectedPixels.push_back(expected.Pixel(x, y));
     EXPECT_EQ(Differences(Snapshot(), expectedPixels), "");
-    EXPECT_EQ(Differences(Snapshot(), Repainted()), "");
+    EXPECT_EQ(DifferencesFromRepaint(), "");
 }
 
 TEST_F(BackStitchToolsTest, NoLineWithoutAnEndPointOrBackAtTheStart) {
