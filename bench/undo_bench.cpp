@@ -1,5 +1,7 @@
 // The undo history under its heaviest load: a flood fill of an empty
-// 1200 x 800 design, one group of 960,000 cell records. Recording (RecordCell
+// 1200 x 800 design, one group of 960,000 cell records, recorded here by a
+// loop of its own (the real fill, through the tools, is timed by
+// tools_bench as undo.fill_ratio; these figures are undo.record_*). Recording (RecordCell
 // then the write, cell by cell), Undo and Redo are each timed against one
 // plain loop that writes every cell once in the same order, side by side in
 // this process; the median ratio over the rounds is printed, and the ratios
@@ -131,12 +133,12 @@ int main() {
         undo.push_back(r.undo);
         redo.push_back(r.redo);
     }
-    std::printf("bench: undo.fill_ratio %.2f x\n", Median(fill));
-    std::printf("bench: undo.undo_ratio %.2f x\n", Median(undo));
-    std::printf("bench: undo.redo_ratio %.2f x\n", Median(redo));
-    std::printf("bench: undo.fill_first_use_ratio %.2f x\n", cold.fill);
-    std::printf("bench: undo.undo_first_use_ratio %.2f x\n", cold.undo);
-    std::printf("bench: undo.redo_first_use_ratio %.2f x\n", cold.redo);
+    std::printf("bench: undo.record_fill_ratio %.2f x\n", Median(fill));
+    std::printf("bench: undo.record_undo_ratio %.2f x\n", Median(undo));
+    std::printf("bench: undo.record_redo_ratio %.2f x\n", Median(redo));
+    std::printf("bench: undo.record_fill_first_use_ratio %.2f x\n", cold.fill);
+    std::printf("bench: undo.record_undo_first_use_ratio %.2f x\n", cold.undo);
+    std::printf("bench: undo.record_redo_first_use_ratio %.2f x\n", cold.redo);
     std::printf("bench: undo.bytes_per_record %.2f bytes\n", bytesPerRecord);
     std::printf("bench: undo.heap_bytes_per_record %.2f bytes\n", heapPerRecord);
     return 0;

@@ -1,8 +1,10 @@
 #include "tools/flood_fill.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 
+#include "editing/undo_manager.h"
 #include "platform/cursor.h"
 #include "tools/mouse_dispatch.h"
 #include "view/cell_images.h"
@@ -19,8 +21,8 @@ int64_t TFloodRegion::Find(const TDesign& design, TPoint p) {
     const uint8_t t = pressed.LowerColour;
     if (pressed.UpperColour != t) return 0;
     try {
-        stride_ = static_cast<size_t>(w) + 2;
-        map_.assign(stride_ * (static_cast<size_t>(h) + 2), kBlocked);
+        stride_ = static_cast<size_t>(h) + 2;
+        map_.assign(stride_ * (static_cast<size_t>(w) + 2), kBlocked);
         seeds_.clear();
         seeds_.reserve(1024);
     } catch (const std::bad_alloc&) {
@@ -30,12 +32,12 @@ int64_t TFloodRegion::Find(const TDesign& design, TPoint p) {
     }
     width_ = w;
     height_ = h;
-    // One pass over the grid, column by column as it lies in memory.
+    // One pass over the grid in its memory order.
     for (int32_t x = 0; x < w; ++x) {
         const TStitchCell* column = design.StitchColumn(x);
         uint8_t* m = &map_[Index(x, 0)];
-        for (int32_t y = 0; y < h; ++y, m += stride_)
-            *m = column[y].UpperColour == t && column[y].LowerColour == t ? kMatching : kBlocked;
+        for (int32_t y = 0; y < h; ++y)
+            m[y] = column[y].UpperColour == t && column[y].LowerColour == t ? kMatching : kBlocked;
     }
     try {
         SeedFill(p.X, p.Y);
@@ -49,28 +51,54 @@ int64_t TFloodRegion::Find(const TDesign& design, TPoint p) {
     return count_;
 }
 
+namespace {
+
+constexpr uint64_t kEightMatching = 0x0101010101010101ull;
+
+uint64_t Load8(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+} // namespace
+
 void TFloodRegion::SeedFill(int32_t x0, int32_t y0) {
-    // Spans of a row: fill the whole run of matching cells around a seed,
-    // then seed every run that touches it in the rows above and below. The
-    // border is blocking, so no step needs a bounds check.
+    // Spans of a column: fill the whole run of matching cells around a seed,
+    // then seed every run that touches it in the columns left and right. The
+    // border is blocking, so no step needs a bounds check. Runs are walked
+    // eight cells at a time; the neighbours are searched with memchr, which
+    // skips columns that are filled or blocked already in wide steps.
+    static_assert(kMatching == 1);
     seeds_.push_back({x0, y0});
     while (!seeds_.empty()) {
         const auto [sx, sy] = seeds_.back();
         seeds_.pop_back();
-        uint8_t* row = &map_[Index(0, sy)];
-        if (row[sx] != kMatching) continue;
-        int32_t left = sx, right = sx;
-        while (row[left - 1] == kMatching) --left;
-        while (row[right + 1] == kMatching) ++right;
-        for (int32_t x = left; x <= right; ++x) row[x] = kFilled;
-        count_ += right - left + 1;
-        for (const int32_t ny : {sy - 1, sy + 1}) {
-            const uint8_t* next = row + (ny - sy) * static_cast<ptrdiff_t>(stride_);
-            bool inRun = false;
-            for (int32_t x = left; x <= right; ++x) {
-                const bool matching = next[x] == kMatching;
-                if (matching && !inRun) seeds_.push_back({x, ny});
-                inRun = matching;
+        uint8_t* column = &map_[Index(sx, 0)];
+        if (column[sy] != kMatching) continue;
+        int32_t top = sy, bottom = sy;
+        while (top >= 8 && Load8(column + top - 8) == kEightMatching)
+            top -= 8;
+        while (column[top - 1] == kMatching)
+            --top;
+        while (Load8(column + bottom + 1) == kEightMatching)
+            bottom += 8;
+        while (column[bottom + 1] == kMatching)
+            ++bottom;
+        std::memset(column + top, kFilled, static_cast<size_t>(bottom - top + 1));
+        count_ += bottom - top + 1;
+        for (const int32_t nx : {sx - 1, sx + 1}) {
+            const uint8_t* next = column + (nx - sx) * static_cast<ptrdiff_t>(stride_);
+            const uint8_t* at = next + top;
+            const uint8_t* const end = next + bottom + 1;
+            while (at < end) {
+                at = static_cast<const uint8_t*>(std::memchr(at, kMatching, size_t(end - at)));
+                if (!at) break;
+                seeds_.push_back({nx, static_cast<int32_t>(at - next)});
+                while (end - at >= 8 && Load8(at) == kEightMatching)
+                    at += 8;
+                while (at < end && *at == kMatching)
+                    ++at;
             }
         }
     }
@@ -91,22 +119,26 @@ void FloodFill(TMouseDispatch& d, TPoint p, TFloodRegion& region) {
         if (!dc) dc = &own.emplace(d.ScreenDC());
         const TViewState& v = d.View();
         const TRect screen = d.Window().ClientRect();
-        for (int32_t y = 0; y < region.Height(); ++y) {
-            const int32_t wy = v.WindowY(y);
+        TUndoManager* undo = d.Undo();
+        for (int32_t x = 0; x < region.Width(); ++x) {
+            const int32_t wx = v.WindowX(x);
             // A face off the screen needs no copy (the platform would clip
             // it away); the cell is changed all the same.
-            const bool rowShown = wy + v.CellHeight > screen.Top && wy < screen.Bottom;
-            for (int32_t x = 0; x < region.Width(); ++x) {
-                if (!region.Contains(x, y)) continue;
-                d.RecordCell(x, y);
-                TStitchCell& cell = design.Stitch(x, y);
+            const bool columnShown = wx + v.CellWidth > screen.Left && wx < screen.Right;
+            const uint8_t* marks = region.ColumnMarks(x);
+            TStitchCell* cells = design.StitchColumn(x);
+            const uint8_t* backs = design.BackColumn(x);
+            for (int32_t y = 0; y < region.Height(); ++y) {
+                if (marks[y] != TFloodRegion::kInRegion) continue;
+                TStitchCell& cell = cells[y];
+                if (undo) undo->RecordCell(cell, x, y);
                 cell.UpperColour = k;
                 cell.LowerColour = k;
-                if (!rowShown) continue;
-                const int32_t wx = v.WindowX(x);
-                if (wx + v.CellWidth <= screen.Left || wx >= screen.Right) continue;
+                if (!columnShown) continue;
+                const int32_t wy = v.WindowY(y);
+                if (wy + v.CellHeight <= screen.Top || wy >= screen.Bottom) continue;
                 if (image) d.PaintCellFace(*dc, {wx, wy}, *image.Bitmap);
-                if (design.Back(x, y) != 0) d.DrawBackStitches(*dc, {x, y});
+                if (backs[y] != 0) d.DrawBackStitches(*dc, {x, y});
             }
         }
         d.SetModified();

@@ -13,7 +13,9 @@
 // never reaches the extra column and row beyond the design.
 //
 // The fill: wait cursor; one undo group (also for an empty region); each
-// cell of the region, row by row from the top, left to right, is recorded,
+// cell of the region, column by column from the left, top to bottom (the
+// order of the grid in memory, which keeps the fill, its Undo and its Redo
+// to sequential passes), is recorded,
 // gets Upper = Lower = k (Diagonal stays), has its face painted with the
 // full-cross image of k where it is on the screen and its back stitches
 // drawn again; Modified when the region is not empty; then every object is
@@ -31,8 +33,9 @@ namespace lw {
 class TMouseDispatch;
 
 // The region of a fill. The search marks the matching design cells in a map
-// with a blocking border (so the extra column and row never take part), then
-// seed-fills it from p, one span of a row at a time.
+// with a blocking border (so the extra column and row never take part), laid
+// out column by column as the grid is, then seed-fills it from p, one span of
+// a column at a time.
 class TFloodRegion {
 public:
     // Finds the region of a press at p in `design` (replacing an earlier
@@ -43,14 +46,18 @@ public:
     bool Contains(int32_t x, int32_t y) const {
         return x >= 0 && y >= 0 && x < width_ && y < height_ && map_[Index(x, y)] == kFilled;
     }
+    // Column x of the map: cell y of the column is in the region when
+    // element y is kInRegion. Valid for 0 <= x < Width() until the next Find.
+    const uint8_t* ColumnMarks(int32_t x) const { return &map_[Index(x, 0)]; }
+    static constexpr uint8_t kInRegion = 2;
     int64_t Count() const { return count_; }
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
 
 private:
-    static constexpr uint8_t kBlocked = 0, kMatching = 1, kFilled = 2;
+    static constexpr uint8_t kBlocked = 0, kMatching = 1, kFilled = kInRegion;
     size_t Index(int32_t x, int32_t y) const {
-        return (static_cast<size_t>(y) + 1) * stride_ + static_cast<size_t>(x) + 1;
+        return (static_cast<size_t>(x) + 1) * stride_ + static_cast<size_t>(y) + 1;
     }
     void SeedFill(int32_t x, int32_t y);
 

@@ -221,7 +221,8 @@ void TMouseDispatch::MouseMove(TPoint client, bool enteredCell) {
     const TToolSlot* slot = CurrentSlot();
     const TPoint p = MovePoint(client);
     Widen(p);
-    const bool accepted = IsDesignCell(p) || (slot && slot->AcceptsGridPoints && IsDesignGridPoint(p));
+    const bool accepted =
+        IsDesignCell(p) || (slot && slot->AcceptsGridPoints && IsDesignGridPoint(p));
     if (!accepted || !InView(client)) return;
     if (p != lastCell_) {
         lastCell_ = p;
@@ -275,9 +276,9 @@ void TMouseDispatch::PaintCellFace(TDeviceContext& dc, TPoint windowPos, const T
 
 void TMouseDispatch::ClearCellFace(TDeviceContext& dc, TPoint windowPos) {
     const TViewState& v = View();
-    dc.FillRect({windowPos.X + 1, windowPos.Y + 1, windowPos.X + v.CellWidth,
-                 windowPos.Y + v.CellHeight},
-                PaletteIndex(0));
+    dc.FillRect(
+        {windowPos.X + 1, windowPos.Y + 1, windowPos.X + v.CellWidth, windowPos.Y + v.CellHeight},
+        PaletteIndex(0));
 }
 
 void TMouseDispatch::DrawBackStitches(TDeviceContext& dc, TPoint cell) {
@@ -293,8 +294,8 @@ void TMouseDispatch::RedrawObjectsOver(TDeviceContext& dc, int32_t x1, int32_t y
     for (int32_t i = 0; i < objects->Count(); ++i) {
         TDesignObject& o = Design().ObjectAt(i);
         // Both ends count on both sides: an object covers X..X + W.
-        const bool meets = o.X <= x2 && int64_t{o.X} + o.W >= x1 && o.Y <= y2 &&
-                           int64_t{o.Y} + o.H >= y1;
+        const bool meets =
+            o.X <= x2 && int64_t{o.X} + o.W >= x1 && o.Y <= y2 && int64_t{o.Y} + o.H >= y1;
         if (!meets) continue;
         const TDcState saved = dc.State();
         DrawObject(dc, cells, o);

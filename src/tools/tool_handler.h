@@ -31,32 +31,36 @@ namespace lw {
 
 class TMouseDispatch;
 
-// The tool numbers; tool n is chosen by command 700 + n and shows the
-// picture TOOL_n+1.
-enum TToolNumber : int32_t {
-    toolCross = 0,          // full cross stitch
-    toolHalfUpperRight = 1, // half stitch: UpperColour, Diagonal 0
-    toolHalfLowerLeft = 2,  // half stitch: LowerColour, Diagonal 0
-    toolHalfLowerRight = 3, // half stitch: LowerColour, Diagonal 1
-    toolHalfUpperLeft = 4,  // half stitch: UpperColour, Diagonal 1
-    toolBackTop = 5,        // back stitch bsTop
-    toolBackLeft = 6,       // back stitch bsLeft
-    toolBackFall = 7,       // back stitch bsFall
-    toolBackRise = 8,       // back stitch bsRise
-    toolBackLine = 9,       // free back line between grid points
-    toolBlock = 10,         // block selection
-    toolFlood = 11,         // flood fill
-    toolText = 12,          // place a text object
-    toolBitmap = 13,        // place a bitmap object
-    toolSelect = 14,        // select, move and resize objects
-    toolUndo = 15,          // undo (left button), redo (right button)
-};
+// The tool numbers (plain numbers, so that 700 + tool is a command number);
+// tool n is chosen by command 700 + n and shows the picture TOOL_n+1.
+inline constexpr int32_t toolCross = 0;          // full cross stitch
+inline constexpr int32_t toolHalfUpperRight = 1; // half stitch: UpperColour, Diagonal 0
+inline constexpr int32_t toolHalfLowerLeft = 2;  // half stitch: LowerColour, Diagonal 0
+inline constexpr int32_t toolHalfLowerRight = 3; // half stitch: LowerColour, Diagonal 1
+inline constexpr int32_t toolHalfUpperLeft = 4;  // half stitch: UpperColour, Diagonal 1
+inline constexpr int32_t toolBackTop = 5;        // back stitch bsTop
+inline constexpr int32_t toolBackLeft = 6;       // back stitch bsLeft
+inline constexpr int32_t toolBackFall = 7;       // back stitch bsFall
+inline constexpr int32_t toolBackRise = 8;       // back stitch bsRise
+inline constexpr int32_t toolBackLine = 9;       // free back line between grid points
+inline constexpr int32_t toolBlock = 10;         // block selection
+inline constexpr int32_t toolFlood = 11;         // flood fill
+inline constexpr int32_t toolText = 12;          // place a text object
+inline constexpr int32_t toolBitmap = 13;        // place a bitmap object
+inline constexpr int32_t toolSelect = 14;        // select, move and resize objects
+inline constexpr int32_t toolUndo = 15;          // undo (left button), redo (right button)
 inline constexpr int32_t kToolCount = 16;
 
-constexpr bool ValidTool(int32_t tool) { return tool >= 0 && tool < kToolCount; }
+constexpr bool ValidTool(int32_t tool) {
+    return tool >= 0 && tool < kToolCount;
+}
 // The five stitch tools (0..4) and the four back-stitch tools (5..8).
-constexpr bool IsStitchTool(int32_t tool) { return tool >= toolCross && tool <= toolHalfUpperLeft; }
-constexpr bool IsBackStitchTool(int32_t tool) { return tool >= toolBackTop && tool <= toolBackRise; }
+constexpr bool IsStitchTool(int32_t tool) {
+    return tool >= toolCross && tool <= toolHalfUpperLeft;
+}
+constexpr bool IsBackStitchTool(int32_t tool) {
+    return tool >= toolBackTop && tool <= toolBackRise;
+}
 
 class TToolHandler {
 public:

@@ -12,7 +12,8 @@ namespace lw {
 
 TToolWindow::TToolWindow(TDesignWindow& owner) : TWindow(&owner), owner_(owner) {
     pictures_[0] = ScreenPicture(BlankToolBitmap());
-    for (int n = 1; n <= kToolCount; ++n) pictures_[n] = ScreenPicture(ToolBitmap(n));
+    for (int n = 1; n <= kToolCount; ++n)
+        pictures_[n] = ScreenPicture(ToolBitmap(n));
     Attr.Kind = TWindowKind::Child;
     Attr.Title.clear();
     Attr.Visible = owner.ToolWindowShown;
@@ -47,8 +48,8 @@ void TToolWindow::Paint(TBitmap& screen, const TRect& area) {
     dc.FillRect(area, TColour::Pixel(kPixelBlack));
     for (int32_t n = 0; n < kToolCount; ++n) {
         const ERop rop = owner_.CurrentTool == n ? ERop::NotSrcCopy : ERop::SrcCopy;
-        dc.BitBlt(0, kToolButtonPitch * n + 1, kToolButtonSide, kToolButtonSide,
-                  pictures_[n + 1], 0, 0, rop);
+        dc.BitBlt(0, kToolButtonPitch * n + 1, kToolButtonSide, kToolButtonSide, pictures_[n + 1],
+                  0, 0, rop);
     }
     const int32_t height = screen.Height();
     if (kToolCount * kToolButtonSide < height) {

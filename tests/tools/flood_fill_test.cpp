@@ -17,6 +17,7 @@ void Draw(TDesign& d, const std::vector<std::string>& rows) {
     for (int32_t y = 0; y < static_cast<int32_t>(rows.size()); ++y)
         for (int32_t x = 0; x < static_cast<int32_t>(rows[y].size()); ++x) {
             TStitchCell c{};
+            // clang-format off
             switch (rows[y][x]) {
             case '#': c = {5, 5, 1, 0}; break;
             case '/': c = {5, 5, 0, 0}; break;
@@ -24,6 +25,7 @@ void Draw(TDesign& d, const std::vector<std::string>& rows) {
             case 'd': c = {2, 5, 1, 0}; break;
             default: break;
             }
+            // clang-format on
             d.Stitch(x, y) = c;
         }
 }
@@ -33,7 +35,8 @@ std::vector<std::string> Picture(const TFloodRegion& r, int32_t w, int32_t h) {
     std::vector<std::string> rows;
     for (int32_t y = 0; y < h; ++y) {
         std::string row;
-        for (int32_t x = 0; x < w; ++x) row += r.Contains(x, y) ? 'o' : '.';
+        for (int32_t x = 0; x < w; ++x)
+            row += r.Contains(x, y) ? 'o' : '.';
         rows.push_back(row);
     }
     return rows;
@@ -50,6 +53,8 @@ struct TRegionCase {
 };
 
 TEST(FloodRegion, IsFourConnectedAndBoundedByCellsThatDoNotMatch) {
+    // The grids are pictures, one row to a line.
+    // clang-format off
     const TRegionCase cases[] = {
         {"a ring of crosses bounds the empty cells inside",
          {"######.",
@@ -121,13 +126,15 @@ TEST(FloodRegion, IsFourConnectedAndBoundedByCellsThatDoNotMatch) {
          {".."},
          0},
     };
+    // clang-format on
     for (const TRegionCase& c : cases) {
         TDesign design;
         ClearDesign(design);
         // The rest of the design is cleared to half stitches so that empty
         // regions stay inside the picture.
         for (int32_t x = 0; x < design.DesignWidth; ++x)
-            for (int32_t y = 0; y < design.DesignHeight; ++y) design.Stitch(x, y) = {9, 0, 0, 0};
+            for (int32_t y = 0; y < design.DesignHeight; ++y)
+                design.Stitch(x, y) = {9, 0, 0, 0};
         Draw(design, c.Grid);
         TFloodRegion region;
         EXPECT_EQ(region.Find(design, c.Press), c.Count) << c.What;
@@ -220,7 +227,7 @@ TEST_F(FloodFillTest, APressOutsideTheDesignFillsNothingAndTheRightButtonNothing
     Settle();
     D().Modified = false;
     const int32_t before = UndoCount();
-    Click(150, 95); // the extra column
+    Click(150, 95);  // the extra column
     Click(145, 100); // the extra row
     EXPECT_EQ(UndoCount(), before + 2);
     RightClick(145, 95);

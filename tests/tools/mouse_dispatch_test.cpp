@@ -25,9 +25,9 @@ TEST_F(ToolsTest, PointsMapToTheCellUnderThemAndTheNearestGridPoint) {
         {{30, 13}, {1, 2}, {1, 2}},
         {{24, 0}, {0, 0}, {0, 0}},
         {{26, 2}, {0, 0}, {0, 0}},
-        {{27, 3}, {0, 0}, {1, 1}},   // exactly half-way: the right and lower line
-        {{23, 0}, {-1, 0}, {0, 0}},  // the strip left of column 0
-        {{20, 0}, {-1, 0}, {-1, 0}}, // nearer to the line left of the design
+        {{27, 3}, {0, 0}, {1, 1}},     // exactly half-way: the right and lower line
+        {{23, 0}, {-1, 0}, {0, 0}},    // the strip left of column 0
+        {{20, 0}, {-1, 0}, {-1, 0}},   // nearer to the line left of the design
         {{-5, -1}, {-5, -1}, {-5, 0}}, // captured, left of and above the client area
         {{24 + 6 * 150, 6 * 100}, {150, 100}, {150, 100}},
     };
@@ -96,12 +96,13 @@ TEST_F(ToolsTest, LeftStrokeIgnoresTheRightButtonUntilItsOwnRelease) {
 }
 
 TEST_F(ToolsTest, RightStrokeIgnoresTheLeftButtonUntilItsOwnRelease) {
-    for (int x = 2; x <= 4; ++x) Put(x, 2, 5, 5, 1);
+    for (int x = 2; x <= 4; ++x)
+        Put(x, 2, 5, 5, 1);
     RDown(At(2, 2));
     EXPECT_TRUE(V().MouseBusy && V().RightDown && !V().LeftDown);
     EXPECT_TRUE(Dispatch()->EraseMode());
     EXPECT_EQ(Cell(2, 2), (std::vector<int>{0, 0, 1})); // the press keeps Diagonal
-    LDown(At(6, 6));                                     // ignored
+    LDown(At(6, 6));                                    // ignored
     EXPECT_EQ(Cell(6, 6), (std::vector<int>{0, 0, 0}));
     LUp(At(6, 6));
     EXPECT_TRUE(V().MouseBusy && V().RightDown);
@@ -116,7 +117,7 @@ TEST_F(ToolsTest, RightStrokeIgnoresTheLeftButtonUntilItsOwnRelease) {
 
 TEST_F(ToolsTest, PressOutsideTheDesignThenDragInPaintsOneUndoGroup) {
     const int32_t before = UndoCount();
-    LDown({12, At(0, 5).Y}); // the strip left of column 0
+    LDown({12, At(0, 5).Y});            // the strip left of column 0
     EXPECT_EQ(UndoCount(), before + 1); // the stroke's separator
     Move(At(0, 5));
     Move(At(1, 5));
@@ -178,10 +179,10 @@ TEST_F(ToolsTest, ReleasesDrawTheBackLinesAgainForTheRightTools) {
     int draws = 0;
     W().Painter().Hooks.DrawBackLines = [&](TDeviceContext&) { ++draws; };
     const TReleaseCase cases[] = {
-        {toolCross, true, 1},    {toolCross, false, 1},    {toolHalfLowerLeft, false, 1},
-        {toolBackTop, true, 1},  {toolBackTop, false, 0},  {toolBackLine, true, 0},
+        {toolCross, true, 1},     {toolCross, false, 1},   {toolHalfLowerLeft, false, 1},
+        {toolBackTop, true, 1},   {toolBackTop, false, 0}, {toolBackLine, true, 0},
         {toolBackLine, false, 0}, {toolBlock, true, 1},    {toolFlood, true, 1},
-        {toolFlood, false, 0},   {toolSelect, true, 1},    {toolUndo, true, 1},
+        {toolFlood, false, 0},    {toolSelect, true, 1},   {toolUndo, true, 1},
         {toolUndo, false, 0},
     };
     for (const TReleaseCase& c : cases) {

@@ -81,7 +81,8 @@ TEST_F(ToolsTest, EveryCellReachedIsRecordedAgainWhenEnteredAgain) {
 }
 
 TEST_F(ToolsTest, ADragOverEqualCellsRecordsButRepaintsNothing) {
-    for (int x = 1; x <= 3; ++x) Put(x, 1, 1, 1, 1);
+    for (int x = 1; x <= 3; ++x)
+        Put(x, 1, 1, 1, 1);
     W().Invalidate(true);
     Settle();
     const TPoint face = At(2, 1);

@@ -40,7 +40,8 @@ TEST_F(ToolWindowTest, ShowsSixteenPicturesWithTheCurrentToolInvertedAndBlankTil
     EXPECT_EQ(Column().Width(), V().GridMargin);
     EXPECT_EQ(Column().Height(), W().ClientRect().Height());
     EXPECT_TRUE(ButtonShows(0, true));
-    for (int32_t n = 1; n < kToolCount; ++n) EXPECT_TRUE(ButtonShows(n, false));
+    for (int32_t n = 1; n < kToolCount; ++n)
+        EXPECT_TRUE(ButtonShows(n, false));
     for (int32_t n = 0; n < kToolCount; ++n) {
         EXPECT_EQ(Column().Pixel(5, 24 * n), kPixelBlack) << "the gap above button " << n;
         EXPECT_EQ(Column().Pixel(23, 24 * n + 5), kPixelBlack) << "right of button " << n;
@@ -51,8 +52,8 @@ TEST_F(ToolWindowTest, ShowsSixteenPicturesWithTheCurrentToolInvertedAndBlankTil
     for (int32_t top = 24 * 17 - 23; top + 24 <= Column().Height(); top += 24)
         for (int32_t y = 0; y < 24; ++y)
             for (int32_t x = 0; x < 24; ++x)
-                ASSERT_EQ(Column().Pixel(x, top + y), blank.Pixel(x, y)) << top << ":" << x << ","
-                                                                         << y;
+                ASSERT_EQ(Column().Pixel(x, top + y), blank.Pixel(x, y))
+                    << top << ":" << x << "," << y;
 }
 
 TEST_F(ToolWindowTest, AClickChoosesTheButtonsToolAndTheMenuFollows) {
@@ -95,9 +96,9 @@ TEST_F(ToolWindowTest, InsertPressesTheButtonUnderThePointerAndArrowsMoveItByAPi
         int32_t Key;
         TPoint Step;
     };
-    const TKeyCase keys[] = {{VK_LEFT, {-1, 0}},  {VK_UP, {0, -1}},   {VK_RIGHT, {1, 0}},
-                             {VK_DOWN, {0, 1}},   {VK_PRIOR, {1, -1}}, {VK_NEXT, {1, 1}},
-                             {VK_END, {-1, 1}},   {VK_HOME, {-1, -1}}};
+    const TKeyCase keys[] = {{VK_LEFT, {-1, 0}}, {VK_UP, {0, -1}},    {VK_RIGHT, {1, 0}},
+                             {VK_DOWN, {0, 1}},  {VK_PRIOR, {1, -1}}, {VK_NEXT, {1, 1}},
+                             {VK_END, {-1, 1}},  {VK_HOME, {-1, -1}}};
     for (const TKeyCase& k : keys) {
         const TPoint at = tools_->CursorPos();
         tools_->KeyDown(k.Key, 0);
@@ -113,7 +114,8 @@ TEST_F(ToolWindowTest, FollowsTheGridMarginAndTheWindowsHeight) {
     EXPECT_EQ(Column().Width(), 40);
     EXPECT_EQ(Column().Height(), W().ClientRect().Height());
     EXPECT_TRUE(ButtonShows(0, true));
-    for (int32_t x = 24; x < 40; ++x) EXPECT_EQ(Column().Pixel(x, 100), kPixelBlack) << x;
+    for (int32_t x = 24; x < 40; ++x)
+        EXPECT_EQ(Column().Pixel(x, 100), kPixelBlack) << x;
 }
 
 TEST_F(ToolWindowTest, HidingAndShowingFromTheMenuAndClosingOnlyHides) {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "model/design_file.h"
-#include "view/file_commands.h"
 #include "tools_fixture.h"
+#include "view/file_commands.h"
 
 namespace lw::test {
 namespace {
