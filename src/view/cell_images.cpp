@@ -181,6 +181,7 @@ void TCellImages::BeginPaint() {
 }
 
 void TCellImages::ClearFaces() {
+    ++faceGeneration_;
     smallFaces_.fill(nullptr);
     faceIndex_.clear();
     faceBlocks_.clear();

@@ -105,19 +105,33 @@ public:
     // colour, by their bytes: the index of their face in a small table, or
     // kSmallFaces for a cell of two colours. Written to compile without jumps.
     static constexpr uint32_t kSmallFaces = 256 * 5;
+    // The table: entry u for a full cell of u (also 0 for an empty cell),
+    // 256 + 2 * upper + d for the upper colour alone, 768 + 2 * lower + d for
+    // the lower colour alone (d = diagonal != 0).
     static uint32_t SmallFaceIndex(uint8_t upper, uint8_t lower, uint8_t diagonal) {
+        // Masks instead of conditions: on random stitches a branch here
+        // would be mispredicted for every few cells.
         const uint32_t d = diagonal != 0;
-        const uint32_t onlyLower = 3 * 256 + 2u * lower + d;
-        const uint32_t half = lower == 0   ? 256 + 2u * upper + d
-                              : upper == 0 ? onlyLower
-                                           : kSmallFaces;
-        return upper == lower ? upper : half;
+        const uint32_t upperZero = upper == 0, lowerZero = lower == 0;
+        const uint32_t half = 256 + (upperZero << 9) + 2 * (uint32_t{upper} | lower) + d;
+        const uint32_t two = 0u - uint32_t((upperZero | lowerZero) == 0);
+        const uint32_t other = (half & ~two) | (kSmallFaces & two);
+        const uint32_t same = 0u - uint32_t(upper == lower);
+        return (upper & same) | (other & ~same);
     }
     // The kept face at a small-table index (see SmallFaceIndex), or nullptr
     // when none is kept yet; index kSmallFaces is never kept.
     const uint8_t* SmallFace(uint32_t index) const {
         return index < kSmallFaces ? smallFaces_[index] : nullptr;
     }
+    // Changes whenever kept faces are dropped (a geometry, mode or white
+    // entry change, a rebuild): what a caller derived from faces of one
+    // generation stays right while the generation is the same.
+    uint32_t FaceGeneration() const { return faceGeneration_; }
+    // The table itself, kSmallFaces + 1 entries indexed by SmallFaceIndex
+    // (the last always nullptr), for lookups without a range check. Entries
+    // change only through PaintFace and the store's clearing.
+    const uint8_t* const* SmallFaceTable() const { return smallFaces_.data(); }
 
     // The face of PaintImage(upper, lower, diagonal), kept packed for fast
     // copying. Valid until the next PaintFace, PaintImage or rebuild.
@@ -172,10 +186,11 @@ private:
     }
     TFace MakeFace(uint8_t upper, uint8_t lower, uint8_t diagonal);
     void ClearFaces();
-    std::array<const uint8_t*, kSmallFaces> smallFaces_{};
+    std::array<const uint8_t*, kSmallFaces + 1> smallFaces_{};
     std::vector<const uint8_t*> faceIndex_;
     std::vector<std::unique_ptr<uint8_t[]>> faceBlocks_;
-    size_t faceCount_ = 0;                       // faces stored
+    size_t faceCount_ = 0; // faces stored
+    uint32_t faceGeneration_ = 0;
     size_t faceBlockUsed_ = 0;                   // bytes used of the last block
     std::array<bool, kCellCacheSlots> whites_{}; // entries that were pure white
     void ClearStore();

@@ -251,10 +251,13 @@ void TGridPainter::BuildStamps() {
     // bitmap with room around the cell, and kept as spans.
     const int32_t room = BackStitchPenWidth(view_) + 2;
     const int32_t w = stampWidth_ + 2 * room, h = stampHeight_ + 2 * room;
+    stampUnion_ = {};
+    tinyStamps_ = stampWidth_ == 2 && stampHeight_ == 2;
     for (int mask = 0; mask < 16; ++mask) {
         TStamp& stamp = stamps_[mask];
         stamp.Spans.clear();
         stamp.Bounds = {};
+        tinyStamp_[mask] = 0;
         if (mask == 0) continue;
         TBitmap scratch(w, h, 0);
         TDeviceContext sdc(scratch);
@@ -270,44 +273,123 @@ void TGridPainter::BuildStamps() {
                 int32_t end = x;
                 while (end < w && row[end])
                     ++end;
-                stamp.Spans.push_back({y - room, x - room, end - room});
-                stamp.Bounds = stamp.Bounds.Union({x - room, y - room, end - room, y - room + 1});
+                const TSpan span{y - room, x - room, end - room};
+                stamp.Spans.push_back(span);
+                stamp.Bounds = stamp.Bounds.Union({span.X0, span.Dy, span.X1, span.Dy + 1});
+                for (int32_t px = span.X0; px < span.X1; ++px) {
+                    if (span.Dy == 1 && px == 1)
+                        tinyStamp_[mask] |= 1;
+                    else if (span.Dy == 1 && px == 2)
+                        tinyStamp_[mask] |= 2;
+                    else
+                        tinyStamps_ = false;
+                }
                 x = end;
             }
         }
+        stampUnion_ = stampUnion_.Union(stamp.Bounds);
     }
 }
 
-void TGridPainter::CopyFaceClipped(TDeviceContext& dc, const uint8_t* pixels, int32_t stride,
-                                   int32_t x, int32_t y, int32_t w, int32_t h) {
-    TBitmap part(w, h);
-    for (int32_t r = 0; r < h; ++r, pixels += stride)
-        std::memcpy(part.Row(r), pixels, static_cast<size_t>(w));
-    const TPoint o = dc.Origin();
-    dc.BitBlt(x + o.X, y + o.Y, w, h, part, 0, 0);
-}
-
-// What the cell loops read, gathered in locals: the stores into the screen
-// may alias any byte, so members would be read again after each of them.
+// What the cell loops read, gathered in one value: the stores into the
+// screen may alias any byte, so whatever is read through a reference or a
+// member would be read again after each of them.
 struct TGridPainter::TCellLoop {
-    TDeviceContext& Dc;
+    TDeviceContext* Dc;
     TRect Clip;
     uint8_t* Screen;
-    size_t Stride;
-    const uint8_t* StitchBase;
-    const uint8_t* BackBase;
-    size_t Column, BackColumn; // elements from one column to the next
-    int32_t Left0, Top0;       // device position of cell (0, 0)'s corner
+    ptrdiff_t Stride;
+    const uint8_t* StitchBase; // cell (x, y) at StitchBase + 4 * (x * Column + y)
+    const uint8_t* BackBase;   // mask (x, y) at BackBase + x * BackColumn + y
+    size_t Column, BackColumn;
+    int32_t Left0, Top0; // device position of cell (0, 0)'s corner
     int32_t CellW, CellH, FaceW, FaceH;
     uint8_t Black;
-    // Rows whose faces lie inside the clip vertically.
-    bool RowInside(int32_t cellY) const {
-        return cellY + 1 >= Clip.Top && cellY + 1 + FaceH <= Clip.Bottom;
+    bool Symbols;
+    const TSpanOffset* Spans; // spanOffsets_
+    const TStamp* Stamps;     // stamps_
+
+    uint8_t* Corner(int32_t x, int32_t y) const {
+        return Screen + static_cast<ptrdiff_t>(Top0 + y * CellH) * Stride + Left0 + x * CellW;
     }
-    bool ColumnInside(int32_t cellX) const {
-        return cellX + 1 >= Clip.Left && cellX + 1 + FaceW <= Clip.Right;
+    uint32_t Cell(int32_t x, int32_t y) const {
+        uint32_t v;
+        std::memcpy(&v, StitchBase + 4 * (static_cast<size_t>(x) * Column + y), 4);
+        return v;
+    }
+    uint8_t Mask(int32_t x, int32_t y) const {
+        return BackBase[static_cast<size_t>(x) * BackColumn + y];
+    }
+    void Strokes(uint8_t* corner, uint8_t mask) const {
+        const TStamp& stamp = Stamps[mask & 15];
+        for (uint32_t i = stamp.First; i < stamp.End; ++i)
+            FillRow(corner + Spans[i].Offset, Black, Spans[i].Length);
     }
 };
+
+void TGridPainter::CopyFaceClipped(const TCellLoop& loop, const uint8_t* pixels, int32_t stride,
+                                   int32_t x, int32_t y) {
+    const TRect r = TRect::FromSize(x, y, loop.FaceW, loop.FaceH).Intersect(loop.Clip);
+    if (r.IsEmpty()) return;
+    pixels += static_cast<ptrdiff_t>(r.Top - y) * stride + (r.Left - x);
+    uint8_t* d = loop.Screen + static_cast<ptrdiff_t>(r.Top) * loop.Stride + r.Left;
+    for (int32_t row = r.Top; row < r.Bottom; ++row, pixels += stride, d += loop.Stride)
+        std::memcpy(d, pixels, static_cast<size_t>(r.Width()));
+}
+
+// The faces of cells outside the small table, and faces not made yet. A face
+// the store cannot keep is drawn at once (clipped) and nullptr returned.
+const uint8_t* TGridPainter::SlowFace(const TCellLoop& loop, uint32_t value, int32_t x, int32_t y) {
+    const uint32_t key = value & 0xFFFFFFu;
+    TFaceHashSlot& slot = faceHash_[FaceHash(key)];
+    if (slot.Key == key) return slot.Face;
+    const TCellImages::TFace face =
+        cells_.PaintFace(uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16));
+    if (!face.Pixels) return nullptr;
+    if (face.Kept) {
+        slot = {key, face.Pixels};
+        return face.Pixels;
+    }
+    CopyFaceClipped(loop, face.Pixels, face.Stride, loop.Left0 + x * loop.CellW + 1,
+                    loop.Top0 + y * loop.CellH + 1);
+    return nullptr;
+}
+
+const uint8_t* TGridPainter::SymbolFace(const TCellLoop& loop, uint8_t upper) {
+    if (!symbolKnown_[upper]) {
+        const TBitmap* image = cells_.SymbolImage(SymbolNumber(upper), loop.FaceW);
+        symbolFaces_[upper] = image ? image->Data() : nullptr;
+        symbolKnown_[upper] = true;
+    }
+    return symbolFaces_[upper];
+}
+
+// The face a cell shows (stride FaceW), or nullptr for none.
+const uint8_t* TGridPainter::LookupFace(const TCellLoop& loop, uint32_t value, int32_t x,
+                                        int32_t y) {
+    const uint8_t upper = uint8_t(value), lower = uint8_t(value >> 8);
+    if (loop.Symbols) return upper != 0 ? SymbolFace(loop, upper) : nullptr;
+    if (upper == 0 && lower == 0) return nullptr;
+    const uint8_t* face =
+        cells_.SmallFaceTable()[TCellImages::SmallFaceIndex(upper, lower, uint8_t(value >> 16))];
+    return face ? face : SlowFace(loop, value, x, y);
+}
+
+// A cell whose face or strokes may cross the clip: everything clipped.
+void TGridPainter::PaintEdgeCell(const TCellLoop& loop, int32_t x, int32_t y) {
+    // Device position of the corner, which may lie outside the screen.
+    const int32_t cx = loop.Left0 + x * loop.CellW, cy = loop.Top0 + y * loop.CellH;
+    if (const uint8_t* face = LookupFace(loop, loop.Cell(x, y), x, y))
+        CopyFaceClipped(loop, face, loop.FaceW, cx + 1, cy + 1);
+    const uint8_t mask = loop.Mask(x, y);
+    if (mask == 0) return;
+    const TRect& b = stamps_[mask & 15].Bounds;
+    if (cx + b.Left >= loop.Clip.Left && cy + b.Top >= loop.Clip.Top &&
+        cx + b.Right <= loop.Clip.Right && cy + b.Bottom <= loop.Clip.Bottom)
+        loop.Strokes(loop.Corner(x, y), mask);
+    else
+        DrawBackStitches(*loop.Dc, x, y);
+}
 
 void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
     if (range.Empty()) return;
@@ -329,10 +411,19 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
     const int32_t cw = view_.CellWidth, ch = view_.CellHeight;
     const bool symbols = view_.SymbolView;
     const int32_t faceW = symbols ? std::min(cw, ch) - 1 : cw - 1;
-    const TCellLoop loop{dc,
+    const int32_t faceH = symbols ? faceW : ch - 1;
+    const ptrdiff_t stride = dc.Target().Width();
+    spanOffsets_.clear();
+    for (TStamp& stamp : stamps_) {
+        stamp.First = uint32_t(spanOffsets_.size());
+        for (const TSpan& span : stamp.Spans)
+            spanOffsets_.push_back({span.Dy * stride + span.X0, span.X1 - span.X0});
+        stamp.End = uint32_t(spanOffsets_.size());
+    }
+    const TCellLoop loop{&dc,
                          clip,
                          dc.Target().Data(),
-                         static_cast<size_t>(dc.Target().Width()),
+                         stride,
                          design_.StitchGrid->At(0, 0),
                          design_.BackGrid->At(0, 0),
                          static_cast<size_t>(design_.StitchGrid->Count2()),
@@ -342,125 +433,202 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
                          cw,
                          ch,
                          faceW,
-                         symbols ? faceW : ch - 1,
-                         dc.Table().Resolve(kBlack)};
-    // Stroke spans as offsets from the cell's corner in this screen.
-    for (int mask = 0; mask < 16; ++mask) {
-        TStamp& stamp = stamps_[mask];
-        stamp.Offsets.clear();
-        for (const TSpan& span : stamp.Spans)
-            stamp.Offsets.push_back(
-                {static_cast<ptrdiff_t>(span.Dy) * static_cast<ptrdiff_t>(loop.Stride) + span.X0,
-                 span.X1 - span.X0});
+                         faceH,
+                         dc.Table().Resolve(kBlack),
+                         symbols,
+                         spanOffsets_.data(),
+                         stamps_.data()};
+    faceHash_.assign(kFaceHashSize, {0xFFFFFFFFu, nullptr});
+    symbolKnown_.fill(false);
+    if (faceW < 1 || faceH < 1) {
+        // No face to draw: only the strokes.
+        for (int32_t y = range.FirstRow; y <= range.LastRow; ++y)
+            for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x)
+                if (design_.Back(x, y)) DrawBackStitches(dc, x, y);
+        return;
     }
-    if (symbols)
-        PaintCellRange<false, true>(loop, range);
-    else if (loop.FaceW == 1 && loop.FaceH == 1)
-        PaintCellRange<true, false>(loop, range);
-    else
-        PaintCellRange<false, false>(loop, range);
+
+    // The inner cells: their faces and any strokes lie inside the clip, so
+    // they are drawn without clipping; the cells around them are clipped one
+    // by one.
+    const TRect reach = TRect{1, 1, 1 + faceW, 1 + faceH}.Union(stampUnion_);
+    TCellRange inner;
+    inner.FirstColumn =
+        std::max(range.FirstColumn, -FloorDiv(-(clip.Left - reach.Left - loop.Left0), cw));
+    inner.LastColumn =
+        std::min(range.LastColumn, FloorDiv(clip.Right - reach.Right - loop.Left0, cw));
+    inner.FirstRow = std::max(range.FirstRow, -FloorDiv(-(clip.Top - reach.Top - loop.Top0), ch));
+    inner.LastRow = std::min(range.LastRow, FloorDiv(clip.Bottom - reach.Bottom - loop.Top0, ch));
+    if (inner.Empty())
+        inner = {range.FirstColumn, range.FirstRow, range.FirstColumn - 1, range.FirstRow - 1};
+
+    for (int32_t y = range.FirstRow; y <= range.LastRow; ++y) {
+        const bool innerRow = y >= inner.FirstRow && y <= inner.LastRow;
+        for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
+            if (innerRow && x == inner.FirstColumn) {
+                x = inner.LastColumn;
+                continue;
+            }
+            PaintEdgeCell(loop, x, y);
+        }
+    }
+    if (inner.Empty()) return;
+
+    if (symbols) {
+        PaintInner<0, true>(loop, inner);
+        return;
+    }
+    if (faceW == 1 && faceH == 1) {
+        PaintInnerOnePixel(loop, inner);
+        return;
+    }
+    switch (faceW) {
+    case 3:
+        PaintInner<3, false>(loop, inner);
+        break;
+    case 5:
+        PaintInner<5, false>(loop, inner);
+        break;
+    case 7:
+        PaintInner<7, false>(loop, inner);
+        break;
+    case 11:
+        PaintInner<11, false>(loop, inner);
+        break;
+    default:
+        PaintInner<0, false>(loop, inner);
+        break;
+    }
 }
 
-template <bool kOnePixel, bool kSymbols>
-void TGridPainter::PaintCellRange(const TCellLoop loop, const TCellRange range) {
-    // By value, like the pointers below: stores into the screen may alias
-    // any byte, so whatever is read through a reference would be read again
-    // after each of them.
-    // Within a paint, consecutive cells with the same values reuse one face;
-    // other repeats are found in a small table.
-    uint32_t lastKey = 0xFFFFFFFFu;
-    TCellImages::TFace face;
-    faceHash_.assign(kFaceHashSize, {0xFFFFFFFFu, {}});
-    TFaceHashSlot* const hash = faceHash_.data();
-    const TStamp* const stamps = stamps_.data();
-    TCellImages& cells = cells_;
+namespace {
 
-    const int32_t bandRows = std::clamp<int32_t>(
-        static_cast<int32_t>(kBandScreenBytes / (loop.Stride * static_cast<size_t>(loop.CellH))), 1,
+// Copies one face row of a width known when compiled (0: n at run time).
+template <int kW> inline void CopyFaceRow(uint8_t* d, const uint8_t* s, int32_t n) {
+    if constexpr (kW == 1) {
+        *d = *s;
+    } else if constexpr (kW == 3) {
+        std::memcpy(d, s, 2);
+        d[2] = s[2];
+    } else if constexpr (kW == 5) {
+        std::memcpy(d, s, 4);
+        d[4] = s[4];
+    } else if constexpr (kW == 7) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + 3, s + 3, 4);
+    } else if constexpr (kW == 11) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + 7, s + 7, 4);
+    } else {
+        CopyRow(d, s, n);
+    }
+}
+
+// Rows of cells per band: the screen rows of a band stay in the cache while
+// the band is drawn column by column.
+int32_t BandRows(ptrdiff_t stride, int32_t cellH) {
+    return std::clamp<int32_t>(
+        static_cast<int32_t>(kBandScreenBytes / (static_cast<size_t>(stride) * size_t(cellH))), 1,
         kMaxBandRows);
-    for (int32_t bandTop = range.FirstRow; bandTop <= range.LastRow; bandTop += bandRows) {
-        const int32_t bandBottom = std::min(range.LastRow, bandTop + bandRows - 1);
-        for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
-            const int32_t cellX = loop.Left0 + x * loop.CellW; // device x of the cell's corner
-            const bool columnInside = loop.ColumnInside(cellX);
-            const uint8_t* cellBytes = loop.StitchBase + 4 * (x * loop.Column + bandTop);
+}
+
+} // namespace
+
+template <int kFaceW, bool kSymbols>
+void TGridPainter::PaintInner(const TCellLoop loop, const TCellRange inner) {
+    const int32_t faceW = kFaceW ? kFaceW : loop.FaceW, faceH = loop.FaceH;
+    const ptrdiff_t stride = loop.Stride;
+    const ptrdiff_t down = stride * loop.CellH;
+    const uint8_t* const* const small = cells_.SmallFaceTable();
+    const int32_t bandRows = BandRows(stride, loop.CellH);
+    for (int32_t bandTop = inner.FirstRow; bandTop <= inner.LastRow; bandTop += bandRows) {
+        const int32_t bandBottom = std::min(inner.LastRow, bandTop + bandRows - 1);
+        for (int32_t x = inner.FirstColumn; x <= inner.LastColumn; ++x) {
+            const uint8_t* cell = loop.StitchBase + 4 * (x * loop.Column + bandTop);
             const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
             // The next columns' cells are far apart in memory: ask for them early.
-            if (x + kPrefetchColumns <= range.LastColumn) {
-                const uint8_t* ahead = cellBytes + 4 * kPrefetchColumns * loop.Column;
+            if (x + kPrefetchColumns <= inner.LastColumn) {
+                const uint8_t* ahead = cell + 4 * kPrefetchColumns * loop.Column;
                 for (int32_t b = 0; b < 4 * (bandBottom - bandTop + 1); b += 64)
                     __builtin_prefetch(ahead + b);
                 __builtin_prefetch(backs + kPrefetchColumns * loop.BackColumn);
             }
-            int32_t cellY = loop.Top0 + bandTop * loop.CellH;
-            uint8_t* corner = loop.Screen +
-                              static_cast<ptrdiff_t>(cellY) * static_cast<ptrdiff_t>(loop.Stride) +
-                              cellX;
-            const ptrdiff_t down =
-                static_cast<ptrdiff_t>(loop.CellH) * static_cast<ptrdiff_t>(loop.Stride);
-            for (int32_t y = bandTop; y <= bandBottom;
-                 ++y, cellBytes += 4, ++backs, cellY += loop.CellH, corner += down) {
+            uint8_t* corner = loop.Corner(x, bandTop);
+            for (int32_t y = bandTop; y <= bandBottom; ++y, cell += 4, ++backs, corner += down) {
                 uint32_t value;
-                std::memcpy(&value, cellBytes, 4);
+                std::memcpy(&value, cell, 4);
                 const uint8_t upper = uint8_t(value), lower = uint8_t(value >> 8);
-                bool drawn = false;
+                const uint8_t* face = nullptr;
                 if constexpr (kSymbols) {
-                    if (upper != 0) {
-                        const TBitmap* image = cells_.SymbolImage(SymbolNumber(upper), loop.FaceW);
-                        if (image) {
-                            face = {image->Data(), image->Width(), false};
-                            drawn = true;
-                        }
-                    }
+                    if (upper != 0) face = SymbolFace(loop, upper);
                 } else if ((upper | lower) != 0) {
-                    const uint32_t key = value & 0xFFFFFFu;
-                    if (key != lastKey) {
-                        const uint8_t diagonal = uint8_t(value >> 16);
-                        const uint8_t* kept =
-                            cells.SmallFace(TCellImages::SmallFaceIndex(upper, lower, diagonal));
-                        if (kept) {
-                            face = {kept, loop.FaceW, true};
-                        } else {
-                            TFaceHashSlot& slot = hash[FaceHash(key)];
-                            if (slot.Key == key) {
-                                face = slot.Face;
-                            } else {
-                                face = cells.PaintFace(upper, lower, diagonal);
-                                if (face.Kept) slot = {key, face};
-                            }
-                        }
-                        lastKey = key;
-                    }
-                    drawn = face.Pixels != nullptr;
+                    face = small[TCellImages::SmallFaceIndex(upper, lower, uint8_t(value >> 16))];
+                    if (!face) face = SlowFace(loop, value, x, y);
                 }
-                if (drawn) {
-                    if (columnInside && loop.RowInside(cellY)) {
-                        const uint8_t* src = face.Pixels;
-                        uint8_t* dst = corner + loop.Stride + 1;
-                        if constexpr (kOnePixel) {
-                            *dst = *src;
-                        } else {
-                            for (int32_t r = 0; r < loop.FaceH; ++r, src += face.Stride)
-                                CopyRow(dst + r * static_cast<ptrdiff_t>(loop.Stride), src,
-                                        loop.FaceW);
-                        }
-                    } else {
-                        CopyFaceClipped(loop.Dc, face.Pixels, face.Stride, cellX + 1, cellY + 1,
-                                        loop.FaceW, loop.FaceH);
-                    }
+                if (face) {
+                    uint8_t* d = corner + stride + 1;
+                    for (int32_t r = 0; r < faceH; ++r, d += stride, face += faceW)
+                        CopyFaceRow<kFaceW>(d, face, faceW);
+                }
+                if (const uint8_t mask = *backs) loop.Strokes(corner, mask);
+            }
+        }
+    }
+}
+
+// Cells of 2 x 2 pixels: one face pixel each, and the back stitches set
+// only the face pixel and the pixel right of it (tinyStamps_). Every cell is
+// written without a condition that random stitches would make unpredictable.
+void TGridPainter::PaintInnerOnePixel(const TCellLoop loop, const TCellRange inner) {
+    constexpr uint16_t kUnknownPixel = 0x100, kNoPixel = 0x200;
+    constexpr uint32_t kDiagonalBit = 1u << 16;
+    if (facePixels_.empty() || facePixelsGeneration_ != cells_.FaceGeneration()) {
+        facePixels_.assign(2 * kDiagonalBit, kUnknownPixel);
+        facePixels_[0] = facePixels_[kDiagonalBit] = kNoPixel; // no colour at all
+        facePixelsGeneration_ = cells_.FaceGeneration();
+    }
+    uint16_t* const pixels = facePixels_.data();
+    const bool tiny = tinyStamps_;
+    const uint8_t* const tinyStamp = tinyStamp_.data();
+    const ptrdiff_t stride = loop.Stride;
+    const ptrdiff_t down = stride * loop.CellH;
+    const uint8_t black = loop.Black;
+    const int32_t right = loop.CellW - 1; // from the face pixel to the next grid line
+    const int32_t bandRows = BandRows(stride, loop.CellH);
+    for (int32_t bandTop = inner.FirstRow; bandTop <= inner.LastRow; bandTop += bandRows) {
+        const int32_t bandBottom = std::min(inner.LastRow, bandTop + bandRows - 1);
+        for (int32_t x = inner.FirstColumn; x <= inner.LastColumn; ++x) {
+            const uint8_t* cell = loop.StitchBase + 4 * (x * loop.Column + bandTop);
+            const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
+            if (x + kPrefetchColumns <= inner.LastColumn) {
+                const uint8_t* ahead = cell + 4 * kPrefetchColumns * loop.Column;
+                for (int32_t b = 0; b < 4 * (bandBottom - bandTop + 1); b += 64)
+                    __builtin_prefetch(ahead + b);
+                __builtin_prefetch(backs + kPrefetchColumns * loop.BackColumn);
+            }
+            uint8_t* face = loop.Corner(x, bandTop) + stride + 1;
+            for (int32_t y = bandTop; y <= bandBottom; ++y, cell += 4, ++backs, face += down) {
+                uint32_t value;
+                std::memcpy(&value, cell, 4);
+                const uint32_t key = (value & 0xFFFFu) | (uint32_t((value & 0xFF0000u) != 0) << 16);
+                uint32_t pixel = pixels[key];
+                if (pixel == kUnknownPixel) {
+                    const uint8_t* made = SlowFace(loop, value, x, y);
+                    // Without a kept face the cell is drawn already (or not at all).
+                    pixel = made ? *made : kNoPixel;
+                    if (made) pixels[key] = uint16_t(pixel);
                 }
                 const uint8_t mask = *backs;
-                if (mask == 0) continue;
-                const TStamp& stamp = stamps[mask & 15];
-                const TRect& b = stamp.Bounds;
-                if (mask <= 15 && cellX + b.Left >= loop.Clip.Left &&
-                    cellY + b.Top >= loop.Clip.Top && cellX + b.Right <= loop.Clip.Right &&
-                    cellY + b.Bottom <= loop.Clip.Bottom) {
-                    for (const TSpanOffset& span : stamp.Offsets)
-                        FillRow(corner + span.Offset, loop.Black, span.Length);
-                } else {
-                    DrawBackStitches(loop.Dc, x, y);
+                if (!tiny) {
+                    if (pixel < kUnknownPixel) *face = uint8_t(pixel);
+                    if (mask) loop.Strokes(face - stride - 1, mask);
+                    continue;
                 }
+                const uint32_t t = tinyStamp[mask & 15];
+                const uint8_t shown = pixel < kUnknownPixel ? uint8_t(pixel) : *face;
+                *face = (t & 1) ? black : shown;
+                const uint8_t line = face[right];
+                face[right] = (t & 2) ? black : line;
             }
         }
     }

@@ -9,6 +9,7 @@
 // 0, 0) is honoured on top of that. The colours come from the context's colour
 // table: thin grid lines in palette entry 219, every tenth line and back
 // stitches in black, cells from the cell images.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -105,17 +106,23 @@ private:
     };
     struct TStamp {
         std::vector<TSpan> Spans;
-        TRect Bounds;                     // relative to the cell's corner
-        std::vector<TSpanOffset> Offsets; // the spans for the current paint's screen
+        TRect Bounds; // relative to the cell's corner
+        // The spans for the current paint's screen: spanOffsets_[First..End).
+        uint32_t First = 0, End = 0;
     };
     struct TCellLoop;
-    template <bool kOnePixel, bool kSymbols>
-    void PaintCellRange(const TCellLoop loop, const TCellRange range);
     void BuildStamps();
     void DrawBackStitchStrokes(TDeviceContext& dc, int32_t left, int32_t top, uint8_t mask);
     void PaintCells(TDeviceContext& dc, const TCellRange& range);
-    static void CopyFaceClipped(TDeviceContext& dc, const uint8_t* pixels, int32_t stride,
-                                int32_t x, int32_t y, int32_t w, int32_t h);
+    template <int kFaceW, bool kSymbols>
+    void PaintInner(const TCellLoop loop, const TCellRange inner);
+    void PaintInnerOnePixel(const TCellLoop loop, const TCellRange inner);
+    void PaintEdgeCell(const TCellLoop& loop, int32_t x, int32_t y);
+    const uint8_t* LookupFace(const TCellLoop& loop, uint32_t value, int32_t x, int32_t y);
+    const uint8_t* SlowFace(const TCellLoop& loop, uint32_t value, int32_t x, int32_t y);
+    const uint8_t* SymbolFace(const TCellLoop& loop, uint8_t upper);
+    static void CopyFaceClipped(const TCellLoop& loop, const uint8_t* pixels, int32_t stride,
+                                int32_t x, int32_t y);
     int SymbolNumber(uint8_t colour) const;
 
     TDesign& design_;
@@ -123,14 +130,29 @@ private:
     TViewState& view_;
     TCellImages& cells_;
 
+    // Faces of cells of two colours met in this paint, by the cell's three
+    // bytes: a small direct-mapped table, reset for every paint.
     struct TFaceHashSlot {
         uint32_t Key;
-        TCellImages::TFace Face;
+        const uint8_t* Face;
     };
     std::vector<TFaceHashSlot> faceHash_;
+    // Symbol view: the stretched symbol of each upper colour, resolved on
+    // first use in a paint (symbolKnown_).
+    std::array<const uint8_t*, 256> symbolFaces_{};
+    std::array<bool, 256> symbolKnown_{};
+    // One-pixel faces: the pixel of each cell value, indexed by upper, lower
+    // and diagonal != 0 (17 bits); 0x100 when not known yet, 0x200 for an
+    // empty cell. Valid for one face generation of the cell images.
+    std::vector<uint16_t> facePixels_;
+    uint32_t facePixelsGeneration_ = 0;
 
     // The strokes of each back-stitch mask at the stamps' cell size.
     std::array<TStamp, 16> stamps_;
+    std::vector<TSpanOffset> spanOffsets_;
+    TRect stampUnion_;                    // all stamps' pixels, relative to the corner
+    bool tinyStamps_ = false;             // 2 x 2 cells whose stamps set only (1, 1) and (2, 1)
+    std::array<uint8_t, 16> tinyStamp_{}; // bit 0: (1, 1); bit 1: (2, 1)
     int32_t stampWidth_ = 0, stampHeight_ = 0;
 };
 

@@ -128,8 +128,8 @@ TRandomCase RandomCase(std::mt19937& rng) {
     c.MouseBusy = rng() % 8 == 0;
     c.XPos = rng() % 3 == 0 ? 0 : int32_t(rng() % (c.DesignW + 5));
     c.YPos = rng() % 3 == 0 ? 0 : int32_t(rng() % (c.DesignH + 5));
-    c.Origin = rng() % 4 == 0 ? TPoint{int32_t(rng() % 41) - 20, int32_t(rng() % 41) - 20}
-                              : TPoint{0, 0};
+    c.Origin =
+        rng() % 4 == 0 ? TPoint{int32_t(rng() % 41) - 20, int32_t(rng() % 41) - 20} : TPoint{0, 0};
     c.Fill = int(rng() % 3);
     c.Seed = unsigned(rng());
     return c;
@@ -169,8 +169,8 @@ std::string FirstDifference(const TBitmap& a, const TBitmap& b) {
     for (int32_t y = 0; y < a.Height(); ++y)
         for (int32_t x = 0; x < a.Width(); ++x)
             if (a.Pixel(x, y) != b.Pixel(x, y))
-                return "first difference at " + std::to_string(x) + "," + std::to_string(y) +
-                       ": " + std::to_string(a.Pixel(x, y)) + " against reference " +
+                return "first difference at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                       std::to_string(a.Pixel(x, y)) + " against reference " +
                        std::to_string(b.Pixel(x, y));
     return "no difference";
 }
@@ -189,7 +189,9 @@ TEST(PaintDifferential, RandomViewsEqualTheCellByCellReference) {
         for (int paint = 0; paint < 4; ++paint) {
             TRect r;
             switch (rng() % 4) {
-            case 0: r = {0, 0, kW, kH}; break;
+            case 0:
+                r = {0, 0, kW, kH};
+                break;
             case 1: {
                 const int32_t l = int32_t(rng() % (kW + 40)) - 20;
                 const int32_t t = int32_t(rng() % (kH + 40)) - 20;
@@ -201,7 +203,9 @@ TEST(PaintDifferential, RandomViewsEqualTheCellByCellReference) {
                 r = {l, t, l + 1 + int32_t(rng() % 6), t + 1 + int32_t(rng() % 6)};
                 break;
             }
-            default: r = {-10, -10, kW + 10, kH + 10}; break;
+            default:
+                r = {-10, -10, kW + 10, kH + 10};
+                break;
             }
             const uint8_t background = uint8_t(rng() % 256);
             fast.screen.Fill(background);
