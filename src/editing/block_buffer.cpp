@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "editing/block_bands.h"
+
 namespace lw {
 
 static_assert(sizeof(TBlockCell) == 16, "block cells share the 16-byte slots");
@@ -11,8 +13,12 @@ namespace detail {
 constinit TSlotPool gBlockItemPool(16);
 } // namespace detail
 
-std::size_t BlockItemPoolBytes() { return detail::gBlockItemPool.Bytes(); }
-int64_t BlockItemCount() { return detail::gBlockItemPool.Live(); }
+std::size_t BlockItemPoolBytes() {
+    return detail::gBlockItemPool.Bytes();
+}
+int64_t BlockItemCount() {
+    return detail::gBlockItemPool.Live();
+}
 
 TBlockRange ClipToDesign(const TBlockRange& range, const TDesign& design) {
     TBlockRange r{std::max(range.X1, 0), std::max(range.Y1, 0),
@@ -50,26 +56,30 @@ TBlockResult TBlockBuffer::Copy(const TDesign& design, const TBlockRange& block)
     std::unique_ptr<THugeCollection> masks = THugeCollection::Init(limit, 100);
     if (!cells || !masks) return TBlockResult::NoMemory;
 
-    const TStitchCell* stitches = design.StitchColumn(0);
-    const uint8_t* backs = design.BackColumn(0);
-    const std::size_t stride = std::size_t(design.StitchGrid->Count2());
-    for (int32_t y = r.Y1; y <= r.Y2; ++y) {
-        const int16_t dy = int16_t(y - r.Y1);
-        for (int32_t x = r.X1; x <= r.X2; ++x) {
-            const std::size_t at = std::size_t(x) * stride + std::size_t(y);
-            const TStitchCell& c = stitches[at];
-            const int16_t dx = int16_t(x - r.X1);
-            auto* cell = new (std::nothrow)
-                TBlockCell(c.UpperColour, c.LowerColour, c.Diagonal, dx, dy);
-            if (!cell || !cells->Insert(cell)) {
-                delete cell;
-                return TBlockResult::NoMemory;
-            }
-            if (const uint8_t m = backs[at]) {
-                auto* mask = new (std::nothrow) TBlockMask(m, dx, dy);
-                if (!mask || !masks->Insert(mask)) {
-                    delete mask;
+    // The grids store columns: the rows are read through a tile, a band of
+    // rows at a time (block_bands.h).
+    TBlockTile band(design, r, TBlockTile::kBandRows);
+    if (!band.Ok()) return TBlockResult::NoMemory;
+    for (int32_t y0 = r.Y1; y0 <= r.Y2; y0 += TBlockTile::kBandRows) {
+        const int32_t rows = band.Band(y0);
+        band.Load(y0, rows);
+        for (int32_t y = y0; y < y0 + rows; ++y) {
+            const int16_t dy = int16_t(y - r.Y1);
+            for (int32_t x = r.X1; x <= r.X2; ++x) {
+                const TStitchCell& c = band.Cell(x, y);
+                const int16_t dx = int16_t(x - r.X1);
+                auto* cell =
+                    new (std::nothrow) TBlockCell(c.UpperColour, c.LowerColour, c.Diagonal, dx, dy);
+                if (!cell || !cells->Insert(cell)) {
+                    delete cell;
                     return TBlockResult::NoMemory;
+                }
+                if (const uint8_t m = band.Mask(x, y)) {
+                    auto* mask = new (std::nothrow) TBlockMask(m, dx, dy);
+                    if (!mask || !masks->Insert(mask)) {
+                        delete mask;
+                        return TBlockResult::NoMemory;
+                    }
                 }
             }
         }

@@ -48,9 +48,8 @@ struct TBlockRange {
 // 0..DesignHeight - 1); empty when they do not meet.
 TBlockRange ClipToDesign(const TBlockRange& range, const TDesign& design);
 
-// One stitch cell of a block. In the block buffer DX, DY are offsets from the
-// block's top-left cell; in the working lists of rotate and reflect they are
-// the absolute target column and row.
+// One stitch cell of the block buffer; DX, DY are its offsets from the copied
+// block's top-left cell.
 class TBlockCell final : public TCollectionItem {
 public:
     TBlockCell(uint8_t upper, uint8_t lower, uint8_t diagonal, int16_t dx, int16_t dy) noexcept
@@ -66,8 +65,7 @@ public:
     static void operator delete(void* p, std::size_t size) noexcept;
 };
 
-// One back-stitch mask of a block (never 0 in the block buffer); DX, DY as in
-// TBlockCell.
+// One back-stitch mask of the block buffer (never 0); DX, DY as in TBlockCell.
 class TBlockMask final : public TCollectionItem {
 public:
     TBlockMask(uint8_t mask, int16_t dx, int16_t dy) noexcept : Mask(mask), DX(dx), DY(dy) {}

@@ -3,6 +3,9 @@
 #include <memory>
 #include <new>
 
+#include "editing/block_bands.h"
+#include "model/memory.h"
+
 namespace lw {
 namespace {
 
@@ -19,8 +22,12 @@ public:
     }
     TStitchCell& Cell(int32_t x, int32_t y) const { return cells_[Index(x, y)]; }
     uint8_t& Mask(int32_t x, int32_t y) const { return masks_[Index(x, y)]; }
-    int32_t Width() const { return width_; }
-    int32_t Height() const { return height_; }
+    // Both colours of every cell of r := 0, in memory order.
+    void EmptyColours(const TBlockRange& r) const {
+        for (int32_t x = r.X1; x <= r.X2; ++x)
+            for (int32_t y = r.Y1; y <= r.Y2; ++y)
+                Cell(x, y).UpperColour = Cell(x, y).LowerColour = 0;
+    }
 
 private:
     std::size_t Index(int32_t x, int32_t y) const {
@@ -56,7 +63,8 @@ bool ValidDesign(const TDesign& d) {
 }
 
 // Adds one moved stroke to the cell it lands in, recording that cell first.
-void AddStroke(const TGrids& g, const TRecorder& rec, int32_t x, int32_t y, uint8_t bit) {
+template <class G>
+void AddStroke(const G& g, const TRecorder& rec, int32_t x, int32_t y, uint8_t bit) {
     if (!g.Contains(x, y)) return;
     uint8_t& mask = g.Mask(x, y);
     rec.Mask(mask, x, y);
@@ -64,20 +72,33 @@ void AddStroke(const TGrids& g, const TRecorder& rec, int32_t x, int32_t y, uint
 }
 
 // The strokes of `m`, moved to the target (x, y) of transform `t`.
-void WriteStrokes(const TGrids& g, const TRecorder& rec, TBlockTransform t, int32_t x, int32_t y,
+template <class G>
+void WriteStrokes(const G& g, const TRecorder& rec, TBlockTransform t, int32_t x, int32_t y,
                   uint8_t m) {
     if (m & bsTop) {
         switch (t) {
-        case TBlockTransform::Rotate90: AddStroke(g, rec, x + 1, y, bsLeft); break;
-        case TBlockTransform::ReflectX: AddStroke(g, rec, x, y + 1, bsTop); break;
-        case TBlockTransform::ReflectY: AddStroke(g, rec, x, y, bsTop); break;
+        case TBlockTransform::Rotate90:
+            AddStroke(g, rec, x + 1, y, bsLeft);
+            break;
+        case TBlockTransform::ReflectX:
+            AddStroke(g, rec, x, y + 1, bsTop);
+            break;
+        case TBlockTransform::ReflectY:
+            AddStroke(g, rec, x, y, bsTop);
+            break;
         }
     }
     if (m & bsLeft) {
         switch (t) {
-        case TBlockTransform::Rotate90: AddStroke(g, rec, x, y, bsTop); break;
-        case TBlockTransform::ReflectX: AddStroke(g, rec, x, y, bsLeft); break;
-        case TBlockTransform::ReflectY: AddStroke(g, rec, x + 1, y, bsLeft); break;
+        case TBlockTransform::Rotate90:
+            AddStroke(g, rec, x, y, bsTop);
+            break;
+        case TBlockTransform::ReflectX:
+            AddStroke(g, rec, x, y, bsLeft);
+            break;
+        case TBlockTransform::ReflectY:
+            AddStroke(g, rec, x + 1, y, bsLeft);
+            break;
         }
     }
     // Every transform turns a diagonal into the other one.
@@ -87,8 +108,8 @@ void WriteStrokes(const TGrids& g, const TRecorder& rec, TBlockTransform t, int3
 
 } // namespace
 
-TBlockResult PasteBlock(const TBlockBuffer& buffer, TDesign& design, TUndoManager* undo,
-                        int32_t x0, int32_t y0) {
+TBlockResult PasteBlock(const TBlockBuffer& buffer, TDesign& design, TUndoManager* undo, int32_t x0,
+                        int32_t y0) {
     if (!ValidDesign(design) || buffer.IsEmpty()) return TBlockResult::Nothing;
     const TGrids g(design);
     const TRecorder rec(undo);
@@ -152,9 +173,12 @@ TBlockResult FillBlock(TDesign& design, TUndoManager* undo, const TBlockRange& b
 
 TPoint TransformTarget(TBlockTransform t, const TBlockRange& b, int32_t x, int32_t y) {
     switch (t) {
-    case TBlockTransform::Rotate90: return {b.X1 + (b.Y2 - y), b.Y1 + (x - b.X1)};
-    case TBlockTransform::ReflectX: return {x, b.Y1 + b.Y2 - y};
-    case TBlockTransform::ReflectY: return {b.X1 + b.X2 - x, y};
+    case TBlockTransform::Rotate90:
+        return {b.X1 + (b.Y2 - y), b.Y1 + (x - b.X1)};
+    case TBlockTransform::ReflectX:
+        return {x, b.Y1 + b.Y2 - y};
+    case TBlockTransform::ReflectY:
+        return {b.X1 + b.X2 - x, y};
     }
     return {x, y};
 }
@@ -165,69 +189,123 @@ TStitchCell TransformCell(TBlockTransform t, const TStitchCell& c) {
     case TBlockTransform::Rotate90:
         if (c.Diagonal != 0) return {c.UpperColour, c.LowerColour, 0, 0};
         return {c.LowerColour, c.UpperColour, 1, 0};
-    case TBlockTransform::ReflectX: return {c.LowerColour, c.UpperColour, flipped, 0};
-    case TBlockTransform::ReflectY: return {c.UpperColour, c.LowerColour, flipped, 0};
+    case TBlockTransform::ReflectX:
+        return {c.LowerColour, c.UpperColour, flipped, 0};
+    case TBlockTransform::ReflectY:
+        return {c.UpperColour, c.LowerColour, flipped, 0};
     }
     return c;
 }
 
-TBlockResult TransformBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block,
-                            TBlockTransform t) {
-    if (!ValidDesign(design)) return TBlockResult::Nothing;
-    const TBlockRange r = ClipToDesign(block, design);
-    if (r.IsEmpty()) return TBlockResult::Nothing;
-    const TGrids g(design);
-    const TRecorder rec(undo);
-    rec.BeginGroup();
+namespace {
 
-    // Everything is taken before anything changes, so that running out of
-    // memory leaves the design as it was.
-    std::unique_ptr<THugeCollection> cells = THugeCollection::Init(1000, 1000);
-    std::unique_ptr<THugeCollection> masks =
-        THugeCollection::Init((r.Y2 - r.Y1) * (r.X2 - r.X1), 100);
-    if (!cells || !masks) return TBlockResult::NoMemory;
+// One cell of the block as it was taken, with its target.
+struct TTakenCell {
+    uint8_t UpperColour, LowerColour, Diagonal, Mask;
+    int16_t X, Y; // the target
+};
+static_assert(sizeof(TTakenCell) == 8);
+
+// Every cell of the block with its target, in row order: one block of memory
+// from the allocation seam.
+class TTaken {
+public:
+    explicit TTaken(int32_t count)
+        : cells_(static_cast<TTakenCell*>(AllocZeroed(sizeof(TTakenCell) * std::size_t(count)))),
+          count_(cells_ ? count : 0) {}
+    ~TTaken() { Release(cells_); }
+    TTaken(const TTaken&) = delete;
+    TTaken& operator=(const TTaken&) = delete;
+
+    bool Ok() const { return cells_ != nullptr; }
+    int32_t Count() const { return count_; }
+    TTakenCell& operator[](int32_t i) const { return cells_[i]; }
+
+private:
+    TTakenCell* cells_;
+    int32_t count_;
+};
+
+void Take(const TBlockTile& source, const TBlockRange& r, TBlockTransform t, TTaken& taken) {
+    int32_t i = 0;
     for (int32_t y = r.Y1; y <= r.Y2; ++y)
-        for (int32_t x = r.X1; x <= r.X2; ++x) {
+        for (int32_t x = r.X1; x <= r.X2; ++x, ++i) {
             const TPoint to = TransformTarget(t, r, x, y);
-            const TStitchCell& c = g.Cell(x, y);
-            auto* cell = new (std::nothrow) TBlockCell(c.UpperColour, c.LowerColour, c.Diagonal,
-                                                       int16_t(to.X), int16_t(to.Y));
-            if (!cell || !cells->Insert(cell)) {
-                delete cell;
-                return TBlockResult::NoMemory;
-            }
-            auto* mask = new (std::nothrow) TBlockMask(g.Mask(x, y), int16_t(to.X), int16_t(to.Y));
-            if (!mask || !masks->Insert(mask)) {
-                delete mask;
-                return TBlockResult::NoMemory;
-            }
+            const TStitchCell& c = source.Cell(x, y);
+            taken[i] = {c.UpperColour,     c.LowerColour, c.Diagonal,
+                        source.Mask(x, y), int16_t(to.X), int16_t(to.Y)};
         }
+}
 
-    // The sources are emptied; their masks stay until a target clears them.
+// The sources are recorded in row order and emptied (Diagonal kept); their
+// masks stay until a target clears them.
+template <class G>
+void EmptySources(const G& g, const TRecorder& rec, const TBlockRange& r, const TTaken& taken) {
+    int32_t i = 0;
     for (int32_t y = r.Y1; y <= r.Y2; ++y)
-        for (int32_t x = r.X1; x <= r.X2; ++x) {
-            TStitchCell& c = g.Cell(x, y);
-            rec.Cell(c, x, y);
-            c.UpperColour = c.LowerColour = 0;
+        for (int32_t x = r.X1; x <= r.X2; ++x, ++i) {
+            const TTakenCell& c = taken[i];
+            rec.Cell({c.UpperColour, c.LowerColour, c.Diagonal, 0}, x, y);
         }
-    for (int32_t i = 0, n = cells->Count(); i < n; ++i) {
-        const TBlockCell& item = *static_cast<const TBlockCell*>(cells->Item(i));
-        if (item.DX >= g.Width() || item.DY >= g.Height()) continue;
-        TStitchCell& c = g.Cell(item.DX, item.DY);
-        rec.Cell(c, item.DX, item.DY);
+    g.EmptyColours(r);
+}
+
+// The taken cells, then the taken masks, written to their targets in the
+// order they were taken.
+template <class G>
+void WriteTargets(const G& g, const TRecorder& rec, TBlockTransform t, const TTaken& taken) {
+    for (int32_t i = 0, n = taken.Count(); i < n; ++i) {
+        const TTakenCell& item = taken[i];
+        if (!g.Contains(item.X, item.Y)) continue;
+        TStitchCell& c = g.Cell(item.X, item.Y);
+        rec.Cell(c, item.X, item.Y);
         const TStitchCell moved =
             TransformCell(t, {item.UpperColour, item.LowerColour, item.Diagonal, 0});
         c.UpperColour = moved.UpperColour;
         c.LowerColour = moved.LowerColour;
         c.Diagonal = moved.Diagonal;
     }
-    for (int32_t i = 0, n = masks->Count(); i < n; ++i) {
-        const TBlockMask& item = *static_cast<const TBlockMask*>(masks->Item(i));
-        if (item.DX >= g.Width() || item.DY >= g.Height()) continue;
-        uint8_t& mask = g.Mask(item.DX, item.DY);
-        rec.Mask(mask, item.DX, item.DY);
+    for (int32_t i = 0, n = taken.Count(); i < n; ++i) {
+        const TTakenCell& item = taken[i];
+        if (!g.Contains(item.X, item.Y)) continue;
+        uint8_t& mask = g.Mask(item.X, item.Y);
+        rec.Mask(mask, item.X, item.Y);
         mask = 0;
-        WriteStrokes(g, rec, t, item.DX, item.DY, item.Mask);
+        WriteStrokes(g, rec, t, item.X, item.Y, item.Mask);
+    }
+}
+
+} // namespace
+
+TBlockResult TransformBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block,
+                            TBlockTransform t) {
+    if (!ValidDesign(design)) return TBlockResult::Nothing;
+    const TBlockRange r = ClipToDesign(block, design);
+    if (r.IsEmpty()) return TBlockResult::Nothing;
+    const TRecorder rec(undo);
+    rec.BeginGroup();
+
+    // Everything is taken before anything changes, so that running out of
+    // memory leaves the design as it was. The work runs on a row-major copy
+    // of the cells it touches wherever it goes along rows: a reflection keeps
+    // every cell in the block's rows (and the strokes moved out of it in the
+    // row below or the column right of it); a rotation writes its targets
+    // down the grid's columns, so only its sources are read from a copy.
+    const bool rotate = t == TBlockTransform::Rotate90;
+    const TBlockRange area = rotate ? r : ClipToDesign({r.X1, r.Y1, r.X2 + 1, r.Y2 + 1}, design);
+    TBlockTile tile(design, area);
+    TTaken taken(r.Columns() * r.Rows());
+    if (!tile.Ok() || !taken.Ok()) return TBlockResult::NoMemory;
+    tile.LoadAll();
+    Take(tile, r, t, taken);
+    if (rotate) {
+        const TGrids g(design);
+        EmptySources(g, rec, r, taken);
+        WriteTargets(g, rec, t, taken);
+    } else {
+        EmptySources(tile, rec, r, taken);
+        WriteTargets(tile, rec, t, taken);
+        tile.StoreAll();
     }
     design.Modified = true;
     return TBlockResult::Done;

@@ -27,8 +27,8 @@ namespace lw {
 // fall outside the design are skipped; nothing else limits the pasted area,
 // so a buffer larger than the block is written whole. Target masks whose
 // source mask was 0 are left as they were. Nothing when the buffer is empty.
-TBlockResult PasteBlock(const TBlockBuffer& buffer, TDesign& design, TUndoManager* undo,
-                        int32_t x0, int32_t y0);
+TBlockResult PasteBlock(const TBlockBuffer& buffer, TDesign& design, TUndoManager* undo, int32_t x0,
+                        int32_t y0);
 
 // The block pass shared by Delete and Fill: one undo group, then for each
 // row and, within it, each column of the range: with a palette index 0..219
@@ -90,10 +90,15 @@ TStitchCell TransformCell(TBlockTransform t, const TStitchCell& cell);
 // with their masks; strokes on the block's right and bottom boundary belong to cells
 // outside it and stay, those on its left and top boundary move.
 //
-// NoMemory: the working lists or their items could not be had. Unlike a
-// failure half-way through emptying the cells (which would leave them empty),
-// everything is taken before anything changes, so the design is then as it
-// was (the group's separator is all that was recorded).
+// The cells are taken into one working array (8 bytes a cell: colours,
+// diagonal, mask, target) rather than a list of items per cell, and the block
+// is read (and a reflection done) on a row-major copy of its cells, which the
+// row order of the steps walks straight through; the records and the result
+// are those of the steps above.
+//
+// NoMemory: the working memory could not be had. It is all had before
+// anything changes, so the design is then as it was (the group's separator is
+// all that was recorded), never left with cells emptied half-way.
 TBlockResult TransformBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block,
                             TBlockTransform t);
 

@@ -59,8 +59,8 @@ TEST_F(BlockBufferTest, CopiesEveryCellInRowOrderAndOnlyTheMasksThatAreSet) {
                                                   {0, 0, 1, 0, 1},
                                                   {6, 0, 0, 1, 1},
                                                   {0, 7, 1, 2, 1}}));
-    EXPECT_EQ(Masks(*buffer), (std::vector<TMaskItem>{
-                                  {bsTop, 0, 0}, {bsFall | bsRise, 1, 1}, {bsLeft, 2, 1}}));
+    EXPECT_EQ(Masks(*buffer),
+              (std::vector<TMaskItem>{{bsTop, 0, 0}, {bsFall | bsRise, 1, 1}, {bsLeft, 2, 1}}));
     EXPECT_EQ(buffer->Cells()->Delta(), 100);
 }
 

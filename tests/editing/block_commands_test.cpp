@@ -45,8 +45,7 @@ TEST_F(BlockCommandsTest, PasteNearTheEdgeWritesOnlyTheCellsInsideTheDesign) {
     ASSERT_EQ(buffer->Copy(design, {2, 2, 4, 3}), TBlockResult::Done);
     const TUndoSnapshot before = Snap();
     ASSERT_EQ(PasteBlock(*buffer, design, undo.get(), 148, 99), TBlockResult::Done);
-    EXPECT_EQ(Region(design, 148, 99, 149, 99),
-              (std::vector<std::string>{"1/2/1:1 3/3/0"}));
+    EXPECT_EQ(Region(design, 148, 99, 149, 99), (std::vector<std::string>{"1/2/1:1 3/3/0"}));
     // The extra column and row of the grids stay empty.
     EXPECT_EQ(CellText(design, 150, 99), "0/0/0");
     EXPECT_EQ(CellText(design, 148, 100), "0/0/0");

@@ -20,9 +20,12 @@ constexpr TBlockTransform kAll[] = {kRotate, kReflectX, kReflectY};
 
 const char* Name(TBlockTransform t) {
     switch (t) {
-    case TBlockTransform::Rotate90: return "Rotate 90";
-    case TBlockTransform::ReflectX: return "Reflect X";
-    case TBlockTransform::ReflectY: return "Reflect Y";
+    case TBlockTransform::Rotate90:
+        return "Rotate 90";
+    case TBlockTransform::ReflectX:
+        return "Reflect X";
+    case TBlockTransform::ReflectY:
+        return "Reflect Y";
     }
     return "?";
 }
@@ -49,10 +52,14 @@ TEST(BlockTransformTargets, FollowTheFormulas) {
 enum TTriangle { UL, UR, LL, LR };
 TStitchCell HalfStitch(TTriangle t, uint8_t c) {
     switch (t) {
-    case UL: return {c, 0, 1, 0};
-    case LR: return {0, c, 1, 0};
-    case UR: return {c, 0, 0, 0};
-    case LL: return {0, c, 0, 0};
+    case UL:
+        return {c, 0, 1, 0};
+    case LR:
+        return {0, c, 1, 0};
+    case UR:
+        return {c, 0, 0, 0};
+    case LL:
+        return {0, c, 0, 0};
     }
     return {};
 }
@@ -125,8 +132,7 @@ TEST_F(BlockTransformTest, TargetsOutsideTheDesignAreDroppedAndTheirSourcesEmpti
     Put(22, 99, 3, 3, 1);
     const TUndoSnapshot before = Snap();
     ASSERT_EQ(RotateBlock(design, undo.get(), {20, 99, 22, 99}), TBlockResult::Done);
-    EXPECT_EQ(Region(design, 20, 99, 22, 99),
-              (std::vector<std::string>{"1/1/0 0/0/1:8 0/0/1"}));
+    EXPECT_EQ(Region(design, 20, 99, 22, 99), (std::vector<std::string>{"1/1/0 0/0/1:8 0/0/1"}));
     EXPECT_EQ(CellText(design, 20, 100), "0/0/0") << "the extra row stays empty";
     EXPECT_TRUE(undo->Undo(design));
     EXPECT_TRUE(Snap() == before);
@@ -203,31 +209,60 @@ TEST_F(BlockTransformTest, StrokesMoveAcrossTheBlockBoundaryAsTheirEdgesDo) {
     const TBlockRange wide{10, 10, 12, 11};
     const TBlockRange square{10, 10, 11, 11};
     const TCase cases[] = {
-        {"X: the top edge of the first row goes below the last row", kReflectX, wide,
-         {11, 10, bsTop}, {{11, 12, bsTop}}},
-        {"X: the edge below the last row is not the block's", kReflectX, wide,
-         {11, 12, bsTop}, {{11, 12, bsTop}}},
-        {"X: the edge between the rows stays", kReflectX, wide, {11, 11, bsTop},
-         {{11, 11, bsTop}}},
-        {"X: a left edge stays in its column", kReflectX, wide, {10, 10, bsLeft},
+        {"X: the top edge of the first row goes below the last row",
+         kReflectX,
+         wide,
+         {11, 10, bsTop},
+         {{11, 12, bsTop}}},
+        {"X: the edge below the last row is not the block's",
+         kReflectX,
+         wide,
+         {11, 12, bsTop},
+         {{11, 12, bsTop}}},
+        {"X: the edge between the rows stays", kReflectX, wide, {11, 11, bsTop}, {{11, 11, bsTop}}},
+        {"X: a left edge stays in its column",
+         kReflectX,
+         wide,
+         {10, 10, bsLeft},
          {{10, 11, bsLeft}}},
-        {"Y: the left edge of the first column goes right of the last", kReflectY, wide,
-         {10, 10, bsLeft}, {{13, 10, bsLeft}}},
-        {"Y: the edge right of the last column is not the block's", kReflectY, wide,
-         {13, 11, bsLeft}, {{13, 11, bsLeft}}},
+        {"Y: the left edge of the first column goes right of the last",
+         kReflectY,
+         wide,
+         {10, 10, bsLeft},
+         {{13, 10, bsLeft}}},
+        {"Y: the edge right of the last column is not the block's",
+         kReflectY,
+         wide,
+         {13, 11, bsLeft},
+         {{13, 11, bsLeft}}},
         {"Y: a falling diagonal rises", kReflectY, wide, {10, 11, bsFall}, {{12, 11, bsRise}}},
-        {"R: the top edge goes to the right edge, outside", kRotate, square, {10, 10, bsTop},
+        {"R: the top edge goes to the right edge, outside",
+         kRotate,
+         square,
+         {10, 10, bsTop},
          {{12, 10, bsLeft}}},
-        {"R: the left edge goes to the top edge", kRotate, square, {10, 11, bsLeft},
+        {"R: the left edge goes to the top edge",
+         kRotate,
+         square,
+         {10, 11, bsLeft},
          {{10, 10, bsTop}}},
-        {"R: an inner left edge becomes an inner top edge", kRotate, square, {11, 10, bsLeft},
+        {"R: an inner left edge becomes an inner top edge",
+         kRotate,
+         square,
+         {11, 10, bsLeft},
          {{11, 11, bsTop}}},
         {"R: the right boundary stays", kRotate, square, {12, 11, bsLeft}, {{12, 11, bsLeft}}},
         {"R: a rising diagonal falls", kRotate, square, {11, 11, bsRise}, {{10, 11, bsFall}}},
-        {"Y at the design's right edge: the moved stroke is dropped", kReflectY,
-         {147, 0, 149, 0}, {147, 0, bsLeft}, {}},
-        {"X at the design's bottom edge: the moved stroke is dropped", kReflectX,
-         {0, 98, 0, 99}, {0, 98, bsTop}, {}},
+        {"Y at the design's right edge: the moved stroke is dropped",
+         kReflectY,
+         {147, 0, 149, 0},
+         {147, 0, bsLeft},
+         {}},
+        {"X at the design's bottom edge: the moved stroke is dropped",
+         kReflectX,
+         {0, 98, 0, 99},
+         {0, 98, bsTop},
+         {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -290,7 +325,10 @@ TEST_F(BlockTransformTest, ReflectRewritesEveryCellOfTheBlock) {
     Pattern({0, 0, 1, 1}, false);
     ASSERT_EQ(ReflectBlock(design, undo.get(), {0, 0, 1, 1}, false), TBlockResult::Done);
     // Sources emptied, targets written, target masks cleared: four each.
-    EXPECT_EQ(Layout(undo->UndoList()), "SS" "cccc" "cccc" "mmmm");
+    EXPECT_EQ(Layout(undo->UndoList()), "SS"
+                                        "cccc"
+                                        "cccc"
+                                        "mmmm");
 }
 
 TEST_F(BlockTransformTest, RunningOutOfMemoryLeavesTheDesignAsItWas) {
