@@ -302,3 +302,35 @@ TEST_F(ToolsTest, RedrawObjectsOverDrawsTheObjectsThatMeetTheCellsInOrder) {
 
 } // namespace
 } // namespace lw::test
+
+namespace lw::test {
+namespace {
+
+TEST_F(ToolsTest, TheKeyboardDrawsAndErasesAStrokeAsTheMouseDoes) {
+    W().SetCursorPos(At(2, 2));
+    ProcessPendingEvents();
+    W().KeyDown(VK_INSERT, 0); // the left button goes down
+    EXPECT_TRUE(V().MouseBusy && V().LeftDown);
+    W().KeyDown(VK_RIGHT, 0);
+    ProcessPendingEvents(); // the pointer's move arrives
+    W().KeyDown(VK_DOWN, 0);
+    ProcessPendingEvents();
+    W().KeyDown(VK_INSERT, 0); // and up again
+    EXPECT_FALSE(V().MouseBusy);
+    EXPECT_EQ(Cell(2, 2), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(Cell(3, 2), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(Cell(3, 3), (std::vector<int>{1, 1, 1}));
+
+    W().KeyDown(VK_DELETE, 0); // the right button erases
+    W().KeyDown(VK_UP, 0);
+    ProcessPendingEvents();
+    W().KeyDown(VK_DELETE, 0);
+    EXPECT_FALSE(V().MouseBusy);
+    EXPECT_FALSE(W().HasCapture());
+    EXPECT_EQ(Cell(3, 3), (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(Cell(3, 2), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Cell(2, 2), (std::vector<int>{1, 1, 1}));
+}
+
+} // namespace
+} // namespace lw::test
