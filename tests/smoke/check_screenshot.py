@@ -6,8 +6,10 @@
 X, Y, WIDTH, HEIGHT: the design window on the screen. The design is empty,
 150 x 100 cells at 300% (6 pixels a cell), so the client area starts with the
 grid: every tenth line black, the others grey (127, 127, 127), the cells white,
-column boundary 0 at client x = 24. Above the client area lies the menu bar
-with its eight titles. Exits 1 with a message for the first thing missing.
+column boundary 0 at client x = 24. Left of it the tool column covers client
+x 0..23: black and white button pictures on black. Above the client area lies
+the menu bar with its eight titles. Exits 1 with a message for the first thing
+missing.
 """
 import sys
 
@@ -81,9 +83,15 @@ def main():
     if words != MENU_TITLES:
         fail("the menu bar shows %d titles, not %d" % (words, MENU_TITLES))
 
+    # The tool column: the first button (the current tool, inverted) shows
+    # both black and white, and the column's right edge is black.
+    button = [px(wx + x, top + y) for x in range(23) for y in range(1, 24)]
+    if BLACK not in button or WHITE not in button or px(wx + MARGIN - 1, top + 12) != BLACK:
+        fail("no tool column left of the grid")
+
     # Column boundary 0 at client x = 24, in a row between two grid lines.
     row = top + 7 * CELL + 3
-    left = next((x for x in range(wx, wx + ww) if px(x, row) != WHITE), None)
+    left = next((x for x in range(wx + MARGIN, wx + ww) if px(x, row) != WHITE), None)
     if left is None or left - wx != MARGIN:
         fail("the first grid column is at x = %s, not %d" % (left and left - wx, MARGIN))
     for j in range(COLUMNS + 1):
