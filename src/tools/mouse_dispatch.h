@@ -19,7 +19,8 @@
 // := p; LastCell := p (also outside the design, so that the first design
 // cell a stroke reaches always counts as a new one); stroke tools (0..8):
 // BeginGroup; then the tool's LeftPress.
-// Right press: the same with p = PointToCell for every tool; RightPress.
+// Right press: the same without the symbol-view step, with p = PointToCell
+// for every tool; then the tool's RightPress.
 // Move: (the window has already updated the info window) idle: the tool's
 // Hover. In a stroke: p as for a left press; widen the stroke box to p; stop
 // unless p is accepted (a design cell, or for slots with AcceptsGridPoints a
