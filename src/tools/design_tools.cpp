@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "tools/back_stitch_tools.h"
+#include "tools/block_tool.h"
 #include "tools/flood_fill.h"
 #include "tools/mouse_dispatch.h"
 #include "tools/stitch_tools.h"
@@ -19,12 +20,13 @@ class TDesignTools final : public TWindowTools {
 public:
     explicit TDesignTools(TDesignWindow& window) : window_(window), dispatch_(window) {
         // Every tool family registers its handlers here. The slots of the
-        // tools without handlers (block, text, bitmap, select) run only the
+        // tools without handlers (text, bitmap, select) run only the
         // dispatch's shared steps.
         RegisterStitchTools(dispatch_);
         RegisterBackStitchTools(dispatch_);
         RegisterFloodFill(dispatch_);
         RegisterUndoTool(dispatch_);
+        RegisterBlockTool(dispatch_);
     }
 
     TMouseDispatch& Dispatch() { return dispatch_; }

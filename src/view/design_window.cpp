@@ -128,13 +128,15 @@ void TDesignWindow::SelectTool(int32_t n) {
 
 void TDesignWindow::EndBlock() {
     if (!BlockDefined) return;
+    // The outline comes off the screen as it was saved; the repaint of its
+    // rectangle (BlockRect is in design pixels) makes sure of it.
+    if (blockOutline_ && blockOutline_->Shown()) {
+        TDeviceContext dc(Screen(), DisplayColourTable());
+        blockOutline_->RestoreRect(dc);
+    }
     BlockDefined = false;
-    for (int32_t command = cmBlockCut; command <= cmBlockToObject; ++command)
-        EnableMenuItem(command, false);
-    // BlockRect is in design pixels; the window shows them shifted by the
-    // scroll position.
-    Invalidate(BlockRect.Offset(-view_.ScrollPixelsX(), -view_.ScrollPixelsY()).Inflate(1, 1),
-               true);
+    SetBlockMenu(*this, false);
+    Invalidate(BlockDesignToWindow(BlockRect, BlockViewOf(view_)).Inflate(1, 1), true);
 }
 
 void TDesignWindow::DropSelection() {
@@ -309,6 +311,11 @@ void TDesignWindow::Paint(TBitmap& screen, const TRect& area) {
     if (tools_) tools_->LayoutTools(view_.GridMargin);
     paletteWindow_.Layout(PaletteVertical, view_.GridMargin);
     painter_.Paint(dc, area);
+    // The block's outline (or the one being dragged) over the new screen.
+    if (blockOutline_ && blockOutline_->Shown()) {
+        dc.SetClipRect(area);
+        blockOutline_->DrawRect(dc);
+    }
     // The paint's centre marks computed the used area afresh.
     const TInfoValues& shown = info_.Values;
     if (view_.WHMode && (!shown.UsedAreaKnown || shown.UsedMinX != design_.UsedMinX ||

@@ -19,11 +19,13 @@
 #include <memory>
 #include <string>
 
+#include "editing/block_buffer.h"
 #include "editing/undo_manager.h"
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "palette/ui/palette_window.h"
 #include "platform/window.h"
+#include "view/block_menu.h"
 #include "view/cell_images.h"
 #include "view/grid_painter.h"
 #include "view/info_window.h"
@@ -60,6 +62,15 @@ public:
     // installed. The mouse handlers and the tool commands go to them.
     TWindowTools* Tools() { return tools_.get(); }
     void SetTools(std::unique_ptr<TWindowTools> tools);
+    // The block buffer of the Block menu (view/block_menu.h): it survives New,
+    // Open and size changes.
+    TBlockBuffer& BlockBuffer() { return blockBuffer_; }
+    // The block's outline on the screen; null until the block tool installs
+    // one. EndBlock takes it off the screen, the paint draws it again.
+    TBlockOutline* BlockOutline() { return blockOutline_.get(); }
+    void SetBlockOutline(std::unique_ptr<TBlockOutline> outline) {
+        blockOutline_ = std::move(outline);
+    }
 
     std::string FileName; // the design's file; empty while untitled
     std::string HelpPath; // the help file, next to the program file
@@ -142,7 +153,7 @@ private:
     void AutoSaveSettings() {}
     void PrintDesign() {}
     void PrinterSetup() {}
-    void BlockCommand(int32_t /*command*/) {}
+    void BlockCommand(int32_t command) { RunBlockCommand(*this, command); }
     void ColourCommand(int32_t command);
     void ColourPicked() {
         if (tools_) tools_->ColourPicked();
@@ -162,6 +173,8 @@ private:
     bool startupAbout_ = false; // the About box of the first paint is open
     TRect deferred_{};          // what was to be painted meanwhile
     std::unique_ptr<TUndoManager> undo_;
+    TBlockBuffer blockBuffer_;
+    std::unique_ptr<TBlockOutline> blockOutline_;
     // Last: the tools refer to everything above and go first.
     std::unique_ptr<TWindowTools> tools_;
 };
