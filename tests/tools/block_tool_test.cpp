@@ -7,6 +7,7 @@
 
 #include "editing/block_buffer.h"
 #include "editing/undo_fixture.h"
+#include "model/memory.h"
 #include "tools/block_tool.h"
 #include "tools_fixture.h"
 #include "view/block_menu.h"
@@ -318,6 +319,32 @@ TEST_F(BlockToolTest, CopyRefusesWhileOutOfMemoryIsShown) {
     Settle(); // the next paint clears the state
     ASSERT_TRUE(W().ChooseMenuItem(cmBlockCopy));
     EXPECT_EQ(W().BlockBuffer().CellCount(), 1);
+}
+
+TEST_F(BlockToolTest, RunningOutOfMemoryShowsItAndChangesNothing) {
+    for (int32_t y = 4; y <= 9; ++y)
+        for (int32_t x = 3; x <= 9; ++x)
+            Put(x, y, uint8_t(x + y), uint8_t(x), 1);
+    DragCells({3, 4}, {9, 9});
+    const TUndoSnapshot before(D());
+    {
+        TAllocationFailureScope fail(0, -1);
+        ASSERT_TRUE(W().ChooseMenuItem(cmBlockRotate));
+    }
+    EXPECT_EQ(W().Title(), kOutOfMemoryTitle);
+    EXPECT_TRUE(TUndoSnapshot(D()) == before);
+    EXPECT_TRUE(W().BlockDefined) << "the block stays marked";
+    W().Invalidate(true);
+    Settle();
+    EXPECT_EQ(W().Title(), kProgramTitle);
+    {
+        TAllocationFailureScope fail(0, -1);
+        ASSERT_TRUE(W().ChooseMenuItem(cmBlockCopy));
+    }
+    EXPECT_EQ(W().Title(), kOutOfMemoryTitle);
+    EXPECT_TRUE(W().BlockBuffer().IsEmpty()) << "no partial buffer";
+    EXPECT_FALSE(BlockMenuEnabled(cmBlockPaste));
+    EXPECT_TRUE(W().BlockDefined);
 }
 
 TEST_F(BlockToolTest, TheBufferSurvivesNewAndPastesByOffsetIntoTheNewDesign) {
