@@ -47,6 +47,7 @@ std::size_t TBlockBuffer::Bytes() const {
 }
 
 TBlockResult TBlockBuffer::Copy(const TDesign& design, const TBlockRange& block) {
+    if (!design.StitchGrid || !design.BackGrid) return TBlockResult::Nothing;
     const TBlockRange r = ClipToDesign(block, design);
     if (r.IsEmpty()) return TBlockResult::Nothing;
     Clear();
