@@ -456,7 +456,7 @@ void TWindowHost::ClientResized(int32_t w, int32_t h) {
     TBitmap resized(w, h, window_.Attr.BackgroundPixel);
     const int32_t cw = std::min(w, screen.Width());
     const int32_t ch = std::min(h, screen.Height());
-    for (int32_t y = 0; y < ch; ++y)
+    for (int32_t y = 0; cw > 0 && y < ch; ++y)
         std::memcpy(resized.Row(y), screen.Row(y), cw);
     const int32_t oldW = screen.Width();
     const int32_t oldH = screen.Height();
