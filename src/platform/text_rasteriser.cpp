@@ -65,15 +65,15 @@ struct TResolvedFont {
     int Height = 0;
 };
 
-QFont BaseFont(const TFontSpec& spec) {
-    QFont font(QString::fromStdString(spec.FaceName));
+QFont BaseFont(const TFontSpec& desc) {
+    QFont font(QString::fromStdString(desc.FaceName));
     font.setStyleStrategy(QFont::NoAntialias);
     font.setKerning(false); // extents add up character by character, as GDI's
-    const int weight = spec.Weight <= 0 ? 400 : std::clamp(spec.Weight, 1, 1000);
+    const int weight = desc.Weight <= 0 ? 400 : std::clamp(desc.Weight, 1, 1000);
     font.setWeight(QFont::Weight(weight));
-    font.setItalic(spec.Italic);
-    font.setUnderline(spec.Underline);
-    font.setStrikeOut(spec.StrikeOut);
+    font.setItalic(desc.Italic);
+    font.setUnderline(desc.Underline);
+    font.setStrikeOut(desc.StrikeOut);
     return font;
 }
 
@@ -82,19 +82,19 @@ int CellHeight(const QFont& font) {
     return m.ascent() + m.descent();
 }
 
-TResolvedFont ResolveFont(const TFontSpec& spec) {
+TResolvedFont ResolveFont(const TFontSpec& desc) {
     TResolvedFont r;
-    r.Spec = spec;
-    QFont font = BaseFont(spec);
+    r.Spec = desc;
+    QFont font = BaseFont(desc);
     constexpr int kDefaultCharacterHeight = 16;
     constexpr int kMaxPixels = 4000;
     int pixels = kDefaultCharacterHeight;
-    if (spec.Height < 0) {
-        pixels = std::min(-int64_t(spec.Height), int64_t(kMaxPixels));
-    } else if (spec.Height > 0) {
+    if (desc.Height < 0) {
+        pixels = std::min(-int64_t(desc.Height), int64_t(kMaxPixels));
+    } else if (desc.Height > 0) {
         // A cell height: the largest character height whose ascent + descent
         // still fits, found from an estimate at a large reference size.
-        const int target = std::min(spec.Height, kMaxPixels);
+        const int target = std::min(desc.Height, kMaxPixels);
         font.setPixelSize(1000);
         const int reference = std::max(1, CellHeight(font));
         pixels = std::max(1, int(std::lround(double(target) * 1000.0 / reference)));
@@ -107,27 +107,27 @@ TResolvedFont ResolveFont(const TFontSpec& spec) {
         }
     }
     font.setPixelSize(pixels);
-    if (spec.Width > 0) {
+    if (desc.Width > 0) {
         const int average = QFontMetrics(font).averageCharWidth();
         if (average > 0) {
-            const double stretch = std::round(100.0 * spec.Width / average);
+            const double stretch = std::round(100.0 * desc.Width / average);
             font.setStretch(int(std::clamp(stretch, 1.0, 4000.0)));
         }
     }
     const QFontMetrics metrics(font);
     r.Font = font;
     r.Ascent = metrics.ascent();
-    r.Height = spec.Height > 0 ? spec.Height : metrics.ascent() + metrics.descent();
+    r.Height = desc.Height > 0 ? desc.Height : metrics.ascent() + metrics.descent();
     return r;
 }
 
 // Fitting a font to a box measures the same few fonts many times over.
-const TResolvedFont& CachedFont(const TFontSpec& spec) {
+const TResolvedFont& CachedFont(const TFontSpec& desc) {
     static std::deque<TResolvedFont> cache;
     for (const TResolvedFont& r : cache)
-        if (r.Spec == spec) return r;
+        if (r.Spec == desc) return r;
     if (cache.size() >= 16) cache.pop_back();
-    cache.push_front(ResolveFont(spec));
+    cache.push_front(ResolveFont(desc));
     return cache.front();
 }
 

@@ -492,29 +492,29 @@ void KeyedCopyRow(uint8_t* d, const uint8_t* s, int32_t n, uint8_t key) {
 }
 
 // Draws one destination row segment d[0..n) from gathered source pixels s.
-void DrawRow(uint8_t* d, const uint8_t* s, int32_t n, const TBlitSpec& spec, uint8_t* scratch) {
-    if (spec.Kind == ESourceKind::Colour) {
-        if (!spec.Keyed) {
-            BlendRow(d, s, n, spec.Rop);
+void DrawRow(uint8_t* d, const uint8_t* s, int32_t n, const TBlitSpec& desc, uint8_t* scratch) {
+    if (desc.Kind == ESourceKind::Colour) {
+        if (!desc.Keyed) {
+            BlendRow(d, s, n, desc.Rop);
             return;
         }
-        KeyedCopyRow(d, s, n, spec.Key);
+        KeyedCopyRow(d, s, n, desc.Key);
         return;
     }
-    switch (spec.MonoMode) {
+    switch (desc.MonoMode) {
     case EMonoMode::Opaque: {
-        const uint8_t one = spec.One, zero = spec.Zero;
+        const uint8_t one = desc.One, zero = desc.Zero;
         for (int32_t i = 0; i < n; ++i) scratch[i] = s[i] ? one : zero;
-        BlendRow(d, scratch, n, spec.Rop);
+        BlendRow(d, scratch, n, desc.Rop);
         return;
     }
     case EMonoMode::OnesOnly:
         for (int32_t i = 0; i < n; ++i)
-            if (s[i]) d[i] = BlendPixel(d[i], spec.One, spec.Rop);
+            if (s[i]) d[i] = BlendPixel(d[i], desc.One, desc.Rop);
         return;
     case EMonoMode::ZerosOnly:
         for (int32_t i = 0; i < n; ++i)
-            if (!s[i]) d[i] = BlendPixel(d[i], spec.Zero, spec.Rop);
+            if (!s[i]) d[i] = BlendPixel(d[i], desc.Zero, desc.Rop);
         return;
     }
 }
@@ -578,16 +578,16 @@ void ValidRange(int64_t so, int64_t s, int64_t w, int64_t limit, int64_t& i0, in
 
 void Blit(TBitmap& target, const TRect& clip, int64_t dx, int64_t dy, int64_t w, int64_t h,
           const TBitmap& src, int64_t sx, int64_t sy, int64_t sw, int64_t sh,
-          const TBlitSpec& spec) {
+          const TBlitSpec& desc) {
     if (w <= 0 || h <= 0 || clip.IsEmpty()) return;
     // Destination offsets inside the clip.
     int64_t i0 = std::max<int64_t>(0, clip.Left - dx), i1 = std::min<int64_t>(w, clip.Right - dx);
     int64_t j0 = std::max<int64_t>(0, clip.Top - dy), j1 = std::min<int64_t>(h, clip.Bottom - dy);
     if (i0 >= i1 || j0 >= j1) return;
 
-    if (spec.Kind == ESourceKind::Colour && !RopNeedsSource(spec.Rop)) {
+    if (desc.Kind == ESourceKind::Colour && !RopNeedsSource(desc.Rop)) {
         for (int64_t j = j0; j < j1; ++j)
-            BlendRow(target.Row(int32_t(dy + j)) + (dx + i0), nullptr, int32_t(i1 - i0), spec.Rop);
+            BlendRow(target.Row(int32_t(dy + j)) + (dx + i0), nullptr, int32_t(i1 - i0), desc.Rop);
         return;
     }
     if (sw <= 0 || sh <= 0 || src.Empty()) return;
@@ -600,7 +600,7 @@ void Blit(TBitmap& target, const TRect& clip, int64_t dx, int64_t dy, int64_t w,
     // Row buffers on the stack for the usual cell-sized copies.
     TBuffer<int32_t> columnBuffer(identityColumns ? 0 : size_t(n));
     TBuffer<uint8_t> gatheredBuffer(identityColumns ? 0 : size_t(n));
-    TBuffer<uint8_t> scratchBuffer(spec.Kind == ESourceKind::Mono ? size_t(n) : 0);
+    TBuffer<uint8_t> scratchBuffer(desc.Kind == ESourceKind::Mono ? size_t(n) : 0);
     int32_t* columns = columnBuffer.Data();
     uint8_t* gathered = gatheredBuffer.Data();
     if (!identityColumns) {
@@ -621,7 +621,7 @@ void Blit(TBitmap& target, const TRect& clip, int64_t dx, int64_t dy, int64_t w,
             }
             s = gathered;
         }
-        DrawRow(target.Row(int32_t(dy + j)) + (dx + i0), s, n, spec, scratchBuffer.Data());
+        DrawRow(target.Row(int32_t(dy + j)) + (dx + i0), s, n, desc, scratchBuffer.Data());
     }
 }
 
@@ -657,23 +657,23 @@ void TDeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TB
 void TDeviceContext::TransparentBlt(int32_t x, int32_t y, int32_t w, int32_t h,
                                     const TBitmap& src, int32_t sx, int32_t sy,
                                     uint8_t transparent) {
-    TBlitSpec spec;
-    spec.Keyed = true;
-    spec.Key = transparent;
+    TBlitSpec desc;
+    desc.Keyed = true;
+    desc.Key = transparent;
     const TBitmap copy = &src == target_ ? src : TBitmap();
     Blit(*target_, state_.Clip, int64_t(x) - state_.Origin.X, int64_t(y) - state_.Origin.Y, w, h,
-         &src == target_ ? copy : src, sx, sy, w, h, spec);
+         &src == target_ ? copy : src, sx, sy, w, h, desc);
 }
 
 void TDeviceContext::StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& src,
                                 int32_t sx, int32_t sy, int32_t sw, int32_t sh, ERop rop) {
-    TBlitSpec spec;
-    spec.Rop = rop;
+    TBlitSpec desc;
+    desc.Rop = rop;
     // Reading and writing one bitmap: read from a snapshot so overlapping
     // areas copy correctly.
     const TBitmap copy = (&src == target_ && RopNeedsSource(rop)) ? src : TBitmap();
     Blit(*target_, state_.Clip, int64_t(x) - state_.Origin.X, int64_t(y) - state_.Origin.Y, w, h,
-         &src == target_ ? copy : src, sx, sy, sw, sh, spec);
+         &src == target_ ? copy : src, sx, sy, sw, sh, desc);
 }
 
 void TDeviceContext::MonoBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& mono,
@@ -685,15 +685,15 @@ void TDeviceContext::MonoBlt(int32_t x, int32_t y, int32_t w, int32_t h, const T
 void TDeviceContext::StretchMonoBlt(int32_t x, int32_t y, int32_t w, int32_t h,
                                     const TBitmap& mono, int32_t sx, int32_t sy, int32_t sw,
                                     int32_t sh, TMonoColours colours, EMonoMode mode, ERop rop) {
-    TBlitSpec spec;
-    spec.Kind = ESourceKind::Mono;
-    spec.Rop = rop;
-    spec.MonoMode = mode;
-    spec.Zero = table_->Resolve(colours.Zero);
-    spec.One = table_->Resolve(colours.One);
+    TBlitSpec desc;
+    desc.Kind = ESourceKind::Mono;
+    desc.Rop = rop;
+    desc.MonoMode = mode;
+    desc.Zero = table_->Resolve(colours.Zero);
+    desc.One = table_->Resolve(colours.One);
     const TBitmap copy = &mono == target_ ? mono : TBitmap();
     Blit(*target_, state_.Clip, int64_t(x) - state_.Origin.X, int64_t(y) - state_.Origin.Y, w, h,
-         &mono == target_ ? copy : mono, sx, sy, sw, sh, spec);
+         &mono == target_ ? copy : mono, sx, sy, sw, sh, desc);
 }
 
 void TDeviceContext::DrawMonoBitmap(int32_t x, int32_t y, const TBitmap& mono, TColour ink,
