@@ -40,25 +40,6 @@ Qt::Alignment AlignmentOf(TTextAlign align) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-TScrollCode ScrollCodeOfAction(int action) {
-    switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-        return SB_LINEUP;
-    case QAbstractSlider::SliderSingleStepAdd:
-        return SB_LINEDOWN;
-    case QAbstractSlider::SliderPageStepSub:
-        return SB_PAGEUP;
-    case QAbstractSlider::SliderPageStepAdd:
-        return SB_PAGEDOWN;
-    case QAbstractSlider::SliderToMinimum:
-        return SB_TOP;
-    case QAbstractSlider::SliderToMaximum:
-        return SB_BOTTOM;
-    default:
-        return SB_THUMBTRACK;
-    }
-}
-
 // An owner-drawn control: shows its bitmap; a click is a button click.
 class TOwnerDrawView : public TScreenView {
 public:
@@ -294,7 +275,7 @@ QWidget* TDialogHost::MakeControl(TControl& control, const QRect& pixels) {
             s->setValue(s->sliderPosition());
             if (!Suppress) {
                 TDispatch dispatch;
-                dialog_.ScrollBar(id, ScrollCodeOfAction(action), s->value());
+                dialog_.ScrollBar(id, ScrollCodeOfSliderAction(action), s->value());
             }
         });
         QObject::connect(s, &QAbstractSlider::sliderReleased, s, [this, s, id]() {

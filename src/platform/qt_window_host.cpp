@@ -41,7 +41,9 @@ public:
     int64_t LParam;
 };
 
-TScrollCode ScrollCodeOf(int action) {
+} // namespace
+
+TScrollCode ScrollCodeOfSliderAction(int action) {
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub:
         return SB_LINEUP;
@@ -59,8 +61,6 @@ TScrollCode ScrollCodeOf(int action) {
         return SB_THUMBTRACK;
     }
 }
-
-} // namespace
 
 QEvent* MakeMouseMessageEvent(TMouseMessage msg, QPoint point, uint32_t keys, bool synthetic) {
     return new TMouseMessageEvent(msg, point, keys, synthetic);
@@ -351,7 +351,7 @@ void TWindowHost::WireScrollBar(QScrollBar* bar, TScrollBarSide side) {
     ApplyScrollRange(side);
     QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar, side](int action) {
         if (action == QAbstractSlider::SliderNoAction) return;
-        const TScrollCode code = ScrollCodeOf(action);
+        const TScrollCode code = ScrollCodeOfSliderAction(action);
         int32_t pos = bar->sliderPosition();
         if (code != SB_THUMBTRACK) {
             // The bar does not move by itself: the window sets the position.

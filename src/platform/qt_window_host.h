@@ -125,4 +125,7 @@ private:
 
 Qt::CursorShape QtCursorOf(TCursorShape shape);
 
+// The scroll code of a QAbstractSlider action (a SliderAction value).
+TScrollCode ScrollCodeOfSliderAction(int action);
+
 } // namespace lw
