@@ -15,12 +15,18 @@ namespace {
 constexpr TColour kBlack = RgbColour(0, 0, 0);
 // Cells are visited in bands of rows, column by column inside a band: the
 // stitch grid keeps each column in one run, so a band's cells of one column
-// lie together, while the screen rows of a band stay in the cache. Faces and
-// back stitches of different cells never overlap, so the order does not
-// change the picture.
+// lie together, while the screen rows of a band stay in the cache. Faces,
+// their right grid pixels and back stitches of different cells never
+// overlap (a cell's strokes stay on its face and the grid pixels right of
+// it), so the order does not change the picture.
 constexpr size_t kBandScreenBytes = size_t{96} << 10;
 constexpr int32_t kMaxBandRows = 64;
 constexpr int32_t kPrefetchColumns = 4;
+// Cells up to this width and one more face rows keep their back-stitch
+// stamps as row masks of 8 bytes.
+constexpr int32_t kMaxMaskCellWidth = 8;
+constexpr int32_t kMaxMaskRows = 16;
+constexpr size_t kTileBlockWords = size_t{8} << 10;
 
 // Copies n bytes for the short rows of cell faces without a library call.
 inline void CopyRow(uint8_t* d, const uint8_t* s, int32_t n) {
@@ -61,12 +67,75 @@ inline void FillRow(uint8_t* d, uint8_t v, int32_t n) {
     }
 }
 
-// A small direct-mapped table from a cell's three bytes to its face, reset
-// for every paint: random colours make the consecutive-cell reuse rare, and
-// this keeps the lookup to one load without the branches of the store.
+// Copies one face row of a width known when compiled (0: n at run time).
+template <int kW> inline void CopyFaceRow(uint8_t* d, const uint8_t* s, int32_t n) {
+    if constexpr (kW == 1) {
+        *d = *s;
+    } else if constexpr (kW == 3) {
+        std::memcpy(d, s, 2);
+        d[2] = s[2];
+    } else if constexpr (kW == 5) {
+        std::memcpy(d, s, 4);
+        d[4] = s[4];
+    } else if constexpr (kW == 7) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + 3, s + 3, 4);
+    } else if constexpr (kW == 11) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + 7, s + 7, 4);
+    } else {
+        CopyRow(d, s, n);
+    }
+}
+
+// A small direct-mapped table from a cell's three bytes to its face, for
+// the cells of two colours, which the table by key does not hold.
 constexpr uint32_t kFaceHashSize = 4096;
 inline uint32_t FaceHash(uint32_t key) {
     return (key * 2654435761u) >> 20;
+}
+
+// The index of a cell value in the tables by value: upper, lower and
+// diagonal != 0 in 17 bits.
+inline uint32_t FaceKey(uint32_t value) {
+    // Diagonals are 0 or 1 but for damaged data: the low bit, and only for
+    // other values a test of all of them.
+    uint32_t key = value & 0x1FFFFu;
+    if (value & 0xFE0000u) [[unlikely]]
+        key = (value & 0xFFFFu) | 0x10000u;
+    return key;
+}
+
+// Rows of cells per band: the screen rows of a band stay in the cache while
+// the band is drawn column by column.
+int32_t BandRows(ptrdiff_t stride, int32_t cellH) {
+    return std::clamp<int32_t>(
+        static_cast<int32_t>(kBandScreenBytes / (static_cast<size_t>(stride) * size_t(cellH))), 1,
+        kMaxBandRows);
+}
+
+// Screen bytes as words, in memory order whatever the machine's byte order:
+// two bytes; byte `at` of eight set to v; bytes from..to-1 of eight set.
+inline uint16_t BytePair(uint8_t first, uint8_t second) {
+    const uint8_t bytes[2] = {first, second};
+    uint16_t v;
+    std::memcpy(&v, bytes, 2);
+    return v;
+}
+inline uint64_t ByteAt(int32_t at, uint8_t v) {
+    uint8_t bytes[8] = {};
+    bytes[at] = v;
+    uint64_t w;
+    std::memcpy(&w, bytes, 8);
+    return w;
+}
+inline uint64_t ByteSpan(int32_t from, int32_t to) {
+    uint8_t bytes[8] = {};
+    for (int32_t i = from; i < to; ++i)
+        bytes[i] = 0xFF;
+    uint64_t w;
+    std::memcpy(&w, bytes, 8);
+    return w;
 }
 
 } // namespace
@@ -105,17 +174,17 @@ void TGridPainter::Paint(TDeviceContext& dc, const TRect& paint) {
     dc.SetDrawMode(EDrawMode::Copy);
     const TDcState clipped = dc.State();
 
-    const TCellRange cells = CellRangeFor(paint);
-    if (view_.GridVisible) DrawGridLines(dc, GridRangeFor(paint));
+    const TCellPlan plan = PlanCells(dc, CellRangeFor(paint));
+    if (view_.GridVisible) DrawGridLinesAround(dc, GridRangeFor(paint), plan.Skip);
     if (!view_.MouseBusy) {
         // The marks are drawn on the window as a whole, not only in the paint.
         dc.SetState(saved);
         DrawCentreMarks(dc, design_, view_);
         dc.SetState(clipped);
     }
-    PaintCells(dc, cells);
+    PaintCells(dc, plan);
     if (Hooks.DrawObjects) {
-        Hooks.DrawObjects(dc, cells);
+        Hooks.DrawObjects(dc, plan.Range);
         dc.SetState(clipped);
     }
     if (Hooks.DrawBackLines) {
@@ -129,6 +198,11 @@ void TGridPainter::Paint(TDeviceContext& dc, const TRect& paint) {
 }
 
 void TGridPainter::DrawGridLines(TDeviceContext& dc, const TCellRange& lines) {
+    DrawGridLinesAround(dc, lines, {});
+}
+
+void TGridPainter::DrawGridLinesAround(TDeviceContext& dc, const TCellRange& lines,
+                                       const TGridSkip& skip) {
     if (lines.Empty()) return;
     // 1-pixel solid lines in copy mode, written straight into the target row
     // by row: the same pixels as LineTo gives, without a call per pixel.
@@ -139,6 +213,16 @@ void TGridPainter::DrawGridLines(TDeviceContext& dc, const TCellRange& lines) {
     if (clip.IsEmpty()) return;
     const TPoint o = dc.Origin();
 
+    // Horizontal lines from the left window strip (document x 0) to the right
+    // of LastColumn, the end excluded; drawn after the vertical ones, so that
+    // on their rows the vertical lines matter only outside them.
+    const int32_t hLeft = std::max(clip.Left, -view_.ScrollPixelsX() - o.X);
+    const int32_t hRight = std::min(clip.Right, view_.WindowX(lines.LastColumn + 1) - o.X);
+    const bool horizontals = hLeft < hRight;
+    const int32_t hFirst = view_.WindowY(lines.FirstRow) - o.Y;
+    const int32_t hLast = view_.WindowY(lines.LastRow + 1) - o.Y;
+    const int32_t ch = view_.CellHeight;
+
     // Vertical lines from the top of the design (document y 0) to the bottom
     // of LastRow, the end excluded.
     const int32_t vTop = std::max(clip.Top, view_.WindowY(0) - o.Y);
@@ -147,26 +231,44 @@ void TGridPainter::DrawGridLines(TDeviceContext& dc, const TCellRange& lines) {
         int32_t X;
         uint8_t Pixel;
     };
-    std::vector<TVertical> verticals;
+    std::vector<TVertical> verticals, besideHorizontal, besideSkip;
     verticals.reserve(static_cast<size_t>(lines.LastColumn - lines.FirstColumn + 2));
     for (int32_t i = lines.FirstColumn; i <= lines.LastColumn + 1; ++i) {
         const int32_t x = view_.WindowX(i) - o.X;
-        if (x >= clip.Left && x < clip.Right) verticals.push_back({x, i % 10 == 0 ? bold : thin});
+        if (x < clip.Left || x >= clip.Right) continue;
+        const TVertical v{x, i % 10 == 0 ? bold : thin};
+        verticals.push_back(v);
+        if (!horizontals || x < hLeft || x >= hRight) besideHorizontal.push_back(v);
+        if (x < skip.Left || x > skip.Right) besideSkip.push_back(v);
     }
-    if (!verticals.empty() && view_.CellWidth <= 8 && vTop < vBottom) {
+    if (!verticals.empty() && vTop < vBottom) {
         // Dense lines: blend each row with a mask, eight pixels at a time.
+        const bool dense = view_.CellWidth <= 8;
         const int32_t x0 = verticals.front().X, n = verticals.back().X - x0 + 1;
-        const size_t words = (static_cast<size_t>(n) + 7) / 8;
+        const size_t words = dense ? (static_cast<size_t>(n) + 7) / 8 : 0;
         std::vector<uint64_t> keep(words, ~uint64_t{0}), put(words, 0);
         auto* keepBytes = reinterpret_cast<uint8_t*>(keep.data());
         auto* putBytes = reinterpret_cast<uint8_t*>(put.data());
-        for (const TVertical& v : verticals) {
-            keepBytes[v.X - x0] = 0;
-            putBytes[v.X - x0] = v.Pixel;
+        if (dense) {
+            for (const TVertical& v : verticals) {
+                keepBytes[v.X - x0] = 0;
+                putBytes[v.X - x0] = v.Pixel;
+            }
         }
         const size_t whole = static_cast<size_t>(n) / 8;
         for (int32_t y = vTop; y < vBottom; ++y) {
-            uint8_t* row = target.Row(y) + x0;
+            uint8_t* row = target.Row(y);
+            const std::vector<TVertical>* few = nullptr;
+            if (horizontals && y >= hFirst && y <= hLast && (y - hFirst) % ch == 0)
+                few = &besideHorizontal;
+            else if (y >= skip.Top && y < skip.Bottom)
+                few = &besideSkip;
+            if (few || !dense) {
+                for (const TVertical& v : few ? *few : verticals)
+                    row[v.X] = v.Pixel;
+                continue;
+            }
+            row += x0;
             for (size_t w = 0; w < whole; ++w) {
                 uint64_t pixels;
                 std::memcpy(&pixels, row + 8 * w, 8);
@@ -176,19 +278,9 @@ void TGridPainter::DrawGridLines(TDeviceContext& dc, const TCellRange& lines) {
             for (size_t i = whole * 8; i < static_cast<size_t>(n); ++i)
                 row[i] = static_cast<uint8_t>((row[i] & keepBytes[i]) | putBytes[i]);
         }
-    } else if (!verticals.empty()) {
-        for (int32_t y = vTop; y < vBottom; ++y) {
-            uint8_t* row = target.Row(y);
-            for (const TVertical& v : verticals)
-                row[v.X] = v.Pixel;
-        }
     }
 
-    // Horizontal lines from the left window strip (document x 0) to the right
-    // of LastColumn, the end excluded; drawn after the vertical ones.
-    const int32_t hLeft = std::max(clip.Left, -view_.ScrollPixelsX() - o.X);
-    const int32_t hRight = std::min(clip.Right, view_.WindowX(lines.LastColumn + 1) - o.X);
-    if (hLeft >= hRight) return;
+    if (!horizontals) return;
     for (int32_t j = lines.FirstRow; j <= lines.LastRow + 1; ++j) {
         const int32_t y = view_.WindowY(j) - o.Y;
         if (y < clip.Top || y >= clip.Bottom) continue;
@@ -252,12 +344,10 @@ void TGridPainter::BuildStamps() {
     const int32_t room = BackStitchPenWidth(view_) + 2;
     const int32_t w = stampWidth_ + 2 * room, h = stampHeight_ + 2 * room;
     stampUnion_ = {};
-    tinyStamps_ = stampWidth_ == 2 && stampHeight_ == 2;
     for (int mask = 0; mask < 16; ++mask) {
         TStamp& stamp = stamps_[mask];
         stamp.Spans.clear();
         stamp.Bounds = {};
-        tinyStamp_[mask] = 0;
         if (mask == 0) continue;
         TBitmap scratch(w, h, 0);
         TDeviceContext sdc(scratch);
@@ -276,18 +366,27 @@ void TGridPainter::BuildStamps() {
                 const TSpan span{y - room, x - room, end - room};
                 stamp.Spans.push_back(span);
                 stamp.Bounds = stamp.Bounds.Union({span.X0, span.Dy, span.X1, span.Dy + 1});
-                for (int32_t px = span.X0; px < span.X1; ++px) {
-                    if (span.Dy == 1 && px == 1)
-                        tinyStamp_[mask] |= 1;
-                    else if (span.Dy == 1 && px == 2)
-                        tinyStamp_[mask] |= 2;
-                    else
-                        tinyStamps_ = false;
-                }
                 x = end;
             }
         }
         stampUnion_ = stampUnion_.Union(stamp.Bounds);
+    }
+
+    // Row masks, when every stroke stays on the face rows, between the
+    // face's first column and the grid pixel right of it.
+    rowStamps_.clear();
+    const TRect& u = stampUnion_;
+    const int32_t rows = stampHeight_ - 1;
+    if (stampWidth_ > kMaxMaskCellWidth || rows < 1 || rows > kMaxMaskRows) return;
+    if (!u.IsEmpty() &&
+        (u.Left < 1 || u.Right > stampWidth_ + 1 || u.Top < 1 || u.Bottom > stampHeight_))
+        return;
+    rowStamps_.assign(size_t{16} * size_t(rows), 0);
+    for (int mask = 1; mask < 16; ++mask) {
+        for (const TSpan& span : stamps_[mask].Spans) {
+            uint64_t& word = rowStamps_[size_t(mask) * size_t(rows) + size_t(span.Dy - 1)];
+            word |= ByteSpan(span.X0 - 1, span.X1 - 1);
+        }
     }
 }
 
@@ -304,7 +403,7 @@ struct TGridPainter::TCellLoop {
     size_t Column, BackColumn;
     int32_t Left0, Top0; // device position of cell (0, 0)'s corner
     int32_t CellW, CellH, FaceW, FaceH;
-    uint8_t Black;
+    uint8_t Black, Thin; // back stitches and bold grid lines; thin grid lines
     bool Symbols;
     const TSpanOffset* Spans; // spanOffsets_
     const TStamp* Stamps;     // stamps_
@@ -320,6 +419,8 @@ struct TGridPainter::TCellLoop {
     uint8_t Mask(int32_t x, int32_t y) const {
         return BackBase[static_cast<size_t>(x) * BackColumn + y];
     }
+    // The pixel of the grid line at column boundary i.
+    uint8_t LinePixel(int32_t i) const { return i % 10 == 0 ? Black : Thin; }
     void Strokes(uint8_t* corner, uint8_t mask) const {
         const TStamp& stamp = Stamps[mask & 15];
         for (uint32_t i = stamp.First; i < stamp.End; ++i)
@@ -335,6 +436,17 @@ void TGridPainter::CopyFaceClipped(const TCellLoop& loop, const uint8_t* pixels,
     uint8_t* d = loop.Screen + static_cast<ptrdiff_t>(r.Top) * loop.Stride + r.Left;
     for (int32_t row = r.Top; row < r.Bottom; ++row, pixels += stride, d += loop.Stride)
         std::memcpy(d, pixels, static_cast<size_t>(r.Width()));
+}
+
+void TGridPainter::CheckGeneration() {
+    if (haveGeneration_ && generation_ == cells_.FaceGeneration()) return;
+    generation_ = cells_.FaceGeneration();
+    haveGeneration_ = true;
+    faceHash_.assign(kFaceHashSize, {0xFFFFFFFFu, nullptr});
+    byKey_.clear();
+    facePairs_.clear();
+    tileBlocks_.clear();
+    tileBlockUsed_ = 0;
 }
 
 // The faces of cells outside the small table, and faces not made yet. A face
@@ -375,6 +487,22 @@ const uint8_t* TGridPainter::LookupFace(const TCellLoop& loop, uint32_t value, i
     return face ? face : SlowFace(loop, value, x, y);
 }
 
+const uint64_t* TGridPainter::MakeTile(const uint8_t* face, int32_t faceW, int32_t faceH) {
+    const size_t words = static_cast<size_t>(faceH);
+    if (tileBlocks_.empty() || tileBlockUsed_ + words > kTileBlockWords) {
+        tileBlocks_.push_back(std::make_unique<uint64_t[]>(std::max(kTileBlockWords, words)));
+        tileBlockUsed_ = 0;
+    }
+    uint64_t* tile = tileBlocks_.back().get() + tileBlockUsed_;
+    tileBlockUsed_ += words;
+    for (int32_t r = 0; r < faceH; ++r) {
+        uint8_t bytes[8] = {};
+        std::memcpy(bytes, face + static_cast<ptrdiff_t>(r) * faceW, static_cast<size_t>(faceW));
+        std::memcpy(&tile[r], bytes, 8);
+    }
+    return tile;
+}
+
 // A cell whose face or strokes may cross the clip: everything clipped.
 void TGridPainter::PaintEdgeCell(const TCellLoop& loop, int32_t x, int32_t y) {
     // Device position of the corner, which may lie outside the screen.
@@ -391,12 +519,63 @@ void TGridPainter::PaintEdgeCell(const TCellLoop& loop, int32_t x, int32_t y) {
         DrawBackStitches(*loop.Dc, x, y);
 }
 
-void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
+TGridPainter::TCellPlan TGridPainter::PlanCells(const TDeviceContext& dc, const TCellRange& range) {
+    TCellPlan plan;
+    plan.Range = range;
+    plan.Inner = {range.FirstColumn, range.FirstRow, range.FirstColumn - 1, range.FirstRow - 1};
+    const TRect clip = dc.ClipRect();
+    if (range.Empty() || clip.IsEmpty()) return plan;
+    BuildStamps();
+    const int32_t cw = view_.CellWidth, ch = view_.CellHeight;
+    const bool symbols = view_.SymbolView;
+    const int32_t faceW = symbols ? std::min(cw, ch) - 1 : cw - 1;
+    const int32_t faceH = symbols ? faceW : ch - 1;
+    if (faceW < 1 || faceH < 1) return plan;
+    const TPoint o = dc.Origin();
+    // The inner cells of narrow faces write their right grid pixels when
+    // those are plain grid lines by then. The centre marks drawn in between
+    // erase themselves with the grid's own pens on their own lines; only
+    // when a mark lies outside the window or the design does its erasing
+    // line move to the window's edge (-1) or the design's (see
+    // DrawCentreMarks), where it must not cross the faces' rows or columns.
+    bool plainLines = view_.MouseBusy;
+    if (!plainLines && !view_.CentreMarksVisible) {
+        const int32_t markX = view_.WindowX(view_.CentreX), markY = view_.WindowY(view_.CentreY);
+        const bool column = markX >= 0 ? view_.CentreX <= design_.DesignWidth : o.X >= 0;
+        const bool row = markY >= 0 || o.Y >= 0; // beyond the bottom it is a grid row
+        plainLines = column && row;
+    }
+    plan.FusedGrid = view_.GridVisible && !symbols && plainLines && !rowStamps_.empty() &&
+                     (cw == 2 || cw == 4 || cw == 6 || cw == 8);
+    const int32_t left0 = view_.WindowX(0) - o.X, top0 = view_.WindowY(0) - o.Y;
+    TRect reach = TRect{1, 1, 1 + faceW, 1 + faceH}.Union(stampUnion_);
+    if (plan.FusedGrid) reach = reach.Union({cw, 1, cw + 1, ch});
+    TCellRange inner;
+    inner.FirstColumn =
+        std::max(range.FirstColumn, -FloorDiv(-(clip.Left - reach.Left - left0), cw));
+    inner.LastColumn = std::min(range.LastColumn, FloorDiv(clip.Right - reach.Right - left0, cw));
+    inner.FirstRow = std::max(range.FirstRow, -FloorDiv(-(clip.Top - reach.Top - top0), ch));
+    inner.LastRow = std::min(range.LastRow, FloorDiv(clip.Bottom - reach.Bottom - top0, ch));
+    if (inner.Empty()) {
+        plan.FusedGrid = false;
+        return plan;
+    }
+    plan.Inner = inner;
+    if (plan.FusedGrid)
+        plan.Skip = {top0 + inner.FirstRow * ch + 1, top0 + (inner.LastRow + 1) * ch,
+                     left0 + (inner.FirstColumn + 1) * cw, left0 + (inner.LastColumn + 1) * cw};
+    return plan;
+}
+
+void TGridPainter::PaintCells(TDeviceContext& dc, const TCellPlan& plan) {
+    const TCellRange& range = plan.Range;
     if (range.Empty()) return;
     const TRect clip = dc.ClipRect();
     if (clip.IsEmpty()) return;
     BuildStamps();
     cells_.BeginPaint();
+    CheckGeneration();
+    symbolKnown_.fill(false);
 
     // A rising stroke starts on its cell's right grid line, which belongs to
     // the next column: a paint whose first column is that next one draws it
@@ -435,11 +614,10 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
                          faceW,
                          faceH,
                          dc.Table().Resolve(kBlack),
+                         dc.Table().Resolve(PaletteIndex(219)),
                          symbols,
                          spanOffsets_.data(),
                          stamps_.data()};
-    faceHash_.assign(kFaceHashSize, {0xFFFFFFFFu, nullptr});
-    symbolKnown_.fill(false);
     if (faceW < 1 || faceH < 1) {
         // No face to draw: only the strokes.
         for (int32_t y = range.FirstRow; y <= range.LastRow; ++y)
@@ -448,20 +626,7 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
         return;
     }
 
-    // The inner cells: their faces and any strokes lie inside the clip, so
-    // they are drawn without clipping; the cells around them are clipped one
-    // by one.
-    const TRect reach = TRect{1, 1, 1 + faceW, 1 + faceH}.Union(stampUnion_);
-    TCellRange inner;
-    inner.FirstColumn =
-        std::max(range.FirstColumn, -FloorDiv(-(clip.Left - reach.Left - loop.Left0), cw));
-    inner.LastColumn =
-        std::min(range.LastColumn, FloorDiv(clip.Right - reach.Right - loop.Left0, cw));
-    inner.FirstRow = std::max(range.FirstRow, -FloorDiv(-(clip.Top - reach.Top - loop.Top0), ch));
-    inner.LastRow = std::min(range.LastRow, FloorDiv(clip.Bottom - reach.Bottom - loop.Top0, ch));
-    if (inner.Empty())
-        inner = {range.FirstColumn, range.FirstRow, range.FirstColumn - 1, range.FirstRow - 1};
-
+    const TCellRange& inner = plan.Inner;
     for (int32_t y = range.FirstRow; y <= range.LastRow; ++y) {
         const bool innerRow = y >= inner.FirstRow && y <= inner.LastRow;
         for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
@@ -475,160 +640,272 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellRange& range) {
     if (inner.Empty()) return;
 
     if (symbols) {
-        PaintInner<0, true>(loop, inner);
+        PaintInner<0, 0, true>(loop, inner);
         return;
     }
-    if (faceW == 1 && faceH == 1) {
-        PaintInnerOnePixel(loop, inner);
+    if (cw == 2 && ch == 2 && !rowStamps_.empty()) {
+        PaintInnerPairs(loop, inner, plan.FusedGrid);
         return;
     }
+    const bool square = faceW == faceH;
+    if (plan.FusedGrid) {
+        switch (cw) {
+        case 2:
+            PaintInnerUnits<2, 0>(loop, inner);
+            return;
+        case 4:
+            square ? PaintInnerUnits<4, 3>(loop, inner) : PaintInnerUnits<4, 0>(loop, inner);
+            return;
+        case 6:
+            square ? PaintInnerUnits<6, 5>(loop, inner) : PaintInnerUnits<6, 0>(loop, inner);
+            return;
+        case 8:
+            square ? PaintInnerUnits<8, 7>(loop, inner) : PaintInnerUnits<8, 0>(loop, inner);
+            return;
+        default:
+            break;
+        }
+    }
+    // Faces of the square cells of each zoom with their sizes fixed when
+    // compiled; other aspect ratios with their height at run time.
     switch (faceW) {
+    case 1:
+        square ? PaintInner<1, 1, false>(loop, inner) : PaintInner<1, 0, false>(loop, inner);
+        break;
     case 3:
-        PaintInner<3, false>(loop, inner);
+        square ? PaintInner<3, 3, false>(loop, inner) : PaintInner<3, 0, false>(loop, inner);
         break;
     case 5:
-        PaintInner<5, false>(loop, inner);
+        square ? PaintInner<5, 5, false>(loop, inner) : PaintInner<5, 0, false>(loop, inner);
         break;
     case 7:
-        PaintInner<7, false>(loop, inner);
+        square ? PaintInner<7, 7, false>(loop, inner) : PaintInner<7, 0, false>(loop, inner);
         break;
     case 11:
-        PaintInner<11, false>(loop, inner);
+        PaintInner<11, 0, false>(loop, inner);
         break;
     default:
-        PaintInner<0, false>(loop, inner);
+        PaintInner<0, 0, false>(loop, inner);
         break;
     }
 }
 
-namespace {
-
-// Copies one face row of a width known when compiled (0: n at run time).
-template <int kW> inline void CopyFaceRow(uint8_t* d, const uint8_t* s, int32_t n) {
-    if constexpr (kW == 1) {
-        *d = *s;
-    } else if constexpr (kW == 3) {
-        std::memcpy(d, s, 2);
-        d[2] = s[2];
-    } else if constexpr (kW == 5) {
-        std::memcpy(d, s, 4);
-        d[4] = s[4];
-    } else if constexpr (kW == 7) {
-        std::memcpy(d, s, 4);
-        std::memcpy(d + 3, s + 3, 4);
-    } else if constexpr (kW == 11) {
-        std::memcpy(d, s, 8);
-        std::memcpy(d + 7, s + 7, 4);
-    } else {
-        CopyRow(d, s, n);
-    }
-}
-
-// Rows of cells per band: the screen rows of a band stay in the cache while
-// the band is drawn column by column.
-int32_t BandRows(ptrdiff_t stride, int32_t cellH) {
-    return std::clamp<int32_t>(
-        static_cast<int32_t>(kBandScreenBytes / (static_cast<size_t>(stride) * size_t(cellH))), 1,
-        kMaxBandRows);
-}
-
-} // namespace
-
-template <int kFaceW, bool kSymbols>
+template <int kFaceW, int kFaceH, bool kSymbols>
 void TGridPainter::PaintInner(const TCellLoop loop, const TCellRange inner) {
-    const int32_t faceW = kFaceW ? kFaceW : loop.FaceW, faceH = loop.FaceH;
+    const int32_t faceW = kFaceW ? kFaceW : loop.FaceW, faceH = kFaceH ? kFaceH : loop.FaceH;
     const ptrdiff_t stride = loop.Stride;
     const ptrdiff_t down = stride * loop.CellH;
-    const uint8_t* const* const small = cells_.SmallFaceTable();
+    if (!kSymbols && (byKey_.empty() || byKeyTiles_)) {
+        byKey_.assign(kFaceKeys, nullptr);
+        byKey_[0] = byKey_[kFaceKeys / 2] = NoFace();
+        byKeyTiles_ = false;
+    }
+    const void** const byKey = byKey_.data();
+    const uint8_t* const none = NoFace();
+    // Strokes by row masks: eight bytes read and written back per face row,
+    // so only where those stay inside the screen's rows.
+    const int32_t maskRows = rowStamps_.empty() ? 0 : loop.CellH - 1;
+    const uint64_t* const rowStamps = rowStamps_.data();
+    const int32_t lastMaskColumn =
+        maskRows > 0 ? FloorDiv(int32_t(stride) - 9 - loop.Left0, loop.CellW) : -1;
+    const uint64_t black = 0x0101010101010101ull * loop.Black;
     const int32_t bandRows = BandRows(stride, loop.CellH);
     for (int32_t bandTop = inner.FirstRow; bandTop <= inner.LastRow; bandTop += bandRows) {
         const int32_t bandBottom = std::min(inner.LastRow, bandTop + bandRows - 1);
+        const int32_t n = bandBottom - bandTop + 1;
         for (int32_t x = inner.FirstColumn; x <= inner.LastColumn; ++x) {
-            const uint8_t* cell = loop.StitchBase + 4 * (x * loop.Column + bandTop);
+            const bool byRows = x <= lastMaskColumn;
+            const uint8_t* cells = loop.StitchBase + 4 * (x * loop.Column + bandTop);
             const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
             // The next columns' cells are far apart in memory: ask for them early.
             if (x + kPrefetchColumns <= inner.LastColumn) {
-                const uint8_t* ahead = cell + 4 * kPrefetchColumns * loop.Column;
-                for (int32_t b = 0; b < 4 * (bandBottom - bandTop + 1); b += 64)
+                const uint8_t* ahead = cells + 4 * kPrefetchColumns * loop.Column;
+                for (int32_t b = 0; b < 4 * n; b += 64)
                     __builtin_prefetch(ahead + b);
                 __builtin_prefetch(backs + kPrefetchColumns * loop.BackColumn);
             }
             uint8_t* corner = loop.Corner(x, bandTop);
-            for (int32_t y = bandTop; y <= bandBottom; ++y, cell += 4, ++backs, corner += down) {
+            for (int32_t i = 0; i < n; ++i, corner += down) {
                 uint32_t value;
-                std::memcpy(&value, cell, 4);
-                const uint8_t upper = uint8_t(value), lower = uint8_t(value >> 8);
-                const uint8_t* face = nullptr;
+                std::memcpy(&value, cells + 4 * i, 4);
+                const uint8_t* face;
                 if constexpr (kSymbols) {
-                    if (upper != 0) face = SymbolFace(loop, upper);
-                } else if ((upper | lower) != 0) {
-                    face = small[TCellImages::SmallFaceIndex(upper, lower, uint8_t(value >> 16))];
-                    if (!face) face = SlowFace(loop, value, x, y);
+                    const uint8_t upper = uint8_t(value);
+                    face = upper != 0 ? SymbolFace(loop, upper) : nullptr;
+                } else {
+                    const uint32_t key = FaceKey(value);
+                    face = static_cast<const uint8_t*>(byKey[key]);
+                    if (!face) [[unlikely]] {
+                        face = LookupFace(loop, value, x, bandTop + i);
+                        // A face the store could not keep is drawn already.
+                        if (face) byKey[key] = face;
+                    }
+                    if (face == none) face = nullptr;
                 }
                 if (face) {
                     uint8_t* d = corner + stride + 1;
+#pragma GCC unroll 12
                     for (int32_t r = 0; r < faceH; ++r, d += stride, face += faceW)
                         CopyFaceRow<kFaceW>(d, face, faceW);
                 }
-                if (const uint8_t mask = *backs) loop.Strokes(corner, mask);
+                const uint8_t mask = backs[i];
+                if (mask == 0) continue;
+                if (byRows) {
+                    // A fixed number of rows, without branches on the mask.
+                    const uint64_t* bits = rowStamps + (mask & 15) * maskRows;
+                    uint8_t* row = corner + stride + 1;
+                    for (int32_t r = 0; r < maskRows; ++r, row += stride) {
+                        uint64_t pixels;
+                        std::memcpy(&pixels, row, 8);
+                        pixels = (pixels & ~bits[r]) | (black & bits[r]);
+                        std::memcpy(row, &pixels, 8);
+                    }
+                } else {
+                    loop.Strokes(corner, mask);
+                }
             }
         }
     }
 }
 
-// Cells of 2 x 2 pixels: one face pixel each, and the back stitches set
-// only the face pixel and the pixel right of it (tinyStamps_). Every cell is
-// written without a condition that random stitches would make unpredictable.
-void TGridPainter::PaintInnerOnePixel(const TCellLoop loop, const TCellRange inner) {
-    constexpr uint16_t kUnknownPixel = 0x100, kNoPixel = 0x200;
-    constexpr uint32_t kDiagonalBit = 1u << 16;
-    if (facePixels_.empty() || facePixelsGeneration_ != cells_.FaceGeneration()) {
-        facePixels_.assign(2 * kDiagonalBit, kUnknownPixel);
-        facePixels_[0] = facePixels_[kDiagonalBit] = kNoPixel; // no colour at all
-        facePixelsGeneration_ = cells_.FaceGeneration();
-    }
-    uint16_t* const pixels = facePixels_.data();
-    const bool tiny = tinyStamps_;
-    const uint8_t* const tinyStamp = tinyStamp_.data();
+// Narrow cells with the grid shown: each face row and the grid pixel right
+// of it are one store of CellWidth bytes, from the face's tile, the line's
+// pixel and, for back stitches, the stroke masks of that row.
+template <int kCellW, int kFaceH>
+void TGridPainter::PaintInnerUnits(const TCellLoop loop, const TCellRange inner) {
+    constexpr int32_t kFaceW = kCellW - 1;
+    const int32_t faceH = kFaceH ? kFaceH : loop.FaceH;
     const ptrdiff_t stride = loop.Stride;
     const ptrdiff_t down = stride * loop.CellH;
-    const uint8_t black = loop.Black;
-    const int32_t right = loop.CellW - 1; // from the face pixel to the next grid line
+    if (byKey_.empty() || !byKeyTiles_) {
+        byKey_.assign(kFaceKeys, nullptr);
+        byKey_[0] = byKey_[kFaceKeys / 2] = NoFace();
+        byKeyTiles_ = true;
+    }
+    const void** const byKey = byKey_.data();
+    const void* const none = NoFace();
+    const uint64_t* const rowStamps = rowStamps_.data();
+    const uint64_t black = 0x0101010101010101ull * loop.Black;
+    const uint64_t faceBytes = ByteSpan(0, kFaceW);
     const int32_t bandRows = BandRows(stride, loop.CellH);
     for (int32_t bandTop = inner.FirstRow; bandTop <= inner.LastRow; bandTop += bandRows) {
         const int32_t bandBottom = std::min(inner.LastRow, bandTop + bandRows - 1);
+        const int32_t n = bandBottom - bandTop + 1;
         for (int32_t x = inner.FirstColumn; x <= inner.LastColumn; ++x) {
-            const uint8_t* cell = loop.StitchBase + 4 * (x * loop.Column + bandTop);
+            const uint8_t linePixel = loop.LinePixel(x + 1);
+            const uint64_t line = ByteAt(kFaceW, linePixel);
+            const uint8_t* cells = loop.StitchBase + 4 * (x * loop.Column + bandTop);
             const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
             if (x + kPrefetchColumns <= inner.LastColumn) {
-                const uint8_t* ahead = cell + 4 * kPrefetchColumns * loop.Column;
-                for (int32_t b = 0; b < 4 * (bandBottom - bandTop + 1); b += 64)
+                const uint8_t* ahead = cells + 4 * kPrefetchColumns * loop.Column;
+                for (int32_t b = 0; b < 4 * n; b += 64)
                     __builtin_prefetch(ahead + b);
                 __builtin_prefetch(backs + kPrefetchColumns * loop.BackColumn);
             }
             uint8_t* face = loop.Corner(x, bandTop) + stride + 1;
-            for (int32_t y = bandTop; y <= bandBottom; ++y, cell += 4, ++backs, face += down) {
+            for (int32_t i = 0; i < n; ++i, face += down) {
                 uint32_t value;
-                std::memcpy(&value, cell, 4);
-                const uint32_t key = (value & 0xFFFFu) | (uint32_t((value & 0xFF0000u) != 0) << 16);
-                uint32_t pixel = pixels[key];
-                if (pixel == kUnknownPixel) {
-                    const uint8_t* made = SlowFace(loop, value, x, y);
-                    // Without a kept face the cell is drawn already (or not at all).
-                    pixel = made ? *made : kNoPixel;
-                    if (made) pixels[key] = uint16_t(pixel);
+                std::memcpy(&value, cells + 4 * i, 4);
+                const uint32_t key = FaceKey(value);
+                const void* tile = byKey[key];
+                if (!tile) [[unlikely]] {
+                    const uint8_t* made = LookupFace(loop, value, x, bandTop + i);
+                    // A face the store could not keep is drawn already.
+                    tile = made ? MakeTile(made, kFaceW, faceH) : none;
+                    if (made) byKey[key] = tile;
                 }
-                const uint8_t mask = *backs;
-                if (!tiny) {
-                    if (pixel < kUnknownPixel) *face = uint8_t(pixel);
-                    if (mask) loop.Strokes(face - stride - 1, mask);
-                    continue;
+                const uint8_t mask = backs[i];
+                uint8_t* d = face;
+                if (tile != none) {
+                    const uint64_t* rows = static_cast<const uint64_t*>(tile);
+                    if (mask == 0) {
+#pragma GCC unroll 8
+                        for (int32_t r = 0; r < faceH; ++r, d += stride) {
+                            const uint64_t w = rows[r] | line;
+                            std::memcpy(d, &w, kCellW);
+                        }
+                    } else {
+                        const uint64_t* bits = rowStamps + (mask & 15) * faceH;
+                        for (int32_t r = 0; r < faceH; ++r, d += stride) {
+                            const uint64_t w = ((rows[r] | line) & ~bits[r]) | (black & bits[r]);
+                            std::memcpy(d, &w, kCellW);
+                        }
+                    }
+                } else if (mask == 0) {
+                    for (int32_t r = 0; r < faceH; ++r, d += stride)
+                        d[kFaceW] = linePixel;
+                } else {
+                    // No face: the face pixels stay, the line and strokes are drawn.
+                    const uint64_t* bits = rowStamps + (mask & 15) * faceH;
+                    for (int32_t r = 0; r < faceH; ++r, d += stride) {
+                        uint64_t w = 0;
+                        std::memcpy(&w, d, kCellW);
+                        w = (w & faceBytes) | line;
+                        w = (w & ~bits[r]) | (black & bits[r]);
+                        std::memcpy(d, &w, kCellW);
+                    }
                 }
-                const uint32_t t = tinyStamp[mask & 15];
-                const uint8_t shown = pixel < kUnknownPixel ? uint8_t(pixel) : *face;
-                *face = (t & 1) ? black : shown;
-                const uint8_t line = face[right];
-                face[right] = (t & 2) ? black : line;
+            }
+        }
+    }
+}
+
+// Cells of 2 x 2 pixels: one face pixel each, and the back stitches set only
+// the face pixel and the grid pixel right of it. Each cell is one read and
+// one write of that pair, without a condition that random stitches would
+// make unpredictable; with `fused` the pair's grid pixel is the line's.
+void TGridPainter::PaintInnerPairs(const TCellLoop loop, const TCellRange inner, bool fused) {
+    constexpr size_t kRising = kFaceKeys / 2;
+    if (facePairs_.empty()) {
+        facePairs_.assign(kFaceKeys, TPairBlend{0, 0});
+        // No colour at all: the pair as it is.
+        facePairs_[0] = facePairs_[kRising] = {0xFFFF, 0};
+    }
+    TPairBlend strokes[16];
+    for (int mask = 0; mask < 16; ++mask) {
+        uint8_t bits[8];
+        std::memcpy(bits, &rowStamps_[size_t(mask)], 8);
+        strokes[mask] = {BytePair(uint8_t(~bits[0]), uint8_t(~bits[1])),
+                         BytePair(bits[0] & loop.Black, bits[1] & loop.Black)};
+    }
+    TPairBlend* const byKey = facePairs_.data();
+    const uint16_t faceKeep = BytePair(0, 0xFF);
+    const ptrdiff_t down = loop.Stride * loop.CellH;
+    const int32_t bandRows = BandRows(loop.Stride, loop.CellH);
+    for (int32_t bandTop = inner.FirstRow; bandTop <= inner.LastRow; bandTop += bandRows) {
+        const int32_t bandBottom = std::min(inner.LastRow, bandTop + bandRows - 1);
+        const int32_t n = bandBottom - bandTop + 1;
+        for (int32_t x = inner.FirstColumn; x <= inner.LastColumn; ++x) {
+            const uint16_t lineKeep = BytePair(0xFF, fused ? 0 : 0xFF);
+            const uint16_t linePut = BytePair(0, fused ? loop.LinePixel(x + 1) : 0);
+            const uint8_t* cells = loop.StitchBase + 4 * (x * loop.Column + bandTop);
+            const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
+            if (x + kPrefetchColumns <= inner.LastColumn) {
+                const uint8_t* ahead = cells + 4 * kPrefetchColumns * loop.Column;
+                for (int32_t b = 0; b < 4 * n; b += 64)
+                    __builtin_prefetch(ahead + b);
+                __builtin_prefetch(backs + kPrefetchColumns * loop.BackColumn);
+            }
+            uint8_t* pair = loop.Corner(x, bandTop) + loop.Stride + 1;
+#pragma GCC unroll 4
+            for (int32_t i = 0; i < n; ++i, pair += down) {
+                uint32_t value;
+                std::memcpy(&value, cells + 4 * i, 4);
+                TPairBlend* const entry = byKey + FaceKey(value);
+                TPairBlend face = *entry;
+                if (face.Keep == 0) [[unlikely]] {
+                    const uint8_t* made = LookupFace(loop, value, x, bandTop + i);
+                    // Without a kept face the cell is drawn already.
+                    face = made ? TPairBlend{faceKeep, BytePair(*made, 0)} : TPairBlend{0xFFFF, 0};
+                    if (made) *entry = face;
+                }
+                const TPairBlend stroke = strokes[backs[i] & 15];
+                uint16_t pixels;
+                std::memcpy(&pixels, pair, 2);
+                pixels = uint16_t(
+                    ((((pixels & face.Keep & lineKeep) | face.Put | linePut) & stroke.Keep) |
+                     stroke.Put));
+                std::memcpy(pair, &pixels, 2);
             }
         }
     }

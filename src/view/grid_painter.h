@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/raster/device_context.h"
@@ -110,17 +111,40 @@ private:
         // The spans for the current paint's screen: spanOffsets_[First..End).
         uint32_t First = 0, End = 0;
     };
+    // Device rows and columns where the grid lines leave the vertical lines
+    // to the cells: the inner cells of narrow faces write the grid pixel
+    // right of each face row together with the row.
+    struct TGridSkip {
+        int32_t Top = 0, Bottom = 0;  // rows Top..Bottom-1
+        int32_t Left = 0, Right = -1; // the lines at Left..Right
+    };
+    // What the paint of a cell range does where.
+    struct TCellPlan {
+        TCellRange Range;
+        // The cells drawn without clipping: their faces, strokes and (with
+        // FusedGrid) right grid pixels lie inside the clip. The others of
+        // Range are drawn clipped one by one.
+        TCellRange Inner;
+        bool FusedGrid = false;
+        TGridSkip Skip; // empty without FusedGrid
+    };
     struct TCellLoop;
+    TCellPlan PlanCells(const TDeviceContext& dc, const TCellRange& range);
+    void DrawGridLinesAround(TDeviceContext& dc, const TCellRange& lines, const TGridSkip& skip);
     void BuildStamps();
     void DrawBackStitchStrokes(TDeviceContext& dc, int32_t left, int32_t top, uint8_t mask);
-    void PaintCells(TDeviceContext& dc, const TCellRange& range);
-    template <int kFaceW, bool kSymbols>
+    void PaintCells(TDeviceContext& dc, const TCellPlan& plan);
+    template <int kFaceW, int kFaceH, bool kSymbols>
     void PaintInner(const TCellLoop loop, const TCellRange inner);
-    void PaintInnerOnePixel(const TCellLoop loop, const TCellRange inner);
+    template <int kCellW, int kFaceH>
+    void PaintInnerUnits(const TCellLoop loop, const TCellRange inner);
+    void PaintInnerPairs(const TCellLoop loop, const TCellRange inner, bool fused);
     void PaintEdgeCell(const TCellLoop& loop, int32_t x, int32_t y);
     const uint8_t* LookupFace(const TCellLoop& loop, uint32_t value, int32_t x, int32_t y);
     const uint8_t* SlowFace(const TCellLoop& loop, uint32_t value, int32_t x, int32_t y);
     const uint8_t* SymbolFace(const TCellLoop& loop, uint8_t upper);
+    const uint64_t* MakeTile(const uint8_t* face, int32_t faceW, int32_t faceH);
+    void CheckGeneration();
     static void CopyFaceClipped(const TCellLoop& loop, const uint8_t* pixels, int32_t stride,
                                 int32_t x, int32_t y);
     int SymbolNumber(uint8_t colour) const;
@@ -130,8 +154,12 @@ private:
     TViewState& view_;
     TCellImages& cells_;
 
-    // Faces of cells of two colours met in this paint, by the cell's three
-    // bytes: a small direct-mapped table, reset for every paint.
+    // Everything below that is derived from kept faces is valid for one face
+    // generation of the cell images (CheckGeneration).
+    uint32_t generation_ = 0;
+    bool haveGeneration_ = false;
+    // Faces of cells of two colours, by the cell's three bytes: a small
+    // direct-mapped table.
     struct TFaceHashSlot {
         uint32_t Key;
         const uint8_t* Face;
@@ -141,18 +169,39 @@ private:
     // first use in a paint (symbolKnown_).
     std::array<const uint8_t*, 256> symbolFaces_{};
     std::array<bool, 256> symbolKnown_{};
-    // One-pixel faces: the pixel of each cell value, indexed by upper, lower
-    // and diagonal != 0 (17 bits); 0x100 when not known yet, 0x200 for an
-    // empty cell. Valid for one face generation of the cell images.
-    std::vector<uint16_t> facePixels_;
-    uint32_t facePixelsGeneration_ = 0;
+    // The face (or, for the unit loop, the tile) of every cell value met,
+    // indexed by upper + 256 * lower + 65536 * (diagonal != 0); nullptr when
+    // not known yet, NoFace() for none.
+    static constexpr size_t kFaceKeys = size_t{2} << 16;
+    static const uint8_t* NoFace() {
+        static const uint8_t none = 0;
+        return &none;
+    }
+    std::vector<const void*> byKey_;
+    bool byKeyTiles_ = false;
+    // Tiles: a face as one 8-byte word per row, the face pixels in the
+    // first FaceW bytes and 0 after them, for writing a face row and the
+    // grid pixel right of it in one store. In blocks that never move.
+    std::vector<std::unique_ptr<uint64_t[]>> tileBlocks_;
+    size_t tileBlockUsed_ = 0;
+    // 2 x 2 cells: the face pixel and the grid pixel right of it are one
+    // pair of bytes, drawn as (((pair & Keep) | Put) & stroke Keep) | stroke
+    // Put. facePairs_ holds the face part of every cell value by the same
+    // index as byKey_; a Keep of 0 means not known yet.
+    struct TPairBlend {
+        uint16_t Keep, Put;
+    };
+    std::vector<TPairBlend> facePairs_;
 
     // The strokes of each back-stitch mask at the stamps' cell size.
     std::array<TStamp, 16> stamps_;
     std::vector<TSpanOffset> spanOffsets_;
-    TRect stampUnion_;                    // all stamps' pixels, relative to the corner
-    bool tinyStamps_ = false;             // 2 x 2 cells whose stamps set only (1, 1) and (2, 1)
-    std::array<uint8_t, 16> tinyStamp_{}; // bit 0: (1, 1); bit 1: (2, 1)
+    TRect stampUnion_; // all stamps' pixels, relative to the corner
+    // Narrow cells whose strokes stay on their face and the grid pixels
+    // right of it: each stamp as one 8-byte mask per face row (cell rows
+    // 1..CellHeight-1), its bytes for the cell's columns 1..8, set where a
+    // stroke is. Empty otherwise.
+    std::vector<uint64_t> rowStamps_; // [mask * (CellHeight - 1) + row]
     int32_t stampWidth_ = 0, stampHeight_ = 0;
 };
 

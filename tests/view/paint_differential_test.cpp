@@ -69,6 +69,8 @@ void SetSize(TDesign& d, int32_t w, int32_t h) {
     d.DesignHeight = h;
 }
 
+constexpr int32_t kKeepCentre = -1000;
+
 struct TRandomCase {
     int32_t DesignW, DesignH;
     int Level, AspectX, AspectY;
@@ -77,6 +79,9 @@ struct TRandomCase {
     TPoint Origin;
     int Fill; // 0 empty-ish, 1 mixed, 2 every cell stitched
     unsigned Seed;
+    // Old centre marks (erased by the paint) other than the design's middle:
+    // also above, left of or beyond the design.
+    int32_t CentreX = kKeepCentre, CentreY = kKeepCentre;
 };
 
 // Stitches with every kind of cell: empty, full, half of either colour, two
@@ -132,6 +137,8 @@ TRandomCase RandomCase(std::mt19937& rng) {
         rng() % 4 == 0 ? TPoint{int32_t(rng() % 41) - 20, int32_t(rng() % 41) - 20} : TPoint{0, 0};
     c.Fill = int(rng() % 3);
     c.Seed = unsigned(rng());
+    if (rng() % 3 == 0) c.CentreX = int32_t(rng() % (c.DesignW + 30)) - 15;
+    if (rng() % 3 == 0) c.CentreY = int32_t(rng() % (c.DesignH + 30)) - 15;
     return c;
 }
 
@@ -149,6 +156,8 @@ void Prepare(ViewFixture& f, const TRandomCase& c) {
     f.view.XPos = c.XPos;
     f.view.YPos = c.YPos;
     f.view.ResetCentre(c.DesignW, c.DesignH);
+    if (c.CentreX != kKeepCentre) f.view.CentreX = int16_t(c.CentreX);
+    if (c.CentreY != kKeepCentre) f.view.CentreY = int16_t(c.CentreY);
     f.Zoom(c.Level);
     f.dc.SetOrigin(c.Origin);
 }
@@ -160,7 +169,8 @@ std::string Describe(const TRandomCase& c, const TRect& r) {
            (c.Symbols ? " symbols" : "") + (c.Grid ? " grid" : "") + (c.Marks ? " marks" : "") +
            " pos " + std::to_string(c.XPos) + "," + std::to_string(c.YPos) + " origin " +
            std::to_string(c.Origin.X) + "," + std::to_string(c.Origin.Y) + " fill " +
-           std::to_string(c.Fill) + " paint " + std::to_string(r.Left) + "," +
+           std::to_string(c.Fill) + " centre " + std::to_string(c.CentreX) + "," +
+           std::to_string(c.CentreY) + " paint " + std::to_string(r.Left) + "," +
            std::to_string(r.Top) + "-" + std::to_string(r.Right) + "," + std::to_string(r.Bottom);
 }
 
