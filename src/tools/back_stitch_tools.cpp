@@ -12,17 +12,6 @@ namespace lw {
 
 namespace {
 
-// The stroke's context; a fresh one on the window's screen should a step
-// ever come without a stroke.
-template <class Draw> void WithStrokeDC(TMouseDispatch& d, Draw&& draw) {
-    if (TDeviceContext* dc = d.StrokeDC()) {
-        draw(*dc);
-        return;
-    }
-    TDeviceContext dc = d.ScreenDC();
-    draw(dc);
-}
-
 // The rising stroke starts on the grid line right of its cell's face (the
 // device draws a line's start pixel, and the stroke begins at the face's
 // right edge), so repainting the face leaves that pixel behind. Puts back

@@ -9,17 +9,6 @@
 namespace lw {
 namespace {
 
-// The stroke's context; a fresh one on the window's screen should a step
-// ever come without a stroke.
-template <class Draw> void WithStrokeDC(TMouseDispatch& d, Draw&& draw) {
-    if (TDeviceContext* dc = d.StrokeDC()) {
-        draw(*dc);
-        return;
-    }
-    TDeviceContext dc = d.ScreenDC();
-    draw(dc);
-}
-
 } // namespace
 
 void TMarqueeOutline::DrawRect(TDeviceContext& dc) {

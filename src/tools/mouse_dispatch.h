@@ -214,4 +214,15 @@ private:
     std::optional<TDeviceContext> strokeDC_;
 };
 
+// Runs draw on the stroke's context, or on a fresh one over the window's
+// screen should a step ever come without a stroke.
+template <class Draw> void WithStrokeDC(TMouseDispatch& d, Draw&& draw) {
+    if (TDeviceContext* dc = d.StrokeDC()) {
+        draw(*dc);
+        return;
+    }
+    TDeviceContext dc = d.ScreenDC();
+    draw(dc);
+}
+
 } // namespace lw
