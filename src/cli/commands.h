@@ -1,6 +1,7 @@
 #pragma once
 // lindwell-tool's commands. Each command lives in its own file and is one row
 // of the table in main.cpp: adding a command is a new file and a new row.
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,5 +31,9 @@ int RunConvert(const TArgs& args, std::ostream& out, std::ostream& err);
 // Prints "usage: lindwell-tool NAME ARGUMENTS" for the named command to
 // `err` and returns kExitUsage.
 int UsageError(const char* name, std::ostream& err, const std::string& problem = {});
+
+// Tells on `err` how many values of a loaded file were outside their range
+// and read as safe values; nothing when there were none.
+void NoteRepairs(int32_t repaired, std::ostream& err);
 
 } // namespace lw::cli

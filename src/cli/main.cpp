@@ -33,6 +33,12 @@ void PrintUsage(std::ostream& s) {
 
 } // namespace
 
+void NoteRepairs(int32_t repaired, std::ostream& err) {
+    if (repaired)
+        err << "lindwell-tool: note: " << repaired
+            << " values outside their range were read as safe values\n";
+}
+
 int UsageError(const char* name, std::ostream& err, const std::string& problem) {
     if (!problem.empty()) err << "lindwell-tool " << name << ": " << problem << "\n";
     if (const TCommand* c = Find(name))

@@ -127,9 +127,7 @@ int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
         err << "lindwell-tool: " << error << "\n";
         return kExitFailure;
     }
-    if (loaded.Repaired)
-        err << "lindwell-tool: note: " << loaded.Repaired
-            << " values outside their range were read as safe values\n";
+    NoteRepairs(loaded.Repaired, err);
     out.flush();
     return kExitOk;
 }
