@@ -1,7 +1,9 @@
 #include "view/grid_painter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "model/design.h"
 #include "palette/design_palette.h"
@@ -851,61 +853,115 @@ void TGridPainter::PaintInnerUnits(const TCellLoop loop, const TCellRange inner)
 }
 
 // Cells of 2 x 2 pixels: one face pixel each, and the back stitches set only
-// the face pixel and the grid pixel right of it. Each cell is one read and
-// one write of that pair, without a condition that random stitches would
-// make unpredictable; with `fused` the pair's grid pixel is the line's.
+// the face pixel and the grid pixel right of it. In each band of rows the
+// cells' face pairs and stroke masks are first gathered column by column,
+// as the stitch grid holds them, into rows; each row is then drawn four
+// cells to a word: ((screen & keep) | face pair | line pixel) with the
+// strokes' bytes black, where keep holds the screen's face pixel for cells
+// without a face and, without `fused`, its grid pixel.
 void TGridPainter::PaintInnerPairs(const TCellLoop loop, const TCellRange inner, bool fused) {
     constexpr size_t kRising = kFaceKeys / 2;
+    constexpr int32_t kRows = 16;
+    const uint16_t unknown = BytePair(0, 1), noFace = BytePair(0, 0xFF);
     if (facePairs_.empty()) {
-        facePairs_.assign(kFaceKeys, TPairBlend{0, 0});
-        // No colour at all: the pair as it is.
-        facePairs_[0] = facePairs_[kRising] = {0xFFFF, 0};
+        facePairs_.assign(kFaceKeys, unknown);
+        facePairs_[0] = facePairs_[kRising] = noFace;
     }
-    TPairBlend strokes[16];
-    for (int mask = 0; mask < 16; ++mask) {
+    // By the whole mask byte (the bits above bsRise draw nothing).
+    uint16_t strokes[256];
+    for (int mask = 0; mask < 256; ++mask) {
         uint8_t bits[8];
-        std::memcpy(bits, &rowStamps_[size_t(mask)], 8);
-        strokes[mask] = {BytePair(uint8_t(~bits[0]), uint8_t(~bits[1])),
-                         BytePair(bits[0] & loop.Black, bits[1] & loop.Black)};
+        std::memcpy(bits, &rowStamps_[size_t(mask & 15)], 8);
+        strokes[mask] = BytePair(bits[0], bits[1]);
     }
-    TPairBlend* const byKey = facePairs_.data();
-    const uint16_t faceKeep = BytePair(0, 0xFF);
-    const ptrdiff_t down = loop.Stride * loop.CellH;
-    const int32_t bandRows = BandRows(loop.Stride, loop.CellH);
-    for (int32_t bandTop = inner.FirstRow; bandTop <= inner.LastRow; bandTop += bandRows) {
-        const int32_t bandBottom = std::min(inner.LastRow, bandTop + bandRows - 1);
-        const int32_t n = bandBottom - bandTop + 1;
-        for (int32_t x = inner.FirstColumn; x <= inner.LastColumn; ++x) {
-            const uint16_t lineKeep = BytePair(0xFF, fused ? 0 : 0xFF);
-            const uint16_t linePut = BytePair(0, fused ? loop.LinePixel(x + 1) : 0);
+    const int32_t columns = inner.LastColumn - inner.FirstColumn + 1;
+    // Row r of a band: its pairs at 2 * r * pitch, its stroke masks after them.
+    const size_t pitch = (size_t(columns) + 3) & ~size_t{3};
+    rowPairs_.resize(2 * kRows * pitch);
+    linePairs_.assign(pitch, 0);
+    if (fused)
+        for (int32_t i = 0; i < columns; ++i)
+            linePairs_[size_t(i)] = BytePair(0, loop.LinePixel(inner.FirstColumn + i + 1));
+    uint16_t* const rowPairs = rowPairs_.data();
+    const uint16_t* const linePairs = linePairs_.data();
+    uint16_t* const byKey = facePairs_.data();
+    auto four = [](uint16_t pair) { return 0x0001000100010001ull * pair; };
+    const uint64_t faceBytes = four(BytePair(0xFF, 0));
+    const uint64_t keepLines = fused ? 0 : four(BytePair(0, 0xFF));
+    const uint64_t black = 0x0101010101010101ull * loop.Black;
+    // The no-face flag (a pair's second byte) moved onto the face pixel.
+    auto flagToFace = [](uint64_t pairs) {
+        if constexpr (std::endian::native == std::endian::little)
+            return pairs >> 8;
+        else
+            return pairs << 8;
+    };
+    auto draw = [&](uint64_t screen, uint64_t pairs, uint64_t lines, uint64_t stroke) {
+        const uint64_t keep = (flagToFace(pairs) & faceBytes) | keepLines;
+        const uint64_t shown = (screen & keep) | (pairs & faceBytes) | lines;
+        return (shown & ~stroke) | (black & stroke);
+    };
+    for (int32_t bandTop = inner.FirstRow; bandTop <= inner.LastRow; bandTop += kRows) {
+        const int32_t n = std::min(inner.LastRow - bandTop + 1, kRows);
+        for (int32_t i = 0; i < columns; ++i) {
+            const int32_t x = inner.FirstColumn + i;
             const uint8_t* cells = loop.StitchBase + 4 * (x * loop.Column + bandTop);
             const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
-            if (x + kPrefetchColumns <= inner.LastColumn) {
+            if (i + kPrefetchColumns < columns) {
                 const uint8_t* ahead = cells + 4 * kPrefetchColumns * loop.Column;
-                for (int32_t b = 0; b < 4 * n; b += 64)
-                    __builtin_prefetch(ahead + b);
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 4 * n - 1);
                 __builtin_prefetch(backs + kPrefetchColumns * loop.BackColumn);
             }
-            uint8_t* pair = loop.Corner(x, bandTop) + loop.Stride + 1;
-#pragma GCC unroll 4
-            for (int32_t i = 0; i < n; ++i, pair += down) {
-                uint32_t value;
-                std::memcpy(&value, cells + 4 * i, 4);
-                TPairBlend* const entry = byKey + FaceKey(value);
-                TPairBlend face = *entry;
-                if (face.Keep == 0) [[unlikely]] {
-                    const uint8_t* made = LookupFace(loop, value, x, bandTop + i);
-                    // Without a kept face the cell is drawn already.
-                    face = made ? TPairBlend{faceKeep, BytePair(*made, 0)} : TPairBlend{0xFFFF, 0};
-                    if (made) *entry = face;
+            auto gather = [&](auto anyDiagonal, auto rows) {
+                uint32_t seen = 0;
+                uint16_t* pairs = rowPairs + i;
+                const int32_t count = rows ? rows : n;
+                for (int32_t r = 0; r < count; ++r, pairs += 2 * pitch) {
+                    uint32_t value;
+                    std::memcpy(&value, cells + 4 * r, 4);
+                    seen |= value;
+                    const uint32_t key = anyDiagonal ? FaceKey(value) : value & 0x1FFFFu;
+                    uint16_t pair = byKey[key];
+                    if (pair == unknown) [[unlikely]] {
+                        const uint8_t* made = LookupFace(loop, key, x, bandTop + r);
+                        // Without a kept face the cell is drawn already.
+                        pair = made ? BytePair(*made, 0) : noFace;
+                        if (made) byKey[key] = pair;
+                    }
+                    pairs[0] = pair;
+                    pairs[pitch] = strokes[backs[r]];
                 }
-                const TPairBlend stroke = strokes[backs[i] & 15];
-                uint16_t pixels;
-                std::memcpy(&pixels, pair, 2);
-                pixels = uint16_t(
-                    ((((pixels & face.Keep & lineKeep) | face.Put | linePut) & stroke.Keep) |
-                     stroke.Put));
-                std::memcpy(pair, &pixels, 2);
+                return seen;
+            };
+            // Diagonals are 0 or 1 but for damaged data: the cells are keyed
+            // by the low bit, and a column with other values is gathered
+            // again with them all tested.
+            const uint32_t seen =
+                n == kRows ? gather(std::false_type{}, std::integral_constant<int, kRows>{})
+                           : gather(std::false_type{}, std::integral_constant<int, 0>{});
+            if (seen & 0xFE0000u) [[unlikely]]
+                gather(std::true_type{}, std::integral_constant<int, 0>{});
+        }
+        for (int32_t r = 0; r < n; ++r) {
+            uint8_t* screen = loop.Corner(inner.FirstColumn, bandTop + r) + loop.Stride + 1;
+            const uint16_t* pairs = rowPairs + 2 * size_t(r) * pitch;
+            const uint16_t* strokeMasks = pairs + pitch;
+            int32_t i = 0;
+            for (; i + 4 <= columns; i += 4, screen += 8) {
+                uint64_t now, p, l, s;
+                std::memcpy(&now, screen, 8);
+                std::memcpy(&p, pairs + i, 8);
+                std::memcpy(&l, linePairs + i, 8);
+                std::memcpy(&s, strokeMasks + i, 8);
+                now = draw(now, p, l, s);
+                std::memcpy(screen, &now, 8);
+            }
+            for (; i < columns; ++i, screen += 2) {
+                uint16_t now;
+                std::memcpy(&now, screen, 2);
+                now = uint16_t(draw(now, pairs[i], linePairs[i], strokeMasks[i]));
+                std::memcpy(screen, &now, 2);
             }
         }
     }

@@ -185,13 +185,13 @@ private:
     std::vector<std::unique_ptr<uint64_t[]>> tileBlocks_;
     size_t tileBlockUsed_ = 0;
     // 2 x 2 cells: the face pixel and the grid pixel right of it are one
-    // pair of bytes, drawn as (((pair & Keep) | Put) & stroke Keep) | stroke
-    // Put. facePairs_ holds the face part of every cell value by the same
-    // index as byKey_; a Keep of 0 means not known yet.
-    struct TPairBlend {
-        uint16_t Keep, Put;
-    };
-    std::vector<TPairBlend> facePairs_;
+    // pair of bytes. facePairs_ holds the face pair of every cell value by
+    // the same index as byKey_: the face pixel, then 0; 0 and 0xFF for no
+    // face; 0 and 1 while not known yet. The paint gathers a band's pairs
+    // and stroke masks into rows (rowPairs_) and draws each row of them four
+    // cells to a word.
+    std::vector<uint16_t> facePairs_;
+    std::vector<uint16_t> rowPairs_, linePairs_;
 
     // The strokes of each back-stitch mask at the stamps' cell size.
     std::array<TStamp, 16> stamps_;
