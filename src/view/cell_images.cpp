@@ -238,6 +238,18 @@ const TBitmap* TCellImages::PaintImage(uint8_t upper, uint8_t lower, uint8_t dia
     return slot.Image.get();
 }
 
+bool TCellImages::KeepsStitchColour(int32_t x, int32_t y) const {
+    const int32_t w = view_.CellWidth, h = view_.CellHeight;
+    if (x < 0 || y < 0 || x >= w || y >= h) return false;
+    if (!view_.CrossesMode || !texture_) return true;
+    // The mask MakeImage ORs onto the image.
+    TBitmap mask(w, h, kPixelBlack);
+    TDeviceContext maskDc(mask, colours_);
+    maskDc.StretchMonoBlt(0, 0, w, h, *texture_, 0, 0, texture_->Width(), texture_->Height(), {},
+                          EMonoMode::Opaque, ERop::SrcPaint);
+    return mask.Pixel(x, y) == kPixelBlack;
+}
+
 const TBitmap* TCellImages::SymbolBitmap(int number) const {
     return symbols_ ? symbols_(number) : nullptr;
 }

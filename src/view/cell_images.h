@@ -147,6 +147,12 @@ public:
     // The symbol source itself (for drawing a symbol without the store).
     const TBitmap* SymbolBitmap(int number) const;
 
+    // Whether a cell image's pixel (x, y) always shows the colour of the
+    // triangle it lies in: in Blocks mode everywhere, in Crosses mode where
+    // the stretched cross texture is black (its strokes keep the colours, the
+    // fabric rule changes nothing there). False outside the image.
+    bool KeepsStitchColour(int32_t x, int32_t y) const;
+
     const TViewState& View() const { return view_; }
     const TDeviceColourTable& Colours() const { return colours_; }
 

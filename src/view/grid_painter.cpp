@@ -10,6 +10,10 @@
 #include "view/centre_marks.h"
 #include "view/object_frame.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lw {
 
 namespace {
@@ -447,6 +451,7 @@ void TGridPainter::CheckGeneration() {
     faceHash_.assign(kFaceHashSize, {0xFFFFFFFFu, nullptr});
     byKey_.clear();
     facePairs_.clear();
+    pairRuleKnown_ = false;
     tileBlocks_.clear();
     tileBlockUsed_ = 0;
 }
@@ -509,13 +514,16 @@ const uint64_t* TGridPainter::MakeTile(const uint8_t* face, int32_t faceW, int32
 void TGridPainter::PaintEdgeCell(const TCellLoop& loop, int32_t x, int32_t y) {
     // Device position of the corner, which may lie outside the screen.
     const int32_t cx = loop.Left0 + x * loop.CellW, cy = loop.Top0 + y * loop.CellH;
-    if (const uint8_t* face = LookupFace(loop, loop.Cell(x, y), x, y))
-        CopyFaceClipped(loop, face, loop.FaceW, cx + 1, cy + 1);
+    if (!TRect::FromSize(cx + 1, cy + 1, loop.FaceW, loop.FaceH).Intersect(loop.Clip).IsEmpty()) {
+        if (const uint8_t* face = LookupFace(loop, loop.Cell(x, y), x, y))
+            CopyFaceClipped(loop, face, loop.FaceW, cx + 1, cy + 1);
+    }
     const uint8_t mask = loop.Mask(x, y);
     if (mask == 0) return;
-    const TRect& b = stamps_[mask & 15].Bounds;
-    if (cx + b.Left >= loop.Clip.Left && cy + b.Top >= loop.Clip.Top &&
-        cx + b.Right <= loop.Clip.Right && cy + b.Bottom <= loop.Clip.Bottom)
+    const TRect b = stamps_[mask & 15].Bounds.Offset(cx, cy);
+    const TRect seen = b.Intersect(loop.Clip);
+    if (seen.IsEmpty()) return;
+    if (seen == b)
         loop.Strokes(loop.Corner(x, y), mask);
     else
         DrawBackStitches(*loop.Dc, x, y);
@@ -860,6 +868,12 @@ void TGridPainter::PaintInnerUnits(const TCellLoop loop, const TCellRange inner)
 // strokes' bytes black, where keep holds the screen's face pixel for cells
 // without a face and, without `fused`, its grid pixel.
 void TGridPainter::PaintInnerPairs(const TCellLoop loop, const TCellRange inner, bool fused) {
+#if defined(__SSE2__)
+    if (PairRule().Valid) {
+        PaintInnerPairsByRule(loop, inner, fused);
+        return;
+    }
+#endif
     constexpr size_t kRising = kFaceKeys / 2;
     constexpr int32_t kRows = 16;
     const uint16_t unknown = BytePair(0, 1), noFace = BytePair(0, 0xFF);
@@ -966,6 +980,211 @@ void TGridPainter::PaintInnerPairs(const TCellLoop loop, const TCellRange inner,
         }
     }
 }
+
+const TGridPainter::TPairRule& TGridPainter::PairRule() {
+    if (pairRuleKnown_) return pairRule_;
+    pairRuleKnown_ = true;
+    pairRule_ = {};
+    if (view_.CellWidth != 2 || view_.CellHeight != 2 || view_.SymbolView || rowStamps_.empty() ||
+        !cells_.KeepsStitchColour(0, 0))
+        return pairRule_;
+    // Which triangle holds the face pixel: seen on a cell of two colours.
+    auto owner = [this](uint8_t diagonal, bool* upper) {
+        const TCellImages::TFace face = cells_.PaintFace(1, 2, diagonal);
+        if (!face.Pixels) return false;
+        *upper = face.Pixels[0] == DesignPixel(1);
+        return *upper || face.Pixels[0] == DesignPixel(2);
+    };
+    TPairRule rule;
+    if (!owner(0, &rule.FallingUpper) || !owner(1, &rule.RisingUpper)) return pairRule_;
+    // Each mask's strokes are those of its bits together.
+    auto reaches = [this](int mask, int byte) {
+        uint8_t bytes[8];
+        std::memcpy(bytes, &rowStamps_[size_t(mask)], 8);
+        return bytes[byte] != 0;
+    };
+    for (int bit = 1; bit < 16; bit <<= 1) {
+        if (reaches(bit, 0)) rule.FaceBits |= uint8_t(bit);
+        if (reaches(bit, 1)) rule.LineBits |= uint8_t(bit);
+    }
+    for (int mask = 0; mask < 16; ++mask)
+        if (reaches(mask, 0) != ((mask & rule.FaceBits) != 0) ||
+            reaches(mask, 1) != ((mask & rule.LineBits) != 0))
+            return pairRule_;
+    rule.Valid = true;
+    pairRule_ = rule;
+    return pairRule_;
+}
+
+#if defined(__SSE2__)
+// 2 x 2 cells by the pair rule: the face pixel is the pixel of the entry of
+// the upper or the lower colour, by the diagonal, entry 0 for colours beyond
+// the palette; no face for cells without colour. A band's cell values and
+// masks are turned into rows four columns at a time, then each row is drawn
+// eight cells to a 16-byte word, as the table-driven loop draws four.
+void TGridPainter::PaintInnerPairsByRule(const TCellLoop loop, const TCellRange inner, bool fused) {
+    constexpr int32_t kRows = 16;
+    const TPairRule rule = pairRule_;
+    const int32_t columns = inner.LastColumn - inner.FirstColumn + 1;
+    const size_t pitch = (size_t(columns) + 7) & ~size_t{7};
+    rowValues_.resize(kRows * pitch);
+    rowMasks_.resize(kRows * pitch);
+    linePairs_.assign(pitch, 0);
+    if (fused)
+        for (int32_t i = 0; i < columns; ++i)
+            linePairs_[size_t(i)] = BytePair(0, loop.LinePixel(inner.FirstColumn + i + 1));
+    uint32_t* const values = rowValues_.data();
+    uint8_t* const masks = rowMasks_.data();
+    const uint16_t* const linePairs = linePairs_.data();
+
+    // One cell, for the columns the wide steps leave over.
+    const uint64_t black = 0x0101010101010101ull * loop.Black;
+    const uint16_t keepLine = fused ? 0 : BytePair(0, 0xFF);
+    auto drawOne = [&](uint8_t* screen, uint32_t value, uint8_t mask, uint16_t line) {
+        const uint8_t upper = uint8_t(value), lower = uint8_t(value >> 8);
+        const bool rising = (value & 0xFF0000u) != 0;
+        const uint8_t colour = (rising ? rule.RisingUpper : rule.FallingUpper) ? upper : lower;
+        const bool none = (upper | lower) == 0;
+        const uint16_t keep = uint16_t(BytePair(none ? 0xFF : 0, 0) | keepLine);
+        const uint16_t put = uint16_t(
+            BytePair(none ? 0 : DesignPixel(colour < kCellCacheSlots ? colour : 0), 0) | line);
+        const uint16_t stroke =
+            BytePair((mask & rule.FaceBits) ? 0xFF : 0, (mask & rule.LineBits) ? 0xFF : 0);
+        uint16_t now;
+        std::memcpy(&now, screen, 2);
+        now = uint16_t((now & keep) | put);
+        now = uint16_t((now & ~stroke) | (black & stroke));
+        std::memcpy(screen, &now, 2);
+    };
+
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lowBytes32 = _mm_set1_epi32(0xFF);
+    const __m128i facePart = _mm_set1_epi16(0x00FF), linePart = _mm_set1_epi16(short(0xFF00));
+    const __m128i keepLines = fused ? zero : linePart;
+    const __m128i entries = _mm_set1_epi16(kCellCacheSlots);
+    const __m128i base = _mm_set1_epi16(DesignPixel(0));
+    const __m128i faceBits = _mm_set1_epi16(rule.FaceBits),
+                  lineBits = _mm_set1_epi16(rule.LineBits);
+    const __m128i blacks = _mm_set1_epi8(char(loop.Black));
+    const __m128i fallingUpper = rule.FallingUpper ? _mm_set1_epi16(-1) : zero;
+    const __m128i risingUpper = rule.RisingUpper ? _mm_set1_epi16(-1) : zero;
+
+    for (int32_t bandTop = inner.FirstRow; bandTop <= inner.LastRow; bandTop += kRows) {
+        const int32_t n = std::min(inner.LastRow - bandTop + 1, kRows);
+        // Rows out of the columns.
+        int32_t i = 0;
+        if (n == kRows) {
+            for (; i + 4 <= columns; i += 4) {
+                const int32_t x = inner.FirstColumn + i;
+                const uint8_t* cells = loop.StitchBase + 4 * (x * loop.Column + bandTop);
+                const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
+                const size_t nextCells = 4 * loop.Column, nextBacks = loop.BackColumn;
+                if (i + 4 + kPrefetchColumns <= columns) {
+                    for (int32_t k = 0; k < 4; ++k) {
+                        const uint8_t* ahead = cells + (kPrefetchColumns + k) * nextCells;
+                        for (int32_t b = 0; b < 4 * kRows; b += 64)
+                            __builtin_prefetch(ahead + b);
+                        __builtin_prefetch(ahead + 4 * kRows - 1);
+                        __builtin_prefetch(backs + (kPrefetchColumns + k) * nextBacks);
+                        __builtin_prefetch(backs + (kPrefetchColumns + k) * nextBacks + kRows - 1);
+                    }
+                }
+                for (int32_t q = 0; q < kRows; q += 4) {
+                    auto column = [&](int32_t k) {
+                        return _mm_loadu_si128(
+                            reinterpret_cast<const __m128i*>(cells + k * nextCells + 4 * q));
+                    };
+                    const __m128i a = column(0), b = column(1), c = column(2), d = column(3);
+                    const __m128i ab0 = _mm_unpacklo_epi32(a, b), cd0 = _mm_unpacklo_epi32(c, d);
+                    const __m128i ab1 = _mm_unpackhi_epi32(a, b), cd1 = _mm_unpackhi_epi32(c, d);
+                    auto row = [&](int32_t r) {
+                        return reinterpret_cast<__m128i*>(values + size_t(q + r) * pitch + i);
+                    };
+                    _mm_storeu_si128(row(0), _mm_unpacklo_epi64(ab0, cd0));
+                    _mm_storeu_si128(row(1), _mm_unpackhi_epi64(ab0, cd0));
+                    _mm_storeu_si128(row(2), _mm_unpacklo_epi64(ab1, cd1));
+                    _mm_storeu_si128(row(3), _mm_unpackhi_epi64(ab1, cd1));
+                }
+                for (int32_t q = 0; q < kRows; q += 16) {
+                    auto maskColumn = [&](int32_t k) {
+                        return _mm_loadu_si128(
+                            reinterpret_cast<const __m128i*>(backs + k * nextBacks + q));
+                    };
+                    const __m128i ma = maskColumn(0), mb = maskColumn(1), mc = maskColumn(2),
+                                  md = maskColumn(3);
+                    const __m128i ab0 = _mm_unpacklo_epi8(ma, mb), ab1 = _mm_unpackhi_epi8(ma, mb);
+                    const __m128i cd0 = _mm_unpacklo_epi8(mc, md), cd1 = _mm_unpackhi_epi8(mc, md);
+                    const __m128i quarters[4] = {
+                        _mm_unpacklo_epi16(ab0, cd0), _mm_unpackhi_epi16(ab0, cd0),
+                        _mm_unpacklo_epi16(ab1, cd1), _mm_unpackhi_epi16(ab1, cd1)};
+                    for (int32_t h = 0; h < 4; ++h) {
+                        __m128i four = quarters[h];
+                        for (int32_t r = 0; r < 4; ++r, four = _mm_srli_si128(four, 4)) {
+                            const int32_t word = _mm_cvtsi128_si32(four);
+                            std::memcpy(masks + size_t(q + 4 * h + r) * pitch + i, &word, 4);
+                        }
+                    }
+                }
+            }
+        }
+        for (; i < columns; ++i) {
+            const int32_t x = inner.FirstColumn + i;
+            const uint8_t* cells = loop.StitchBase + 4 * (x * loop.Column + bandTop);
+            const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
+            for (int32_t r = 0; r < n; ++r) {
+                std::memcpy(values + size_t(r) * pitch + i, cells + 4 * r, 4);
+                masks[size_t(r) * pitch + i] = backs[r];
+            }
+        }
+        // Each row, eight cells to a word.
+        for (int32_t r = 0; r < n; ++r) {
+            uint8_t* screen = loop.Corner(inner.FirstColumn, bandTop + r) + loop.Stride + 1;
+            const uint32_t* rowValues = values + size_t(r) * pitch;
+            const uint8_t* rowMasks = masks + size_t(r) * pitch;
+            int32_t c = 0;
+            for (; c + 8 <= columns; c += 8, screen += 16) {
+                const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowValues + c));
+                const __m128i v1 =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowValues + c + 4));
+                auto byteOf = [&](int shift) {
+                    return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(v0, shift), lowBytes32),
+                                           _mm_and_si128(_mm_srli_epi32(v1, shift), lowBytes32));
+                };
+                const __m128i upper = byteOf(0), lower = byteOf(8), diagonal = byteOf(16);
+                const __m128i falling = _mm_cmpeq_epi16(diagonal, zero);
+                const __m128i chosenUpper = _mm_or_si128(_mm_and_si128(falling, fallingUpper),
+                                                         _mm_andnot_si128(falling, risingUpper));
+                const __m128i colour = _mm_or_si128(_mm_and_si128(chosenUpper, upper),
+                                                    _mm_andnot_si128(chosenUpper, lower));
+                const __m128i pixel =
+                    _mm_add_epi16(_mm_and_si128(colour, _mm_cmplt_epi16(colour, entries)), base);
+                const __m128i none = _mm_cmpeq_epi16(_mm_or_si128(upper, lower), zero);
+                const __m128i keep = _mm_or_si128(_mm_and_si128(none, facePart), keepLines);
+                const __m128i lines =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(linePairs + c));
+                const __m128i put = _mm_or_si128(_mm_andnot_si128(none, pixel), lines);
+                const __m128i m = _mm_unpacklo_epi8(
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowMasks + c)), zero);
+                const __m128i stroke = _mm_or_si128(
+                    _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(m, faceBits), zero), facePart),
+                    _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(m, lineBits), zero), linePart));
+                // With a face in every cell and the lines drawn, nothing of the
+                // screen shows through.
+                __m128i now = put;
+                if (!fused || _mm_movemask_epi8(none) != 0)
+                    now = _mm_or_si128(
+                        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(screen)),
+                                      keep),
+                        put);
+                now = _mm_or_si128(_mm_andnot_si128(stroke, now), _mm_and_si128(stroke, blacks));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(screen), now);
+            }
+            for (; c < columns; ++c, screen += 2)
+                drawOne(screen, rowValues[c], rowMasks[c], linePairs[c]);
+        }
+    }
+}
+#endif
 
 void TGridPainter::EraseBackground(TDeviceContext& dc) {
     const TPoint o = dc.Origin();

@@ -139,6 +139,7 @@ private:
     template <int kCellW, int kFaceH>
     void PaintInnerUnits(const TCellLoop loop, const TCellRange inner);
     void PaintInnerPairs(const TCellLoop loop, const TCellRange inner, bool fused);
+    void PaintInnerPairsByRule(const TCellLoop loop, const TCellRange inner, bool fused);
     void PaintEdgeCell(const TCellLoop& loop, int32_t x, int32_t y);
     const uint8_t* LookupFace(const TCellLoop& loop, uint32_t value, int32_t x, int32_t y);
     const uint8_t* SlowFace(const TCellLoop& loop, uint32_t value, int32_t x, int32_t y);
@@ -192,6 +193,21 @@ private:
     // cells to a word.
     std::vector<uint16_t> facePairs_;
     std::vector<uint16_t> rowPairs_, linePairs_;
+    // 2 x 2 cells whose face pixel always shows the colour of the triangle
+    // it lies in (TCellImages::KeepsStitchColour): which colour that is for
+    // each diagonal, and which stroke bits reach the face pixel and the grid
+    // pixel right of it. Such cells are drawn from their values alone, many
+    // at a time, without faces (PaintInnerPairsByRule).
+    struct TPairRule {
+        bool Valid = false;
+        bool FallingUpper = false, RisingUpper = false; // diagonal 0 / other
+        uint8_t FaceBits = 0, LineBits = 0;
+    };
+    const TPairRule& PairRule();
+    TPairRule pairRule_;
+    bool pairRuleKnown_ = false;
+    std::vector<uint32_t> rowValues_; // a band's cell values in rows
+    std::vector<uint8_t> rowMasks_;   // and their back-stitch masks
 
     // The strokes of each back-stitch mask at the stamps' cell size.
     std::array<TStamp, 16> stamps_;
