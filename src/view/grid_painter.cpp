@@ -21,11 +21,12 @@ namespace {
 constexpr TColour kBlack = RgbColour(0, 0, 0);
 // Cells are visited in bands of rows, column by column inside a band: the
 // stitch grid keeps each column in one run, so a band's cells of one column
-// lie together, while the screen rows of a band stay in the cache. Faces,
+// lie together, and the screen rows of a band stay in the second-level
+// cache (bands of about 256 KB of screen measured fastest). Faces,
 // their right grid pixels and back stitches of different cells never
 // overlap (a cell's strokes stay on its face and the grid pixels right of
 // it), so the order does not change the picture.
-constexpr size_t kBandScreenBytes = size_t{96} << 10;
+constexpr size_t kBandScreenBytes = size_t{256} << 10;
 constexpr int32_t kMaxBandRows = 64;
 constexpr int32_t kPrefetchColumns = 4;
 // Cells up to this width and one more face rows keep their back-stitch
