@@ -59,7 +59,7 @@ bool DecodeUtf8(const std::string& text, std::u32string& out) {
 }
 
 struct TResolvedFont {
-    TFontSpec Spec;
+    TFontSpec Asked;
     QFont Font;
     int Ascent = 0;
     int Height = 0;
@@ -84,7 +84,7 @@ int CellHeight(const QFont& font) {
 
 TResolvedFont ResolveFont(const TFontSpec& desc) {
     TResolvedFont r;
-    r.Spec = desc;
+    r.Asked = desc;
     QFont font = BaseFont(desc);
     constexpr int kDefaultCharacterHeight = 16;
     constexpr int kMaxPixels = 4000;
@@ -125,7 +125,7 @@ TResolvedFont ResolveFont(const TFontSpec& desc) {
 const TResolvedFont& CachedFont(const TFontSpec& desc) {
     static std::deque<TResolvedFont> cache;
     for (const TResolvedFont& r : cache)
-        if (r.Spec == desc) return r;
+        if (r.Asked == desc) return r;
     if (cache.size() >= 16) cache.pop_back();
     cache.push_front(ResolveFont(desc));
     return cache.front();
