@@ -82,7 +82,23 @@ struct TRandomCase {
     // Old centre marks (erased by the paint) other than the design's middle:
     // also above, left of or beyond the design.
     int32_t CentreX = kKeepCentre, CentreY = kKeepCentre;
+    // Pure white stitch colours and a fabric that is not white; a cross
+    // texture with the colours and the fabric swapped.
+    bool Palette = false, OtherTexture = false;
 };
+
+// The cross texture turned over: white strokes on black, so that the
+// fabric shows where the program's texture keeps the stitch colours.
+const TBitmap* OtherTexture() {
+    static const TBitmap texture = [] {
+        TBitmap t = test::DefinedStitchTexture();
+        for (int32_t y = 0; y < t.Height(); ++y)
+            for (int32_t x = 0; x < t.Width(); ++x)
+                t.SetPixel(x, y, t.Pixel(x, y) ? 0 : 1);
+        return t;
+    }();
+    return &texture;
+}
 
 // Stitches with every kind of cell: empty, full, half of either colour, two
 // colours, diagonals other than 0 and 1, entries beyond the palette, and
@@ -139,6 +155,8 @@ TRandomCase RandomCase(std::mt19937& rng) {
     c.Seed = unsigned(rng());
     if (rng() % 3 == 0) c.CentreX = int32_t(rng() % (c.DesignW + 30)) - 15;
     if (rng() % 3 == 0) c.CentreY = int32_t(rng() % (c.DesignH + 30)) - 15;
+    c.Palette = rng() % 4 == 0;
+    c.OtherTexture = rng() % 5 == 0;
     return c;
 }
 
@@ -147,6 +165,12 @@ void Prepare(ViewFixture& f, const TRandomCase& c) {
     FillDesign(f.design, c.Fill, c.Seed);
     for (int e = 0; e < kPaletteEntries; ++e)
         f.palette.Symbols[e] = int16_t(e % 45 + (e % 3 == 0 ? 256 : 0));
+    if (c.Palette) {
+        f.SetEntry(0, {20, 40, 200});
+        for (int e : {1, 2, 5, 17})
+            f.SetEntry(e, {255, 255, 255});
+        f.SetEntry(9, {20, 40, 200});
+    }
     f.view.SetAspect(c.AspectX, c.AspectY);
     f.view.CrossesMode = c.Crosses;
     f.view.SymbolView = c.Symbols;
@@ -170,7 +194,8 @@ std::string Describe(const TRandomCase& c, const TRect& r) {
            " pos " + std::to_string(c.XPos) + "," + std::to_string(c.YPos) + " origin " +
            std::to_string(c.Origin.X) + "," + std::to_string(c.Origin.Y) + " fill " +
            std::to_string(c.Fill) + " centre " + std::to_string(c.CentreX) + "," +
-           std::to_string(c.CentreY) + " paint " + std::to_string(r.Left) + "," +
+           std::to_string(c.CentreY) + (c.Palette ? " palette" : "") +
+           (c.OtherTexture ? " texture" : "") + " paint " + std::to_string(r.Left) + "," +
            std::to_string(r.Top) + "-" + std::to_string(r.Right) + "," + std::to_string(r.Bottom);
 }
 
@@ -190,7 +215,8 @@ TEST(PaintDifferential, RandomViewsEqualTheCellByCellReference) {
     constexpr int32_t kW = 360, kH = 260;
     for (int round = 0; round < 400; ++round) {
         const TRandomCase c = RandomCase(rng);
-        ViewFixture fast(kW, kH), ref(kW, kH);
+        const TBitmap* texture = c.OtherTexture ? OtherTexture() : nullptr;
+        ViewFixture fast(kW, kH, texture), ref(kW, kH, texture);
         Prepare(fast, c);
         Prepare(ref, c);
         // Several paints on the same screens: whole, partial, off-screen,
@@ -233,7 +259,9 @@ TEST(PaintDifferential, RandomViewsEqualTheCellByCellReference) {
 // store: every zoom on a large stitched design, full and partial paints.
 TEST(PaintDifferential, LargeViewsAtEveryZoomEqualTheReference) {
     for (int level = 0; level < kZoomLevels; ++level) {
-        for (int aspect = 0; aspect < 3; ++aspect) {
+        // Square crosses, wide blocks, tall crosses, and square crosses of
+        // the other texture on the other palette.
+        for (int aspect = 0; aspect < 4; ++aspect) {
             TRandomCase c{};
             c.DesignW = 700;
             c.DesignH = 500;
@@ -246,7 +274,9 @@ TEST(PaintDifferential, LargeViewsAtEveryZoomEqualTheReference) {
             c.YPos = 7;
             c.Fill = 2;
             c.Seed = 5u + unsigned(level);
-            ViewFixture fast(1500, 1000), ref(1500, 1000);
+            c.Palette = c.OtherTexture = aspect == 3;
+            const TBitmap* texture = c.OtherTexture ? OtherTexture() : nullptr;
+            ViewFixture fast(1500, 1000, texture), ref(1500, 1000, texture);
             Prepare(fast, c);
             Prepare(ref, c);
             for (const TRect& r : {TRect{0, 0, 1500, 1000}, TRect{333, 17, 1211, 905}}) {
