@@ -123,7 +123,10 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellPlan& plan) {
         square ? PaintInner<7, 7, false>(loop, inner) : PaintInner<7, 0, false>(loop, inner);
         break;
     case 11:
-        PaintInner<11, 0, false>(loop, inner);
+        square ? PaintInner<11, 11, false>(loop, inner) : PaintInner<11, 0, false>(loop, inner);
+        break;
+    case 23:
+        square ? PaintInner<23, 23, false>(loop, inner) : PaintInner<23, 0, false>(loop, inner);
         break;
     default:
         PaintInner<0, 0, false>(loop, inner);

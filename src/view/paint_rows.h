@@ -90,6 +90,9 @@ template <int kW> inline void CopyFaceRow(uint8_t* d, const uint8_t* s, int32_t 
     } else if constexpr (kW == 11) {
         std::memcpy(d, s, 8);
         std::memcpy(d + 7, s + 7, 4);
+    } else if constexpr (kW == 23) {
+        std::memcpy(d, s, 16);
+        std::memcpy(d + 15, s + 15, 8);
     } else {
         CopyRow(d, s, n);
     }
