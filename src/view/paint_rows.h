@@ -17,7 +17,6 @@
 
 namespace lw::paint_detail {
 
-
 constexpr TColour kBlack = RgbColour(0, 0, 0);
 // Cells are visited in bands of rows, column by column inside a band: the
 // stitch grid keeps each column in one run, so a band's cells of one column
@@ -147,7 +146,6 @@ inline uint64_t ByteSpan(int32_t from, int32_t to) {
     std::memcpy(&w, bytes, 8);
     return w;
 }
-
 
 } // namespace lw::paint_detail
 
