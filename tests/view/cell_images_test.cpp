@@ -150,3 +150,48 @@ TEST(SymbolView, TheProgramsSymbolsAreUsed) {
 
 } // namespace
 } // namespace lw
+
+namespace lw {
+namespace {
+
+// Where the cross texture keeps the stitch colours, an image of two colours
+// shows one of them; everywhere else its fabric (entry 0, here not white,
+// and neither stitch colour pure white).
+TEST(CellImages, KeepsStitchColourWhereTheTextureKeepsTheColours) {
+    for (bool crosses : {true, false})
+        for (int level = 0; level < kZoomLevels; ++level) {
+            ViewFixture f;
+            f.SetEntry(0, {20, 40, 200});
+            f.view.CrossesMode = crosses;
+            f.Zoom(level);
+            const int32_t w = f.view.CellWidth, h = f.view.CellHeight;
+            int kept = 0, fabric = 0;
+            for (uint8_t diagonal : {0, 1}) {
+                const TCellImage image = f.cells.CellImage(3, 4, diagonal, false);
+                ASSERT_TRUE(image);
+                for (int32_t y = 0; y < h; ++y)
+                    for (int32_t x = 0; x < w; ++x) {
+                        const uint8_t p = image.Bitmap->Pixel(x, y);
+                        if (f.cells.KeepsStitchColour(x, y)) {
+                            ++kept;
+                            ASSERT_TRUE(p == DesignPixel(3) || p == DesignPixel(4))
+                                << level << " " << x << "," << y;
+                        } else {
+                            ++fabric;
+                            ASSERT_EQ(p, DesignPixel(0)) << level << " " << x << "," << y;
+                        }
+                    }
+            }
+            EXPECT_GT(kept, 0);
+            if (!crosses) {
+                EXPECT_EQ(fabric, 0) << "Blocks mode keeps every pixel";
+            } else if (level > 0) {
+                EXPECT_GT(fabric, 0) << "at 100% the four pixels all lie on the strokes";
+            }
+            EXPECT_FALSE(f.cells.KeepsStitchColour(-1, 0));
+            EXPECT_FALSE(f.cells.KeepsStitchColour(0, h));
+        }
+}
+
+} // namespace
+} // namespace lw
