@@ -22,8 +22,8 @@
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
 #include "platform/raster/device_context.h"
-#include "view/cell_images.h"
-#include "view/grid_painter.h"
+#include "render/cell_images.h"
+#include "render/grid_painter.h"
 
 using namespace lw;
 

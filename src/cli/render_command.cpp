@@ -9,7 +9,7 @@
 
 #include "model/design_file.h"
 #include "platform/png_io.h"
-#include "view/view_render.h"
+#include "render/view_render.h"
 
 namespace lw::cli {
 

@@ -181,4 +181,21 @@ TBitmap RasteriseText(const TFontSpec& font, const std::string& text) {
     return out;
 }
 
+namespace {
+class TPlatformTextSource final : public TTextSource {
+public:
+    TSize TextExtent(const TFontSpec& font, const std::string& text) override {
+        return lw::TextExtent(font, text);
+    }
+    TBitmap RasteriseText(const TFontSpec& font, const std::string& text) override {
+        return lw::RasteriseText(font, text);
+    }
+};
+} // namespace
+
+TTextSource& PlatformTextSource() {
+    static TPlatformTextSource source;
+    return source;
+}
+
 } // namespace lw

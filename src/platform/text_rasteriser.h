@@ -9,6 +9,7 @@
 #include "platform/raster/bitmap.h"
 #include "platform/raster/font_spec.h"
 #include "platform/raster/geometry.h"
+#include "platform/raster/text_source.h"
 
 namespace lw {
 
@@ -34,5 +35,9 @@ TBitmap RasteriseText(const TFontSpec& font, const std::string& text);
 // 8-bit text of design files). Exposed for tests and callers that need the
 // decoded characters.
 std::u32string DecodeText(const std::string& text);
+
+// The functions above as a TTextSource, for code below the platform. One
+// object serves the whole process; it keeps no state of its own.
+TTextSource& PlatformTextSource();
 
 } // namespace lw

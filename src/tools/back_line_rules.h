@@ -6,7 +6,7 @@
 
 #include "model/design.h"
 #include "platform/raster/geometry.h"
-#include "view/view_state.h"
+#include "render/view_state.h"
 
 namespace lw {
 

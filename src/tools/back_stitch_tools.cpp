@@ -3,10 +3,10 @@
 #include "editing/undo_manager.h"
 #include "tools/back_line_rules.h"
 #include "tools/mouse_dispatch.h"
-#include "view/back_lines.h"
-#include "view/cell_images.h"
+#include "render/back_lines.h"
+#include "render/cell_images.h"
 #include "view/design_window.h"
-#include "view/grid_painter.h"
+#include "render/grid_painter.h"
 
 namespace lw {
 

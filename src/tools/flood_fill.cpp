@@ -7,7 +7,7 @@
 #include "editing/undo_manager.h"
 #include "platform/cursor.h"
 #include "tools/mouse_dispatch.h"
-#include "view/cell_images.h"
+#include "render/cell_images.h"
 #include "view/design_window.h"
 
 namespace lw {

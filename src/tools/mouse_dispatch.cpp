@@ -6,7 +6,7 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "platform/display.h"
-#include "view/centre_marks.h"
+#include "render/centre_marks.h"
 #include "view/design_window.h"
 #include "view/keyboard_pointer.h"
 

@@ -43,7 +43,7 @@
 
 #include "platform/raster/device_context.h"
 #include "tools/tool_handler.h"
-#include "view/grid_painter.h"
+#include "render/grid_painter.h"
 
 namespace lw {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "tools/mouse_dispatch.h"
-#include "view/cell_images.h"
+#include "render/cell_images.h"
 #include "view/design_window.h"
 
 namespace lw {

@@ -5,7 +5,7 @@
 
 #include "platform/message_box.h"
 #include "resources/dialogs_view.h"
-#include "view/view_state.h"
+#include "render/view_state.h"
 
 namespace lw {
 

@@ -4,7 +4,7 @@
 #include "platform/cursor.h"
 #include "resources/menu_100.h"
 #include "view/design_window.h"
-#include "view/view_state.h"
+#include "render/view_state.h"
 
 namespace lw {
 namespace {

@@ -26,10 +26,10 @@
 #include "palette/ui/palette_window.h"
 #include "platform/window.h"
 #include "view/block_menu.h"
-#include "view/cell_images.h"
-#include "view/grid_painter.h"
+#include "render/cell_images.h"
+#include "render/grid_painter.h"
 #include "view/info_window.h"
-#include "view/view_state.h"
+#include "render/view_state.h"
 #include "view/window_tools.h"
 
 namespace lw {

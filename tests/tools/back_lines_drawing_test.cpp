@@ -5,9 +5,9 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "platform/raster/device_context.h"
-#include "view/back_lines.h"
-#include "view/view_render.h"
-#include "view/view_state.h"
+#include "render/back_lines.h"
+#include "render/view_render.h"
+#include "render/view_state.h"
 
 namespace lw {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/display.h"
 #include "tools/back_stitch_tools.h"
 #include "tools/tools_fixture.h"
-#include "view/back_lines.h"
+#include "render/back_lines.h"
 
 namespace lw::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "tools/stitch_tools.h"
 #include "tools_fixture.h"
-#include "view/cell_images.h"
+#include "render/cell_images.h"
 
 namespace lw::test {
 namespace {

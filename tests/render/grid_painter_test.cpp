@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "view/view_fixture.h"
+#include "render/view_fixture.h"
 
 namespace lw {
 namespace {

@@ -1,4 +1,4 @@
-#include "view/cell_images.h"
+#include "render/cell_images.h"
 
 #include <algorithm>
 

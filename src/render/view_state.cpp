@@ -1,4 +1,4 @@
-#include "view/view_state.h"
+#include "render/view_state.h"
 
 namespace lw {
 

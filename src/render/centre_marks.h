@@ -2,7 +2,7 @@
 // The centre marks: a dash-dot black line on the column boundary CentreX and
 // one on the row boundary CentreY, at the middle of the used area.
 #include "platform/raster/device_context.h"
-#include "view/view_state.h"
+#include "render/view_state.h"
 
 namespace lw {
 

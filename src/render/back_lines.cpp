@@ -1,8 +1,8 @@
-#include "view/back_lines.h"
+#include "render/back_lines.h"
 
 #include <algorithm>
 
-#include "view/grid_painter.h"
+#include "render/grid_painter.h"
 
 namespace lw {
 

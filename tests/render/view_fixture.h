@@ -9,9 +9,9 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "platform/raster/device_context.h"
-#include "view/cell_images.h"
-#include "view/grid_painter.h"
-#include "view/view_state.h"
+#include "render/cell_images.h"
+#include "render/grid_painter.h"
+#include "render/view_state.h"
 
 namespace lw::test {
 

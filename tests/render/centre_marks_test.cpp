@@ -1,8 +1,8 @@
-#include "view/centre_marks.h"
+#include "render/centre_marks.h"
 
 #include <gtest/gtest.h>
 
-#include "view/view_fixture.h"
+#include "render/view_fixture.h"
 
 namespace lw {
 namespace {

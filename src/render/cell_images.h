@@ -28,7 +28,7 @@
 
 #include "platform/raster/bitmap.h"
 #include "platform/raster/colour_table.h"
-#include "view/view_state.h"
+#include "render/view_state.h"
 
 namespace lw {
 

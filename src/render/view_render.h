@@ -7,8 +7,8 @@
 
 #include "platform/raster/bitmap.h"
 #include "platform/raster/colour_table.h"
-#include "view/grid_painter.h"
-#include "view/view_state.h"
+#include "render/grid_painter.h"
+#include "render/view_state.h"
 
 namespace lw {
 

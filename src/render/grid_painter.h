@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/raster/device_context.h"
-#include "view/cell_images.h"
-#include "view/view_state.h"
+#include "render/cell_images.h"
+#include "render/view_state.h"
 
 namespace lw {
 

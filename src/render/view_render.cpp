@@ -1,11 +1,11 @@
-#include "view/view_render.h"
+#include "render/view_render.h"
 
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "platform/raster/device_context.h"
-#include "view/back_lines.h"
-#include "view/cell_images.h"
-#include "view/grid_painter.h"
+#include "render/back_lines.h"
+#include "render/cell_images.h"
+#include "render/grid_painter.h"
 
 namespace lw {
 

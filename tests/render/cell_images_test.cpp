@@ -2,7 +2,7 @@
 
 #include "model/design.h"
 #include "resources/bitmaps.h"
-#include "view/view_fixture.h"
+#include "render/view_fixture.h"
 
 namespace lw {
 namespace {

@@ -17,7 +17,7 @@
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
 #include "platform/png_io.h"
-#include "view/view_render.h"
+#include "render/view_render.h"
 
 namespace lw {
 namespace {

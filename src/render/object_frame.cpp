@@ -1,4 +1,4 @@
-#include "view/object_frame.h"
+#include "render/object_frame.h"
 
 #include "model/design.h"
 

@@ -1,4 +1,4 @@
-#include "view/centre_marks.h"
+#include "render/centre_marks.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "view/object_frame.h"
+#include "render/object_frame.h"
 
 #include <gtest/gtest.h>
 
-#include "view/view_fixture.h"
+#include "render/view_fixture.h"
 
 namespace lw {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "model/design.h"
 #include "platform/raster/device_context.h"
-#include "view/view_state.h"
+#include "render/view_state.h"
 
 namespace lw {
 

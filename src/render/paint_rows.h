@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "platform/raster/colour_table.h"
-#include "view/grid_painter.h"
+#include "render/grid_painter.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

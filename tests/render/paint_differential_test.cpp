@@ -9,8 +9,8 @@
 #include <random>
 
 #include "model/cell_array.h"
-#include "view/centre_marks.h"
-#include "view/view_fixture.h"
+#include "render/centre_marks.h"
+#include "render/view_fixture.h"
 
 namespace lw {
 namespace {

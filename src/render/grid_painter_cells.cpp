@@ -1,8 +1,8 @@
-#include "view/grid_painter.h"
+#include "render/grid_painter.h"
 
 #include "model/design.h"
 #include "palette/design_palette.h"
-#include "view/paint_rows.h"
+#include "render/paint_rows.h"
 
 namespace lw {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/raster/device_context.h"
-#include "view/view_state.h"
+#include "render/view_state.h"
 
 namespace lw {
 

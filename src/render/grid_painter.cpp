@@ -1,4 +1,4 @@
-#include "view/grid_painter.h"
+#include "render/grid_painter.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,9 +7,9 @@
 
 #include "model/design.h"
 #include "palette/design_palette.h"
-#include "view/centre_marks.h"
-#include "view/object_frame.h"
-#include "view/paint_rows.h"
+#include "render/centre_marks.h"
+#include "render/object_frame.h"
+#include "render/paint_rows.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
