@@ -6,7 +6,7 @@ JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test check-asan fuzz bench run clean
+.PHONY: all deps configure build test check-asan fuzz bench run package clean
 
 all: build
 
@@ -43,6 +43,10 @@ bench: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+
+# The Debian package lindwell_VERSION_ARCH.deb in $(BUILD) (CPack).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

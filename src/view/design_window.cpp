@@ -38,7 +38,7 @@ TDesignWindow::TDesignWindow()
     design_.UsedMinX = design_.DesignWidth;
     design_.UsedMinY = design_.DesignHeight;
     design_.UsedMaxX = design_.UsedMaxY = 0;
-    HelpPath = HelpPathFor(ProgramFilePath());
+    HelpPath = FindHelpPath(ProgramFilePath());
 
     // The device colour table shows the design palette; the palette window
     // applies later changes, which reach the design window as announcements.

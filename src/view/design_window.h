@@ -73,7 +73,7 @@ public:
     }
 
     std::string FileName; // the design's file; empty while untitled
-    std::string HelpPath; // the help file, next to the program file
+    std::string HelpPath; // the help file, next to the program file or installed
     uint8_t OutOfMemory = 0;
     int32_t CurrentTool = 0;
     int32_t MouseCellX = 0; // column under the pointer
