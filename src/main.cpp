@@ -1,11 +1,27 @@
 // Lindwell: the application object runs the design window until it closes.
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "tools/design_tools.h"
+#include "view/command_line.h"
 #include "view/design_window.h"
 
 int main(int argc, char** argv) {
-    // The design window with its tools (mouse dispatch, tool window).
-    return lw::RunApplication(argc, argv, [] { return lw::MakeDesignWindow(); });
+    if (const auto status = lw::AnswerInfoOptions({argv + 1, argv + argc}, std::cout))
+        return *status;
+    return lw::RunApplication(argc, argv, []() -> std::unique_ptr<lw::TWindow> {
+        // What is left once Qt has taken its own options.
+        const lw::TCommandLine line = lw::ParseCommandLine(lw::ApplicationArguments());
+        if (!line.Problem.empty()) {
+            std::cerr << "lindwell: " << line.Problem << "\nusage: lindwell [FILE.tpz]\n";
+            return nullptr;
+        }
+        // The design window with its tools (mouse dispatch, tool window).
+        auto window = lw::MakeDesignWindow();
+        window->StartupFile = line.File;
+        return window;
+    });
 }

@@ -2,6 +2,8 @@
 // Starting the program and the GUI application object.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/window.h"
 
@@ -21,6 +23,10 @@ bool EnsureGuiApplication();
 // main window closes through its close query (CanClose). Returns the exit
 // code. The main window object is destroyed before the function returns.
 int RunApplication(int argc, char** argv, const std::function<std::unique_ptr<TWindow>()>& factory);
+
+// The program's arguments after its name, without the options Qt took for
+// itself (-platform, -display, ...); empty without an application object.
+std::vector<std::string> ApplicationArguments();
 
 // The icon of every window that has none of its own (through the display
 // colour table at the time of the call).

@@ -1,6 +1,7 @@
 // The application entry and the event pump for tests.
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QIcon>
 #include <QPixmap>
 
@@ -18,6 +19,15 @@ TWindow*& MainWindowRef() {
 
 TWindow* MainWindow() {
     return MainWindowRef();
+}
+
+std::vector<std::string> ApplicationArguments() {
+    std::vector<std::string> args;
+    if (QCoreApplication::instance() == nullptr) return args;
+    const QStringList all = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < all.size(); ++i)
+        args.push_back(QFile::encodeName(all[i]).toStdString()); // file names as bytes
+    return args;
 }
 
 void SetApplicationIcon(const TBitmap& picture) {

@@ -44,6 +44,16 @@ TWindow*& CaptureWindowRef() {
     return capture;
 }
 
+void IdleAllWindows() {
+    const std::vector<TWindow*> snapshot = CreatedWindows();
+    for (TWindow* window : snapshot) {
+        const auto& now = CreatedWindows();
+        // No TDispatch: the sync that runs this one shows what Idle changed.
+        if (std::find(now.begin(), now.end(), window) == now.end()) continue;
+        window->Idle();
+    }
+}
+
 // Receives the deferred sync; one is in the queue at a time.
 class TSyncReceiver : public QObject {
 public:
@@ -52,6 +62,7 @@ public:
         if (static_cast<int>(e->type()) != kSyncEvent) return QObject::event(e);
         CountedEventDone(this);
         Posted = false;
+        IdleAllWindows();
         SyncAllScreens();
         return true;
     }

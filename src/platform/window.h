@@ -264,6 +264,10 @@ public:
     virtual int64_t UserMessage(int32_t /*msg*/, int64_t /*wParam*/, int64_t /*lParam*/) {
         return 0;
     }
+    // After the handlers of a batch of messages have run, before the screens
+    // are shown: for what follows the program's state (a title, a greyed
+    // item) without every handler seeing to it.
+    virtual void Idle() {}
 
     // The host's object; for the Qt side only.
     TWindowHost* Host() const { return host_.get(); }

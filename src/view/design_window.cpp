@@ -10,6 +10,7 @@
 #include "platform/raster/device_context.h"
 #include "resources/menu_100.h"
 #include "view/about_box.h"
+#include "view/command_line.h"
 #include "render/centre_marks.h"
 #include "view/design_info_dialog.h"
 #include "view/file_commands.h"
@@ -18,6 +19,7 @@
 #include "render/object_frame.h"
 #include "view/program_pictures.h"
 #include "view/view_commands.h"
+#include "view/window_title.h"
 
 namespace lw {
 
@@ -26,7 +28,7 @@ TDesignWindow::TDesignWindow()
       painter_(design_, palette_, view_, cells_), info_(this) {
     TWaitCursor wait;
     Attr.Kind = TWindowKind::TopLevel;
-    Attr.Title = kProgramTitle;
+    Attr.Title = DesignWindowTitle({}, false);
     Attr.FullScreen = true;
     Attr.HScroll = true;
     Attr.VScroll = true;
@@ -292,6 +294,7 @@ void TDesignWindow::FirstPaint() {
     startupAbout_ = false;
     if (!deferred_.IsEmpty()) Invalidate(deferred_, true);
     deferred_ = {};
+    if (!StartupFile.empty()) PostMessage(kUmOpenStartupFile, 0, 0);
 }
 
 // ---- handlers -----------------------------------------------------------------
@@ -304,8 +307,8 @@ void TDesignWindow::Paint(TBitmap& screen, const TRect& area) {
     if (!cells_.CellCacheValid) FirstPaint();
     TWaitCursor wait;
     if (OutOfMemory != 0) {
-        SetTitle(kProgramTitle);
         OutOfMemory = 0;
+        UpdateDesignWindowTitle(*this);
     }
     TDeviceContext dc(screen, DisplayColourTable());
     if (tools_) tools_->LayoutTools(view_.GridMargin);
@@ -382,7 +385,12 @@ bool TDesignWindow::CanClose() {
 int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
     if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
     if (msg == kUmColourPicked) ColourPicked();
+    if (msg == kUmOpenStartupFile) OpenStartupFile(*this, StartupFile);
     return 0;
+}
+
+void TDesignWindow::Idle() {
+    UpdateDesignWindowTitle(*this);
 }
 
 void TDesignWindow::SelectCommand(int32_t command) {

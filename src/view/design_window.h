@@ -38,6 +38,8 @@ namespace lw {
 inline constexpr int32_t kUmColourPicked = WM_USER + 100;
 // Select the tool, zoom or size given by the command number in wParam.
 inline constexpr int32_t kUmSelectCommand = WM_USER + 101;
+// Open StartupFile, posted once the first paint has completed the start-up.
+inline constexpr int32_t kUmOpenStartupFile = WM_USER + 102;
 
 inline constexpr const char* kProgramTitle = "Lindwell";
 inline constexpr const char* kOutOfMemoryTitle = "Lindwell - Out of Memory";
@@ -74,6 +76,8 @@ public:
 
     std::string FileName; // the design's file; empty while untitled
     std::string HelpPath; // the help file, next to the program file or installed
+    // The design named on the command line, opened after the start-up.
+    std::string StartupFile;
     uint8_t OutOfMemory = 0;
     int32_t CurrentTool = 0;
     int32_t MouseCellX = 0; // column under the pointer
@@ -141,6 +145,8 @@ public:
     bool CanClose() override;
     void Size(int32_t width, int32_t height) override;
     int64_t UserMessage(int32_t msg, int64_t wParam, int64_t lParam) override;
+    // The title follows the file name and the Modified flag.
+    void Idle() override;
 
 private:
     void FirstPaint();

@@ -19,10 +19,11 @@ fail() {
     exit 1
 }
 
-# The visible windows titled "Lindwell", smallest first, as "AREA ID X Y W H".
+# The visible windows titled "Lindwell" (the About box) or "Lindwell - NAME" (the design
+# window), smallest first, as "AREA ID X Y W H".
 windows() {
     local id
-    for id in $(xdotool search --onlyvisible --name '^Lindwell$' 2> /dev/null || true); do
+    for id in $(xdotool search --onlyvisible --name '^Lindwell( - .*)?$' 2> /dev/null || true); do
         local X Y WIDTH HEIGHT SCREEN WINDOW
         eval "$(xdotool getwindowgeometry --shell "$id" 2> /dev/null)" || continue
         [ "$WIDTH" -gt 1 ] || continue

@@ -336,7 +336,7 @@ TEST_F(BlockToolTest, RunningOutOfMemoryShowsItAndChangesNothing) {
     EXPECT_TRUE(W().BlockDefined) << "the block stays marked";
     W().Invalidate(true);
     Settle();
-    EXPECT_EQ(W().Title(), kProgramTitle);
+    EXPECT_EQ(W().Title(), "Lindwell - Untitled");
     {
         TAllocationFailureScope fail(0, -1);
         ASSERT_TRUE(W().ChooseMenuItem(cmBlockCopy));

@@ -150,7 +150,7 @@ const std::set<int32_t> kBlockCommands = {601, 602, 603, 604, 605, 606, 607, 608
 
 TEST_F(DesignWindowTest, StartsWithTheMenuStatesAndValuesOfAFreshProgram) {
     ExpectMenuState(W(), {202, 700, 301, 304, 401, 802, 812, 803, 501}, kBlockCommands);
-    EXPECT_EQ(W().Title(), "Lindwell");
+    EXPECT_EQ(W().Title(), "Lindwell - Untitled");
     EXPECT_EQ(W().AboutBoxCount, 1);
     EXPECT_EQ(D().DesignWidth, 150);
     EXPECT_EQ(D().DesignHeight, 100);
@@ -202,7 +202,7 @@ TEST_F(DesignWindowTest, OutOfMemoryTitleLastsUntilTheNextPaint) {
     EXPECT_EQ(W().OutOfMemory, 2);
     W().Invalidate(TRect{30, 30, 40, 40}, false);
     Settle();
-    EXPECT_EQ(W().Title(), "Lindwell");
+    EXPECT_EQ(W().Title(), "Lindwell - Untitled");
     EXPECT_EQ(W().OutOfMemory, 0);
 }
 
