@@ -32,7 +32,8 @@ enum TVirtualKey : int32_t {
     VK_ADD = 0x6B,
     VK_SUBTRACT = 0x6D,
     VK_DIVIDE = 0x6F,
-    VK_F1 = 0x70, // .. VK_F1 + 11 (F12)
+    VK_F1 = 0x70,       // .. VK_F1 + 11 (F12)
+    VK_OEM_PLUS = 0xBB, // the '=' key ('+' with Shift on most layouts)
 };
 
 // Key-state flags passed with mouse and key messages (MK_* of Windows).

@@ -348,6 +348,7 @@ void TWindow::PostMouseMessage(TMouseMessage msg, TPoint client, uint32_t keySta
 
 void TWindow::SendKey(int32_t key, uint32_t keyState) {
     TDispatch dispatch;
+    if (TranslateAccelerator(key, keyState)) return;
     KeyDown(key, keyState);
     KeyUp(key, keyState);
 }

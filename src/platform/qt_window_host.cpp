@@ -206,11 +206,22 @@ void TClientWidget::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TClientWidget::wheelEvent(QWheelEvent* e) {
-    // The wheel works the window's scroll bar (which reports a thumb move);
-    // a window without one hands it to the window it lies over.
+    // The window's own handler first; else the wheel works the window's
+    // scroll bar (which reports a thumb move); a window without one hands it
+    // to the window it lies over.
     e->ignore();
     if (host_ == nullptr) return;
     const bool horizontal = e->angleDelta().y() == 0 && e->angleDelta().x() != 0;
+    const QPoint local = e->position().toPoint();
+    {
+        TDispatch dispatch;
+        const int32_t delta = horizontal ? e->angleDelta().x() : e->angleDelta().y();
+        if (host_->Window().MouseWheel({local.x(), local.y()}, delta, horizontal,
+                                       KeyStateOf(e->buttons(), e->modifiers()))) {
+            e->accept();
+            return;
+        }
+    }
     QScrollBar* bar = host_->Bar(horizontal ? SB_HORZ : SB_VERT);
     if (bar != nullptr && !bar->isHidden()) {
         QApplication::sendEvent(bar, e);
@@ -220,27 +231,24 @@ void TClientWidget::wheelEvent(QWheelEvent* e) {
     TWindow* parent = host_->Window().Parent();
     if (host_->Window().Attr.Kind == TWindowKind::Child && parent != nullptr &&
         parent->Host() != nullptr && parent->Host()->Client() != nullptr) {
-        QApplication::sendEvent(parent->Host()->Client(), e);
+        // At the same place on the screen, in the parent's coordinates.
+        QWidget* below = parent->Host()->Client();
+        QWheelEvent moved(below->mapFromGlobal(e->globalPosition()), e->globalPosition(),
+                          e->pixelDelta(), e->angleDelta(), e->buttons(), e->modifiers(),
+                          e->phase(), e->inverted(), e->source());
+        QApplication::sendEvent(below, &moved);
         e->accept();
     }
 }
 
 void TClientWidget::keyPressEvent(QKeyEvent* e) {
     e->accept(); // never passed on to the window below
-    if (host_ == nullptr) return;
-    const int32_t key = VirtualKeyOfQtKey(e->key());
-    if (key == VK_NONE) return;
-    TDispatch dispatch;
-    host_->Window().KeyDown(key, KeyStateOf(Qt::NoButton, e->modifiers()));
+    if (host_ != nullptr) host_->DeliverKey(e, true);
 }
 
 void TClientWidget::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
-    if (host_ == nullptr || e->isAutoRepeat()) return;
-    const int32_t key = VirtualKeyOfQtKey(e->key());
-    if (key == VK_NONE) return;
-    TDispatch dispatch;
-    host_->Window().KeyUp(key, KeyStateOf(Qt::NoButton, e->modifiers()));
+    if (host_ != nullptr) host_->DeliverKey(e, false);
 }
 
 void TClientWidget::resizeEvent(QResizeEvent* e) {
@@ -261,6 +269,16 @@ TFrameWidget::TFrameWidget(QWidget* parent, Qt::WindowFlags flags, TWindowHost* 
 void TFrameWidget::closeEvent(QCloseEvent* e) {
     e->ignore(); // the close query decides; a window that closes is torn down
     if (host_ != nullptr) host_->CloseRequested();
+}
+
+void TFrameWidget::keyPressEvent(QKeyEvent* e) {
+    e->accept();
+    if (host_ != nullptr) host_->DeliverKey(e, true);
+}
+
+void TFrameWidget::keyReleaseEvent(QKeyEvent* e) {
+    e->accept();
+    if (host_ != nullptr) host_->DeliverKey(e, false);
 }
 
 void TFrameWidget::changeEvent(QEvent* e) {
@@ -488,6 +506,18 @@ void TWindowHost::DeliverMouse(TMouseMessage msg, QPoint global, QPoint local, u
         host->LastMoveKeys == keys)
         return; // the same place again (a pointer placed by the program and its echo)
     target->SendMouseMessage(msg, p, keys);
+}
+
+void TWindowHost::DeliverKey(QKeyEvent* e, bool press) {
+    if (!press && e->isAutoRepeat()) return;
+    const int32_t key = VirtualKeyOfQtKey(e->key());
+    if (key == VK_NONE) return;
+    const uint32_t state = KeyStateOf(Qt::NoButton, e->modifiers());
+    TDispatch dispatch;
+    if (!press)
+        window_.KeyUp(key, state);
+    else if (!window_.TranslateAccelerator(key, state))
+        window_.KeyDown(key, state);
 }
 
 void TWindowHost::CloseRequested() {

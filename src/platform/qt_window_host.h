@@ -9,6 +9,8 @@
 #include "platform/qt_screen_view.h"
 #include "platform/window.h"
 
+class QKeyEvent;
+
 namespace lw {
 
 class TWindowHost;
@@ -44,6 +46,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Keys that reach the frame because no widget of it has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     TWindowHost* host_;
@@ -51,6 +56,8 @@ private:
 
 struct TMenuItemState {
     QAction* Action = nullptr;
+    std::string Text; // as the template has it
+    std::vector<TAccelerator> Accelerators;
     bool Checked = false;
     bool Enabled = true;
     bool HasBitmap = false;
@@ -95,6 +102,10 @@ public:
     TMenuItemState* MenuItem(int32_t command);
     const TMenuItemState* MenuItem(int32_t command) const;
     void ApplyMenuItem(TMenuItemState& item);
+    // The command whose item has the accelerator, or 0.
+    int32_t AcceleratorCommand(const TAccelerator& accelerator) const;
+    // Key presses and releases of the client or the frame, to the window.
+    void DeliverKey(QKeyEvent* event, bool press);
 
     // TScreenOwner.
     void NotifyPaletteChanged(const void* sender) override;
@@ -110,6 +121,7 @@ public:
 
 private:
     void AddMenuItems(class QMenu* menu, const std::vector<TMenuItemTemplate>& items);
+    QAction* AddMenuItem(QWidget* menu, const TMenuItemTemplate& item, const std::string& shown);
     void WireScrollBar(QScrollBar* bar, TScrollBarSide side);
 
     TWindow& window_;

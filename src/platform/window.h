@@ -194,8 +194,9 @@ public:
     // the buttons): at once, or from the event loop.
     void SendMouseMessage(TMouseMessage msg, TPoint client, uint32_t keyState = 0);
     void PostMouseMessage(TMouseMessage msg, TPoint client, uint32_t keyState = 0);
-    // A key pressed and released on this window as if by the user: KeyDown,
-    // then KeyUp.
+    // A key pressed and released on this window as if by the user: an
+    // accelerator chooses its menu item; any other key gives KeyDown, then
+    // KeyUp.
     void SendKey(int32_t key, uint32_t keyState = 0);
 
     // ---- scroll bars (top-level windows made with HScroll/VScroll) --------------
@@ -227,9 +228,18 @@ public:
     bool IsMenuItemChecked(int32_t command) const;
     bool IsMenuItemEnabled(int32_t command) const;
     bool MenuItemHasBitmap(int32_t command) const;
+    // The item's text as the template gives it.
     std::string MenuItemText(int32_t command) const;
+    // What the menu shows: the text with the mnemonic it was given (see
+    // menu.h) and, after a tab, the first accelerator.
+    std::string MenuItemShownText(int32_t command) const;
     // Chooses the item as the user would: Command(command) when it is enabled.
     bool ChooseMenuItem(int32_t command);
+    // A key press as the menu's accelerators see it first: when the key is an
+    // accelerator of this window's menu (for a child window: of the window it
+    // lies over), chooses its item if enabled and returns true; the key then
+    // goes no further. The host calls it before KeyDown, SendKey too.
+    bool TranslateAccelerator(int32_t key, uint32_t keyState);
 
     // ---- handlers -----------------------------------------------------------------
     // After the host exists, before the window is shown.
@@ -248,6 +258,15 @@ public:
     // key: a TVirtualKey. keyState: MK_SHIFT / MK_CONTROL / MK_ALT. Held keys repeat.
     virtual void KeyDown(int32_t /*key*/, uint32_t /*keyState*/) {}
     virtual void KeyUp(int32_t /*key*/, uint32_t /*keyState*/) {}
+    // The mouse wheel over the client area (or over a child window that did
+    // not take it): delta in eighths of a degree, 120 a notch, positive when
+    // turned away from the user; horizontal for a sideways wheel. Returns
+    // whether it was handled; the default leaves it to the scroll bars (see
+    // UserScroll).
+    virtual bool MouseWheel(TPoint /*client*/, int32_t /*delta*/, bool /*horizontal*/,
+                            uint32_t /*keyState*/) {
+        return false;
+    }
     virtual void HScroll(TScrollCode, int32_t /*pos*/) {}
     virtual void VScroll(TScrollCode, int32_t /*pos*/) {}
     virtual void Timer(int32_t /*id*/) {}

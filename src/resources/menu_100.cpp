@@ -1,5 +1,7 @@
 #include "resources/menu_100.h"
 
+#include "resources/menu_accelerators.h"
+
 namespace lw {
 
 namespace {
@@ -39,6 +41,9 @@ TMenuTemplate Menu100() {
                       MenuItem("&4/  400%", cmZoomFirst + 3),
                       MenuItem("&5/  600%", cmZoomFirst + 4),
                       MenuItem("&6/  1200%", cmZoomFirst + 5),
+                      MenuSeparator(),
+                      MenuItem("Zoom &In", cmZoomIn),
+                      MenuItem("Zoom &Out", cmZoomOut),
                   }),
         MenuPopup("&Block",
                   {
@@ -78,6 +83,9 @@ TMenuTemplate Menu100() {
                       MenuItem("Select", cmToolFirst + 14),
                       MenuSeparator(),
                       MenuItem("Undo", cmToolFirst + 15),
+                      MenuSeparator(),
+                      MenuItem("&Undo", cmUndo),
+                      MenuItem("&Redo", cmRedo),
                       // The only way back to a hidden tool column.
                       MenuSeparator(),
                       Checked("&Show Tool Window", cmToolWindowShow),
@@ -127,6 +135,7 @@ TMenuTemplate Menu100() {
                       MenuItem("&About", cmAbout),
                   }),
     };
+    AddMenuAccelerators(menu);
     return menu;
 }
 

@@ -22,6 +22,9 @@ enum TCommand : int32_t {
     // Zoom: level n is cmZoomFirst + n
     cmZoomFirst = 200,
     cmZoomLast = 205,
+    // The next and the previous zoom level (Ctrl+plus, Ctrl+minus)
+    cmZoomIn = 206,
+    cmZoomOut = 207,
     // Block
     cmBlockDefine = 600,
     cmBlockCut = 601,
@@ -47,6 +50,9 @@ enum TCommand : int32_t {
     // Tool window: at the end of the Tools menu
     cmToolWindowShow = 401,
     cmToolWindowHide = 402,
+    // Undo and redo the last group, as the Undo tool does (Ctrl+Z, Ctrl+Shift+Z)
+    cmUndo = 410,
+    cmRedo = 411,
     // Design
     cmBlocks = 801,
     cmCrosses = 802,

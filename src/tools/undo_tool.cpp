@@ -2,10 +2,9 @@
 
 #include <memory>
 
-#include "editing/undo_manager.h"
-#include "platform/cursor.h"
 #include "tools/mouse_dispatch.h"
 #include "view/design_window.h"
+#include "view/wheel_and_keys.h"
 
 namespace lw {
 
@@ -17,12 +16,7 @@ public:
     void RightPress(TMouseDispatch& d, TPoint, TPoint) override { Replay(d, /*redo=*/true); }
 
 private:
-    static void Replay(TMouseDispatch& d, bool redo) {
-        TWaitCursor wait;
-        if (TUndoManager* undo = d.Undo()) redo ? undo->Redo(d.Design()) : undo->Undo(d.Design());
-        d.SetModified();
-        d.Window().Invalidate(true);
-    }
+    static void Replay(TMouseDispatch& d, bool redo) { ReplayUndo(d.Window(), redo); }
 };
 
 } // namespace

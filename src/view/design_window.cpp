@@ -366,6 +366,11 @@ void TDesignWindow::KeyDown(int32_t key, uint32_t) {
     KeyboardPointerKey(*this, key);
 }
 
+bool TDesignWindow::MouseWheel(TPoint client, int32_t delta, bool horizontal, uint32_t keyState) {
+    DesignWindowWheel(*this, wheel_, client, delta, horizontal, keyState);
+    return true;
+}
+
 void TDesignWindow::HScroll(TScrollCode code, int32_t pos) {
     Scroll(SB_HORZ, code, pos);
 }
@@ -530,6 +535,7 @@ void TDesignWindow::Command(int32_t id) {
         RunAboutBox(this);
         break;
     default:
+        RunKeyCommand(*this, id);
         break;
     }
 }

@@ -30,6 +30,7 @@
 #include "render/grid_painter.h"
 #include "view/info_window.h"
 #include "render/view_state.h"
+#include "view/wheel_and_keys.h"
 #include "view/window_tools.h"
 
 namespace lw {
@@ -139,6 +140,7 @@ public:
     void RButtonUp(TPoint point, uint32_t keyState) override;
     void MouseMove(TPoint point, uint32_t keyState) override;
     void KeyDown(int32_t key, uint32_t keyState) override;
+    bool MouseWheel(TPoint client, int32_t delta, bool horizontal, uint32_t keyState) override;
     void HScroll(TScrollCode code, int32_t pos) override;
     void VScroll(TScrollCode code, int32_t pos) override;
     void Command(int32_t id) override;
@@ -181,6 +183,7 @@ private:
     std::unique_ptr<TUndoManager> undo_;
     TBlockBuffer blockBuffer_;
     std::unique_ptr<TBlockOutline> blockOutline_;
+    TWheelState wheel_;
     // Last: the tools refer to everything above and go first.
     std::unique_ptr<TWindowTools> tools_;
 };

@@ -44,8 +44,9 @@ TEST_F(MenuTest, TemplateBuildsTheMenuBarWithItsInitialStates) {
     const QList<QAction*> popups = bar->actions();
     ASSERT_EQ(popups.size(), 3);
     EXPECT_EQ(popups[0]->text(), "&File");
+    // Of two marked letters the menu underlines the second.
     EXPECT_EQ(Texts(popups[0]->menu()),
-              (std::vector<std::string>{"&New", "&A&utoSave", "-", "E&xit"}));
+              (std::vector<std::string>{"&New", "A&utoSave", "-", "E&xit"}));
     EXPECT_EQ(Texts(popups[2]->menu()), (std::vector<std::string>{"Cu&t", "&More"}));
     EXPECT_TRUE(w.IsMenuItemChecked(202));
     EXPECT_FALSE(w.IsMenuItemChecked(200));

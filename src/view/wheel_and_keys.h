@@ -1,0 +1,45 @@
+#pragma once
+// The usual keys and the mouse wheel of the design window: the commands that
+// only the accelerators brought (next and previous zoom, undo and redo of
+// the last group), and the wheel (scrolling, Shift sideways, Ctrl zooming
+// about the pointer). The accelerators themselves are in the menu template
+// (resources/menu_accelerators.h).
+#include <cstdint>
+
+#include "platform/raster/geometry.h"
+
+namespace lw {
+
+class TDesignWindow;
+
+// One notch of a wheel, and how many cells a notch scrolls.
+inline constexpr int32_t kWheelNotch = 120;
+inline constexpr int32_t kWheelLines = 3;
+
+// Zoom In / Zoom Out (next and previous zoom level, nothing past either end)
+// and Undo / Redo. Returns whether `command` was one of them.
+bool RunKeyCommand(TDesignWindow& window, int32_t command);
+
+// Undoes the most recent group of the undo history, or redoes the most
+// recently undone one, with the wait cursor, and repaints; Modified is set.
+// What the Undo tool's left and right presses do.
+void ReplayUndo(TDesignWindow& window, bool redo);
+
+// Zooms to `level`, keeping the cell under `client` where it is on the
+// screen as far as the scroll range allows.
+void ZoomAbout(TDesignWindow& window, int level, TPoint client);
+
+// Gathers wheel turns into whole notches (touchpads send small steps).
+struct TWheelState {
+    int32_t Remainder = 0;
+    bool Zooming = false;
+    bool Sideways = false;
+};
+
+// The wheel over the design window: each notch scrolls three cells (Shift, or
+// a sideways wheel: to the side); with Ctrl each notch zooms one level, away
+// from the user zooming in. No zooming while a mouse button is being handled.
+void DesignWindowWheel(TDesignWindow& window, TWheelState& state, TPoint client, int32_t delta,
+                       bool horizontal, uint32_t keyState);
+
+} // namespace lw
