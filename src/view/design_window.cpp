@@ -363,6 +363,7 @@ void TDesignWindow::RButtonUp(TPoint point, uint32_t keyState) {
 }
 
 void TDesignWindow::KeyDown(int32_t key, uint32_t) {
+    if (key == VK_ESCAPE) paletteWindow_.ChartPopup().Cancel();
     KeyboardPointerKey(*this, key);
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "design_window_fixture.h"
+#include "palette/ui/palette_geometry.h"
 #include "platform/keys.h"
 #include "resources/menu_accelerators.h"
 #include "view/block_menu.h"
@@ -168,6 +169,23 @@ TEST_F(DesignWindowAccelerators, ThePointerKeysStillMoveThePointerAndPressTheBut
     W().SendKey(VK_DOWN, MK_CONTROL); // no accelerator: still a pointer key
     EXPECT_EQ(W().CursorPos(), (TPoint{128, 98}));
     W().SendKey(VK_HOME);
+    EXPECT_EQ(W().CursorPos(), (TPoint{120, 90}));
+}
+
+TEST_F(DesignWindowAccelerators, EscapeInTheDesignWindowClosesTheChartPopupKeepingTheColour) {
+    TChartPopup& popup = W().PaletteWindow().ChartPopup();
+    const TRgb colour = W().Palette().ColourOf(1);
+    W().ChooseMenuItem(cmSwapColour);
+    ASSERT_TRUE(popup.Shown());
+    Settle();
+    const TRect cell = ChartCellRect(57, popup.ChartCellWidth());
+    popup.SendMouseMessage(TMouseMessage::MouseMove, {cell.Left + 1, cell.Top + 1});
+    ASSERT_NE(W().Palette().ColourOf(1), colour);
+    W().SetCursorPos({120, 90});
+    ProcessPendingEvents();
+    W().SendKey(VK_ESCAPE);
+    EXPECT_FALSE(popup.Shown());
+    EXPECT_EQ(W().Palette().ColourOf(1), colour);
     EXPECT_EQ(W().CursorPos(), (TPoint{120, 90}));
 }
 

@@ -46,6 +46,11 @@ TChartPopup::TChartPopup(TWindow* owner, TDesignPalette& palette, TColourChangeW
 
 void TChartPopup::ShowAt(const TRect& frame) {
     lastChartRow_ = -1;
+    openedEntry_ = palette_.CurrentColour;
+    if (openedEntry_ >= 0 && openedEntry_ < kPaletteEntries) {
+        openedColour_ = palette_.Colours[openedEntry_];
+        openedName_ = palette_.Names[openedEntry_];
+    }
     Show(TShow::ShowNoActivate);
     // Move takes the client size; what the frame adds around the client area
     // is known once the window is shown.
@@ -61,6 +66,17 @@ void TChartPopup::ShowAt(const TRect& frame) {
 void TChartPopup::Close() {
     Show(TShow::Hide);
     shown_ = false;
+}
+
+void TChartPopup::Cancel() {
+    if (!shown_) return;
+    Close();
+    if (lastChartRow_ < 0 || openedEntry_ < 0 || openedEntry_ >= kPaletteEntries) return;
+    palette_.Colours[openedEntry_] = openedColour_;
+    palette_.Names[openedEntry_] = openedName_;
+    DisplayColourTable().SetDesignEntriesFrom(palette_.Colours);
+    colourChange_.Refresh();
+    palette_.AnnounceChange(this);
 }
 
 void TChartPopup::Paint(TBitmap& screen, const TRect& area) {

@@ -3,7 +3,8 @@
 // of colour cells, 50 columns of 18-pixel lines in row order. While it is
 // shown (ChartPopupShown) the current palette entry takes the colour and
 // thread number of the row under the mouse, live; a click hides it and keeps
-// the colour last taken. The caption shows the number of the row last taken.
+// the colour last taken, Escape hides it and gives the entry back the colour
+// it had. The caption shows the number of the row last taken.
 //
 // It is made hidden and shown only on request (the palette window's double
 // click, "S&wap Colour..."): a chart visible from start-up would change the
@@ -41,6 +42,10 @@ public:
     void ShowAt(const TRect& frame);
     // Hides it and clears ChartPopupShown.
     void Close();
+    // Escape: hides it and gives the entry back the colour and thread number
+    // it had when the pop-up was shown, announcing the change when the mouse
+    // had changed them. Nothing when it is not shown.
+    void Cancel();
 
     // ---- handlers ----
     void Paint(TBitmap& screen, const TRect& area) override;
@@ -55,6 +60,10 @@ private:
     TColourChangeWindow& colourChange_;
     bool shown_ = false;
     int lastChartRow_ = -1;
+    // The entry as it was when the pop-up was shown, for Cancel.
+    int openedEntry_ = -1;
+    TPaletteEntry openedColour_{};
+    TThreadName openedName_{};
     double chartCellWidth_ = 0;
     int16_t chartRowHeight_ = 1;
 };

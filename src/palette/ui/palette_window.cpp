@@ -251,7 +251,12 @@ void TPaletteWindow::Press(TPoint point, uint32_t keyState) {
         break;
     }
     colourChange_.Refresh();
-    SetFocus();
+    // After a pick the keyboard goes back to the design window, whose arrow
+    // keys move the pointer cell by cell; the arrows of the strip keep it.
+    if (hit.Part == EStripPart::Swatch && Parent() != nullptr)
+        Parent()->SetFocus();
+    else
+        SetFocus();
 }
 
 void TPaletteWindow::StartRepeat(TPoint point, uint32_t keyState) {
@@ -332,6 +337,9 @@ void TPaletteWindow::KeyDown(int32_t key, uint32_t) {
         return;
     case VK_DELETE:
         RButtonDown(p, 0);
+        return;
+    case VK_ESCAPE:
+        chartPopup_.Cancel();
         return;
     default:
         return;
