@@ -194,6 +194,8 @@ public:
     void UserScroll(int32_t id, TScrollCode code, int32_t pos = 0); // scroll bar
     void PressEnter();
     void PressEscape();
+    // A key pressed and released on the control, as the keyboard would.
+    void PressKey(int32_t id, int32_t key, uint32_t keyState = 0);
 
     // The host's object; for the Qt side only.
     TDialogHost* Host() const { return host_.get(); }

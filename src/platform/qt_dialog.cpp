@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -409,6 +410,19 @@ void TDialog::PressEnter() {
 
 void TDialog::PressEscape() {
     if (IsCreated()) host_->Escape();
+}
+
+void TDialog::PressKey(int32_t id, int32_t key, uint32_t keyState) {
+    TControl* c = host_ != nullptr ? host_->Find(id) : nullptr;
+    if (c == nullptr || c->Widget == nullptr) return;
+    Qt::KeyboardModifiers mods;
+    if (keyState & MK_SHIFT) mods |= Qt::ShiftModifier;
+    if (keyState & MK_CONTROL) mods |= Qt::ControlModifier;
+    if (keyState & MK_ALT) mods |= Qt::AltModifier;
+    QKeyEvent press(QEvent::KeyPress, QtKeyOfVirtualKey(key), mods);
+    QKeyEvent release(QEvent::KeyRelease, QtKeyOfVirtualKey(key), mods);
+    QApplication::sendEvent(c->Widget, &press);
+    QApplication::sendEvent(c->Widget, &release);
 }
 
 } // namespace lw

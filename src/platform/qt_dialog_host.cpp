@@ -57,6 +57,20 @@ private:
     int32_t id_;
 };
 
+// A list box: Home and End go to the first and the last item also while no
+// item is current yet (Qt's list would take the first item for any key then).
+class TListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (count() > 0 && (action == MoveHome || action == MoveEnd))
+            return model()->index(action == MoveHome ? 0 : count() - 1, 0);
+        return QListWidget::moveCursor(action, modifiers);
+    }
+};
+
 // Items of a list box with owner-drawn items are drawn by the dialog.
 class TOwnerDrawDelegate : public QStyledItemDelegate {
 public:
@@ -235,7 +249,7 @@ QWidget* TDialogHost::MakeControl(TControl& control, const QRect& pixels) {
         break;
     }
     case TControlKind::ListBox: {
-        auto* l = new QListWidget(widget_);
+        auto* l = new TListBox(widget_);
         l->setSelectionMode(QAbstractItemView::SingleSelection);
         l->setSortingEnabled(t.Sorted);
         if (t.OwnerDrawItems) {

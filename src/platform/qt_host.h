@@ -58,6 +58,9 @@ enum : int {
     kSyncEvent,
 };
 
+// The help viewer's window, null when it is not open (for tests).
+QWidget* HelpViewerWindow();
+
 // Windows registry (created windows, creation order).
 std::vector<TWindow*>& CreatedWindows();
 void SetCaptureWindow(TWindow* window);

@@ -1,10 +1,13 @@
 // The modal seam and its real runner on Qt: dialogs in nested event loops,
 // message boxes, file and font dialogs, the help viewer.
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -69,8 +72,15 @@ public:
         browser_ = new QTextBrowser(this);
         browser_->setOpenExternalLinks(false);
         browser_->setOpenLinks(true);
+        // Lines longer than the window break between words, never inside one.
+        browser_->setLineWrapMode(QTextEdit::WidgetWidth);
+        browser_->setWordWrapMode(QTextOption::WordWrap);
         layout->addWidget(browser_);
-        resize(640, 480);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+        buttons->setContentsMargins(8, 0, 8, 8);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
+        layout->addWidget(buttons);
+        resize(720, 560);
     }
     void Open(const QString& path) {
         QFile file(path);
@@ -86,14 +96,27 @@ public:
         const bool html = suffix == "htm" || suffix == "html" ||
                           head.startsWith("<!doctype html") || head.startsWith("<html");
         if (html) {
+            browser_->document()->setDefaultFont(browser_->font());
             browser_->setSearchPaths({QFileInfo(path).absolutePath()});
             browser_->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()),
                                 QTextDocument::HtmlResource);
         } else {
+            // The plain guide lines up its lists with spaces: a fixed font keeps them.
+            browser_->document()->setDefaultFont(
+                QFontDatabase::systemFont(QFontDatabase::FixedFont));
             browser_->setPlainText(QString::fromUtf8(file.readAll()));
         }
     }
     QTextBrowser* Browser() const { return browser_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
 
 private:
     QTextBrowser* browser_;
@@ -312,6 +335,10 @@ int32_t FontPointsOfHeight(int32_t height) {
     if (height == 0) return 12; // the default character height of 16 pixels
     const int32_t pixels = height < 0 ? -height : height;
     return std::max<int32_t>(1, static_cast<int32_t>(std::lround(pixels * 72.0 / 96.0)));
+}
+
+QWidget* HelpViewerWindow() {
+    return HelpViewer();
 }
 
 // For tests: the help viewer's text, empty when it is not open.

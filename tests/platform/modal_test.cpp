@@ -2,6 +2,7 @@
 // the help viewer. A zero timer plays the user inside the nested loop.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <functional>
 
@@ -18,6 +20,7 @@
 #include "platform/host_support.h"
 #include "platform/message_box.h"
 #include "platform/modal.h"
+#include "platform/qt_host.h"
 
 namespace lw::test {
 namespace {
@@ -212,6 +215,39 @@ TEST_F(ModalTest, HelpViewerShowsTheFileOrSaysItCannotBeRead) {
     ShowHelp(nullptr, dir.filePath("missing.hlp").toStdString());
     EXPECT_NE(HelpViewerText().find("cannot be opened"), std::string::npos);
     EXPECT_NE(HelpViewerText().find("missing.hlp"), std::string::npos);
+}
+
+TEST_F(ModalTest, HelpViewerWrapsAtWordsAndClosesWithItsButtonOrEscape) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Lindwell.hlp");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("A long line of the guide that goes on and on past the edge of the window.\n");
+    }
+    for (const bool byButton : {true, false}) {
+        ShowHelp(nullptr, path.toStdString());
+        QWidget* viewer = HelpViewerWindow();
+        ASSERT_NE(viewer, nullptr);
+        auto* browser = viewer->findChild<QTextBrowser*>();
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(browser->lineWrapMode(), QTextEdit::WidgetWidth);
+        EXPECT_EQ(browser->wordWrapMode(), QTextOption::WordWrap);
+        auto* buttons = viewer->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* close = buttons->button(QDialogButtonBox::Close);
+        ASSERT_NE(close, nullptr);
+        if (byButton) {
+            close->click();
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(browser, &escape);
+        }
+        ProcessPendingEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(HelpViewerWindow(), nullptr) << (byButton ? "button" : "Escape");
+        EXPECT_EQ(HelpViewerText(), "");
+    }
 }
 
 } // namespace
