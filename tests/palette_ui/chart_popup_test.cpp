@@ -1,5 +1,5 @@
 // The chart pop-up: placement, cells, the current entry following the mouse,
-// closing.
+// closing, and Escape giving the entry its colour back.
 #include <gtest/gtest.h>
 
 #include "palette_ui/palette_ui_fixture.h"
@@ -102,6 +102,43 @@ TEST_F(ChartPopupTest, TheCloseBoxHidesIt) {
     EXPECT_FALSE(Popup().Shown());
     Click(1 + 4);
     EXPECT_EQ(palette_.CurrentColour, 4) << "the strip takes presses again";
+}
+
+TEST_F(ChartPopupTest, EscapeClosesThePopupAndTheEntryKeepsTheColourItHad) {
+    Click(1 + 10);
+    const TRgb colour = palette_.ColourOf(10);
+    const TThreadName name = palette_.Names[10];
+    Strip().SwapColour();
+    Settle();
+    for (int r : {57, 200})
+        Popup().SendMouseMessage(TMouseMessage::MouseMove, CellCentre(Popup(), r));
+    ASSERT_NE(palette_.ColourOf(10), colour);
+    Host().Senders.clear();
+    Strip().SendKey(VK_ESCAPE);
+    EXPECT_FALSE(Popup().Shown());
+    EXPECT_FALSE(Popup().IsVisible());
+    EXPECT_EQ(palette_.ColourOf(10), colour);
+    EXPECT_EQ(palette_.Names[10], name);
+    const TRgb shown{DisplayColourTable().DesignEntry(10).Red,
+                     DisplayColourTable().DesignEntry(10).Green,
+                     DisplayColourTable().DesignEntry(10).Blue};
+    EXPECT_EQ(shown, colour) << "the screen shows it again";
+    EXPECT_EQ(Ccw().SliderColour(), colour);
+    ASSERT_EQ(Host().Senders.size(), 1u) << "the other windows hear of it";
+    Click(1 + 4); // the strip takes presses again
+    EXPECT_EQ(palette_.CurrentColour, 4);
+}
+
+TEST_F(ChartPopupTest, EscapeBeforeAnyMoveChangesNothingAndOtherwiseDoesNothing) {
+    Click(1 + 3);
+    const TRgb colour = palette_.ColourOf(3);
+    Strip().SendKey(VK_ESCAPE); // no pop-up: nothing
+    Strip().SwapColour();
+    Host().Senders.clear();
+    Strip().SendKey(VK_ESCAPE);
+    EXPECT_FALSE(Popup().Shown());
+    EXPECT_EQ(palette_.ColourOf(3), colour);
+    EXPECT_TRUE(Host().Senders.empty()) << "nothing was changed, nothing announced";
 }
 
 } // namespace

@@ -392,5 +392,20 @@ TEST_F(PaletteWindowTest, AskingTheStripToCloseHidesIt) {
     EXPECT_FALSE(Strip().IsVisible());
 }
 
+TEST_F(PaletteWindowTest, APickGivesTheKeyboardBackToTheDesignWindowTheArrowsDoNot) {
+    Host().Show(TShow::Show);
+    Strip().ShowStrip(true);
+    Settle();
+    Strip().SetFocus();
+    ASSERT_TRUE(Strip().HasFocus());
+    Click(1 + 7);
+    EXPECT_EQ(palette_.CurrentColour, 7);
+    EXPECT_TRUE(Host().HasFocus());
+    EXPECT_FALSE(Strip().HasFocus());
+    Click(0); // the first arrow: the strip's own keys go on
+    EXPECT_TRUE(Strip().HasFocus());
+    Host().Show(TShow::Hide);
+}
+
 } // namespace
 } // namespace lw::test

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <cstring>
 #include <functional>
 
 #include "platform/file_dialog.h"
@@ -24,6 +25,11 @@
 
 namespace lw::test {
 namespace {
+
+bool WriteFile(const QString& path, const char* text) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == qint64(std::strlen(text));
+}
 
 using ModalTest = QtHostTest;
 
@@ -111,11 +117,7 @@ TEST_F(ModalTest, FileDialogsReturnTheChosenPathOrNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString existing = dir.filePath("old.tpz");
-    {
-        QFile f(existing);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-    }
+    ASSERT_TRUE(WriteFile(existing, "x"));
     WhenShown<QFileDialog>([&](QFileDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Open");
         EXPECT_EQ(d->acceptMode(), QFileDialog::AcceptOpen);
@@ -187,28 +189,17 @@ TEST_F(ModalTest, FontChooserReturnsTheChosenFontInPixels) {
 TEST_F(ModalTest, HelpViewerShowsTheFileOrSaysItCannotBeRead) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Lindwell.hlp");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Lindwell user guide\nTools\n");
-    }
+    ASSERT_TRUE(WriteFile(path, "Lindwell user guide\nTools\n"));
     ShowHelp(nullptr, path.toStdString());
     EXPECT_NE(HelpViewerText().find("Lindwell user guide"), std::string::npos);
     const QString html = dir.filePath("guide.html");
-    {
-        QFile f(html);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<html><body><h1>Guide</h1><p>Cross stitch</p></body></html>");
-    }
+    ASSERT_TRUE(WriteFile(html, "<html><body><h1>Guide</h1><p>Cross stitch</p></body></html>"));
     ShowHelp(nullptr, html.toStdString());
     EXPECT_NE(HelpViewerText().find("Cross stitch"), std::string::npos);
     EXPECT_EQ(HelpViewerText().find("<p>"), std::string::npos);
     const QString htmlHlp = dir.filePath("Guide.hlp"); // HTML under the help file's name
-    {
-        QFile f(htmlHlp);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<!DOCTYPE html>\n<html><body><p>Back stitches</p></body></html>");
-    }
+    ASSERT_TRUE(
+        WriteFile(htmlHlp, "<!DOCTYPE html>\n<html><body><p>Back stitches</p></body></html>"));
     ShowHelp(nullptr, htmlHlp.toStdString());
     EXPECT_NE(HelpViewerText().find("Back stitches"), std::string::npos);
     EXPECT_EQ(HelpViewerText().find("<p>"), std::string::npos);
@@ -220,11 +211,8 @@ TEST_F(ModalTest, HelpViewerShowsTheFileOrSaysItCannotBeRead) {
 TEST_F(ModalTest, HelpViewerWrapsAtWordsAndClosesWithItsButtonOrEscape) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Lindwell.hlp");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("A long line of the guide that goes on and on past the edge of the window.\n");
-    }
+    ASSERT_TRUE(WriteFile(
+        path, "A long line of the guide that goes on and on past the edge of the window.\n"));
     for (const bool byButton : {true, false}) {
         ShowHelp(nullptr, path.toStdString());
         QWidget* viewer = HelpViewerWindow();
