@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 
@@ -47,6 +48,8 @@ int RunApplication(int argc, char** argv,
     else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return 1;
     QApplication::setApplicationName("Lindwell");
+    // Ties the windows to the installed desktop entry (its icon and name).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.lindwell.Lindwell"));
     // The main window's close query ends the program, not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
     int code = 1;
