@@ -2,6 +2,7 @@
 // by the first argument.
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <span>
 
 #include "cli/commands.h"
@@ -65,7 +66,15 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     const TArgs args(argv + 2, argv + argc);
-    const int status = command->Run(args, std::cout, std::cerr);
+    int status = kExitFailure;
+    try {
+        status = command->Run(args, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Outputs are written only once complete, so nothing half-made is left.
+        std::cerr << "lindwell-tool " << command->Name
+                  << ": not enough memory; nothing was written\n";
+        return kExitFailure;
+    }
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "lindwell-tool: could not write the output\n";

@@ -2,9 +2,9 @@
 // a failed save leaves the old file and the flags as they were.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,6 +209,7 @@ TEST(DesignFileRefusal, TheFullFileItselfLoads) {
 TEST(DesignFileRefusal, UnreadablePathsChangeNothing) {
     test::TScratchFolder folder;
     std::filesystem::create_directory(folder.File("folder.tpz"));
+    ASSERT_EQ(::mkfifo(folder.File("pipe.tpz").c_str(), 0600), 0);
     // A sparse file beyond the size limit.
     const std::string huge = folder.File("huge.tpz");
     test::WriteBytes(huge, {0x84});
@@ -216,8 +217,10 @@ TEST(DesignFileRefusal, UnreadablePathsChangeNothing) {
     const std::pair<std::string, std::string> cases[] = {
         {folder.File("missing.tpz"), "Could not open"},
         {folder.File("no/such/folder.tpz"), "Could not open"},
-        {folder.File("folder.tpz"), "is not a regular file"},
-        {"/dev/zero", "is not a regular file"},
+        {folder.File("folder.tpz"), "is a folder, not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+        // A FIFO without a writer: a plain open would wait for one forever.
+        {folder.File("pipe.tpz"), "is a named pipe, not a regular file"},
         {huge, "far larger than any design"},
         {"", "Could not open"},
     };
