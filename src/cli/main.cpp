@@ -1,5 +1,6 @@
 // lindwell-tool: the command-line companion. Dispatches to the command named
 // by the first argument.
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return kExitUsage;
     }
+    // A file-size limit then fails the write (and is reported) instead of
+    // ending the tool with the old file half replaced.
+    std::signal(SIGXFSZ, SIG_IGN);
     const TArgs args(argv + 2, argv + argc);
     int status = kExitFailure;
     try {
