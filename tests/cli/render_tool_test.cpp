@@ -244,6 +244,22 @@ TEST_F(RenderTool, ARefusedFileOrAnUnwritablePictureWritesNothing) {
     EXPECT_EQ(text, "old");
 }
 
+// Symbol view shows the symbol named by the low byte of the stored number.
+TEST_F(RenderTool, SymbolViewUsesTheLowByteOfTheSymbolNumber) {
+    TDesign d;
+    d.Stitch(2, 2) = {7, 7, 1, 0};
+    for (int16_t stored : {5, 261, 7}) {
+        TDesignPalette p;
+        p.SetSymbol(7, stored);
+        ASSERT_TRUE(SaveDesign(d, p, File(std::to_string(stored) + ".tpz")).Ok);
+        const TRun r = Run("'" + File(std::to_string(stored) + ".tpz") + "' -o '" +
+                           File(std::to_string(stored) + ".png") + "' --symbols --zoom 5");
+        ASSERT_EQ(r.Status, 0) << r.Err;
+    }
+    EXPECT_EQ(Read(File("261.png")).Rgb, Read(File("5.png")).Rgb);
+    EXPECT_NE(Read(File("261.png")).Rgb, Read(File("7.png")).Rgb);
+}
+
 TEST_F(RenderTool, AnOutputThatIsTheInputIsRefused) {
     const std::vector<uint8_t> design = Bytes(File("sample.tpz"));
     fs::create_symlink("sample.tpz", File("soft.png"));
