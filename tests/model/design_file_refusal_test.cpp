@@ -271,6 +271,50 @@ TEST(DesignFileRefusal, MemoryShortageAtAnyStepChangesNothing) {
     EXPECT_GE(refused, 3); // both grids and the collection room can fail
 }
 
+// Hostile files that are what they claim but ask for far more than any
+// design: the stated limits refuse them with a message before the memory is
+// taken; a file at the limits loads.
+TEST(DesignFileRefusal, FilesBeyondTheStatedLimitsAreRefused) {
+    struct TCase {
+        const char* name;
+        int32_t lines;
+        int32_t objects;
+        uint8_t kind;       // of every object
+        const char* reason; // nullptr: loads
+    };
+    const TCase cases[] = {
+        {"back lines at the limit", kMaxBackLines, 0, 0, nullptr},
+        {"one back line more", kMaxBackLines + 1, 0, 0, "more than the 300000"},
+        {"one object more", 0, kMaxDesignObjects + 1, 2, "more than the 300000"},
+        // Records of 17 bytes that each take far more memory once read.
+        {"objects costing more than the file", 0, 250000, 2, "more memory than any design"},
+        {"text objects within the budget", 0, 20000, 0, nullptr},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        test::TCurrentFile f;
+        f.Lines.assign(size_t(k.lines), {1, 1, 2, 2, 3});
+        f.ObjectCount = k.objects;
+        for (int32_t i = 0; i < k.objects; ++i) {
+            f.Objects.U8(k.kind).I32(0).I32(0).I32(1).I32(1);
+            if (k.kind == 0) f.Objects.Text("t").Fill(50).U8(1);
+        }
+        const std::vector<uint8_t> bytes = f.Build();
+        TDesign d;
+        TDesignPalette p;
+        test::MakeEditedDesign(d, p);
+        const test::TSnapshot before = test::Snap(d, p);
+        const TFileResult r = LoadDesignBytes(d, p, bytes, {});
+        if (!k.reason) {
+            EXPECT_TRUE(r.Ok) << r.Message;
+            continue;
+        }
+        EXPECT_FALSE(r.Ok);
+        EXPECT_NE(r.Message.find(k.reason), std::string::npos) << r.Message;
+        EXPECT_EQ(test::Snap(d, p), before);
+    }
+}
+
 // ---- Saving -----------------------------------------------------------------
 
 class DesignFileSave : public ::testing::Test {
