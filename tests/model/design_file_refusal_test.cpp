@@ -371,35 +371,32 @@ TEST_F(DesignFileSave, DiskFullHalfwayKeepsTheOldFile) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.tpz"});
 }
 
+// In a folder the user cannot write, a file the user may write is saved in
+// place; one the user may not write is refused and kept.
 TEST_F(DesignFileSave, ReadOnlyFolder) {
+    const std::string path = folder.File("old.tpz");
     ASSERT_EQ(chmod(folder.Path.c_str(), 0555), 0);
-    if (geteuid() != 0) {
-        const TFileResult r = SaveDesign(d, p, folder.File("old.tpz"));
-        chmod(folder.Path.c_str(), 0755);
-        ExpectFailedAndIntact(r);
-        return;
+    for (const mode_t mode : {mode_t{0666}, mode_t{0444}}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        const std::vector<uint8_t> was = test::ReadBytes(path);
+        const int result = test::AsUnprivileged([&] {
+            const TFileResult r = SaveDesign(d, p, path);
+            if (r.Ok) return d.Modified ? 3 : 0;
+            if (r.Message.find("write-protected") != std::string::npos)
+                return d.Modified && d.Untitled ? 1 : 4;
+            return 2;
+        });
+        if (mode == 0666) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(test::ReadBytes(path), DesignFileBytes(d, p));
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(test::ReadBytes(path), was);
+        }
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.tpz"});
     }
-    // Root writes into read-only folders: the save runs in a child process
-    // as an unprivileged user, which reports through its exit status.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const uid_t nobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
-            setresuid(nobody, nobody, nobody) != 0)
-            _exit(10);
-        const TFileResult r = SaveDesign(d, p, folder.File("old.tpz"));
-        if (r.Ok) _exit(11);
-        if (r.Message.find("Could not save") == std::string::npos) _exit(12);
-        _exit(d.Modified && d.Untitled ? 0 : 13);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
     chmod(folder.Path.c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(test::ReadBytes(folder.File("old.tpz")), old);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.tpz"});
 }
 
 TEST_F(DesignFileSave, SuccessReplacesTheFileAndKeepsItsPermissions) {

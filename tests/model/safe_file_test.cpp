@@ -5,15 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +20,7 @@ namespace lw {
 namespace {
 
 namespace fs = std::filesystem;
+using test::AsUnprivileged;
 using test::ReadBytes;
 using test::WriteBytes;
 
@@ -39,25 +37,6 @@ struct stat Stat(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st;
-}
-
-// Runs `body` as an unprivileged user (root passes every permission check,
-// so it runs in a child process as nobody) and returns its result: 0 for
-// success, anything else names the failed step.
-int AsUnprivileged(const std::function<int()>& body) {
-    if (::geteuid() != 0) return body();
-    const pid_t child = ::fork();
-    if (child < 0) return 100;
-    if (child == 0) {
-        const uid_t nobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-            ::setresuid(nobody, nobody, nobody) != 0)
-            ::_exit(101);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 102;
-    return WEXITSTATUS(status);
 }
 
 class SafeFile : public ::testing::Test {
