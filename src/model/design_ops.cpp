@@ -1,10 +1,10 @@
 #include "model/design_ops.h"
 
-#include <algorithm>
-#include <bit>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -141,7 +141,7 @@ bool ReadTempGrid(const std::string& path, TTempGrid& grid, std::string* error) 
     struct stat st {};
     TFdCloser file{OpenRegularFile(path, message, &st)};
     if (file.fd < 0) {
-        SetError(error, "Cannot open " + what + ": " + message);
+        SetError(error, message);
         return false;
     }
     uint8_t header[kHeaderBytes];
@@ -330,7 +330,7 @@ bool SaveTempGrid(const TDesign& design, const std::string& path, std::string* e
     std::string message;
     const int fd = CreateFileExclusively(path, message);
     if (fd < 0) {
-        SetError(error, "Cannot create " + what + ": " + std::strerror(errno) + ".");
+        SetError(error, message);
         return false;
     }
     const int32_t width = design.DesignWidth;
