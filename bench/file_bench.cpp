@@ -7,6 +7,9 @@
 //   file.save_ratio    SaveDesign with fsync / (open a new file, one write(),
 //                      fsync, close, rename over the old file)
 //   file.save_nosync_ratio   the same two without fsync
+//   file.save_inplace_ratio  SaveDesign with fsync over a file with a second
+//                      hard link (written in place: made in memory, written
+//                      over the old content, cut, fsynced) / the raw save
 //
 // Each figure is the ratio of the medians of interleaved runs.
 #include <fcntl.h>
@@ -147,10 +150,20 @@ int main() {
         },
         [&] { RawSave(rawPath, bytes, false); }, 51);
 
+    const std::string linked = folder + "/linked.tpz";
+    if (!SaveDesign(design, palette, linked).Ok) Fail("save failed");
+    std::filesystem::create_hard_link(linked, folder + "/second-link.tpz");
+    const double inPlace = Ratio(
+        [&] {
+            if (!SaveDesign(design, palette, linked).Ok) Fail("save in place failed");
+        },
+        [&] { RawSave(rawPath, bytes, true); }, 15);
+
     std::printf("bench: file.bytes %zu bytes\n", bytes.size());
     std::printf("bench: file.load_ratio %.2f x\n", load);
     std::printf("bench: file.save_ratio %.2f x\n", save);
     std::printf("bench: file.save_nosync_ratio %.2f x\n", saveNoSync);
+    std::printf("bench: file.save_inplace_ratio %.2f x\n", inPlace);
     std::filesystem::remove_all(folder);
     return 0;
 }
