@@ -13,6 +13,11 @@ namespace {
 constexpr int32_t kTicksPerMinute = 60000 / kAutosaveTickMs;
 } // namespace
 
+std::string AutosaveFailedText(const std::string& reason) {
+    return "The design could not be autosaved. " + reason +
+           " Your design is unchanged; autosave tries again after the next interval.";
+}
+
 TAutosave::TAutosave(TDesignWindow& window, std::string recoveryFolder)
     : window_(window), store_(std::move(recoveryFolder)) {}
 
@@ -60,10 +65,8 @@ void TAutosave::SaveNow() {
     }
     if (failShown_) return;
     failShown_ = true;
-    MessageBox(&window_,
-               "The design could not be autosaved. " + result.Message +
-                   " Your design is unchanged; autosave tries again after the next interval.",
-               kAutosaveFailedCaption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(&window_, AutosaveFailedText(result.Message), kAutosaveFailedCaption,
+               MB_OK | MB_ICONEXCLAMATION);
 }
 
 void TAutosave::StartedUp() {

@@ -25,6 +25,8 @@ class TDesignWindow;
 
 inline constexpr int32_t kAutosaveTickMs = 1000;
 inline constexpr const char* kAutosaveFailedCaption = "Autosave Failed";
+// The text of the failure message for the reason the write gave.
+std::string AutosaveFailedText(const std::string& reason);
 
 class TAutosave : public TWindowAutosave {
 public:

@@ -118,7 +118,17 @@ std::string TRecoveryStore::PathOf(const std::string& session, const char* suffi
 }
 
 bool TRecoveryStore::Prepare(std::string& message) {
-    if (lockFd_ >= 0) return true;
+    const std::string lock = PathOf(session_, ".lock");
+    if (lockFd_ >= 0) {
+        // Still the file at its name? (Someone may have cleared the folder.)
+        struct stat held {
+        }, named{};
+        if (::fstat(lockFd_, &held) == 0 && ::lstat(lock.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return true;
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
     if (folder_.empty()) {
         message = "There is no folder for recovery files (neither XDG_DATA_HOME nor HOME is set).";
         return false;
@@ -130,7 +140,6 @@ bool TRecoveryStore::Prepare(std::string& message) {
         return false;
     }
     ::chmod(folder_.c_str(), 0700); // a courtesy: the designs are the user's
-    const std::string lock = PathOf(session_, ".lock");
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         message = "Could not lock " + lock + ": " + std::strerror(errno) + ".";
