@@ -90,7 +90,7 @@ std::string CheckedOriginalName(const std::string& text, const std::string& reco
         if (c < 0x20 || c == 0x7f) return {};
     const fs::path path(name);
     // A normal path has no "." or ".." parts and no doubled or trailing '/'.
-    if (path.lexically_normal() != path || !EndsWithTpz(name)) return {};
+    if (path.lexically_normal().string() != name || !EndsWithTpz(name)) return {};
     if (!recoveryFolder.empty()) {
         std::string folder = fs::path(recoveryFolder).lexically_normal().string();
         while (folder.size() > 1 && folder.back() == '/')
