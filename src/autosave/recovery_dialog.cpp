@@ -2,9 +2,11 @@
 
 #include <ctime>
 
+#include "render/view_state.h"
 #include "resources/dialogs_autosave.h"
 #include "view/design_window.h"
 #include "view/file_commands.h"
+#include "view/view_commands.h"
 
 namespace lw {
 
@@ -68,6 +70,8 @@ void OfferRecovery(TDesignWindow& window, TRecoveryStore& store) {
     if (dialog.Execute() != IDOK || !dialog.Chosen) return;
     const TRecoveryEntry& entry = *dialog.Chosen;
     if (!LoadDesignInto(window, entry.DesignPath)) return;
+    // As after Open: 300%, and the cell and object images made for the design.
+    Zoom(window, kStartZoomLevel);
     // Not saved by the user: Save goes where the design came from, or asks.
     window.FileName = entry.OriginalName;
     window.Design().Untitled = entry.OriginalName.empty();
