@@ -44,7 +44,7 @@ void TAutosave::Settings() {
 }
 
 void TAutosave::Tick() {
-    if (minutes_ <= 0) return;
+    if (minutes_ <= 0 || !window_.IsCreated()) return;
     if (!due_ && ++ticks_ >= minutes_ * kTicksPerMinute) due_ = true;
     // A drag holds the capture and draws on the screen as it goes; a modal
     // dialog may be in the middle of changing the design.

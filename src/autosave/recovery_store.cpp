@@ -121,8 +121,8 @@ bool TRecoveryStore::Prepare(std::string& message) {
     const std::string lock = PathOf(session_, ".lock");
     if (lockFd_ >= 0) {
         // Still the file at its name? (Someone may have cleared the folder.)
-        struct stat held {
-        }, named{};
+        struct stat held {};
+        struct stat named {};
         if (::fstat(lockFd_, &held) == 0 && ::lstat(lock.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino)
             return true;
