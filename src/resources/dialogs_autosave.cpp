@@ -28,21 +28,21 @@ TDialogTemplate RecoveryTemplate() {
     TDialogTemplate t;
     t.Name = "RECOVERY";
     t.Caption = "Recover Designs";
-    t.Width = 248;
-    t.Height = 150;
-    TControlTemplate open = MakeControl(TControlKind::PushButton, IDOK, "&Open", 8, 126, 60, 16);
+    t.Width = 280;
+    t.Height = 162;
+    TControlTemplate open = MakeControl(TControlKind::PushButton, IDOK, "&Open", 8, 138, 64, 16);
     open.Default = true;
     t.Controls = {
-        MakeControl(TControlKind::Static, -1,
-                    "These designs were autosaved, but not saved, when Lindwell last ended.", 8, 6,
-                    232, 10),
-        MakeControl(TControlKind::Static, -1,
-                    "Open one, keep them for the next start, or delete the ones you do not need.",
-                    8, 18, 232, 10),
-        MakeControl(TControlKind::ListBox, idRecoveryList, "", 8, 32, 232, 86),
+        MakeControl(TControlKind::Static, -1, "Lindwell ended before these designs were saved.", 8,
+                    6, 264, 10),
+        MakeControl(TControlKind::Static, -1, "Open one, keep them all for the next start,", 8, 18,
+                    264, 10),
+        MakeControl(TControlKind::Static, -1, "or delete the ones you do not need.", 8, 30, 264,
+                    10),
+        MakeControl(TControlKind::ListBox, idRecoveryList, "", 8, 44, 264, 86),
         open,
-        MakeControl(TControlKind::PushButton, idRecoveryKeep, "&Keep", 94, 126, 60, 16),
-        MakeControl(TControlKind::PushButton, idRecoveryDelete, "&Delete", 180, 126, 60, 16),
+        MakeControl(TControlKind::PushButton, idRecoveryKeep, "&Keep", 108, 138, 64, 16),
+        MakeControl(TControlKind::PushButton, idRecoveryDelete, "&Delete", 208, 138, 64, 16),
     };
     return t;
 }
