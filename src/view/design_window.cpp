@@ -61,8 +61,10 @@ void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
 }
 
 TDesignWindow::~TDesignWindow() {
+    // No autosave may start while the window comes apart.
+    if (AutosaveTimerOn) KillTimer(kAutosaveTimerId);
+    AutosaveTimerOn = false;
     palette_.Unsubscribe(paletteToken_);
-    if (AutosaveTimerOn) KillTimer(100);
     // The host windows go before the objects their handlers use.
     Destroy();
 }
@@ -289,6 +291,7 @@ void TDesignWindow::FirstPaint() {
     // run would deliver are kept for afterwards.
     startupAbout_ = true;
     Command(cmAbout);
+    if (autosave_) autosave_->StartedUp();
     startupAbout_ = false;
     if (!deferred_.IsEmpty()) Invalidate(deferred_, true);
     deferred_ = {};
@@ -383,6 +386,10 @@ int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
     if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
     if (msg == kUmColourPicked) ColourPicked();
     return 0;
+}
+
+void TDesignWindow::Timer(int32_t id) {
+    if (id == kAutosaveTimerId && autosave_) autosave_->Tick();
 }
 
 void TDesignWindow::SelectCommand(int32_t command) {

@@ -30,6 +30,7 @@
 #include "render/grid_painter.h"
 #include "view/info_window.h"
 #include "render/view_state.h"
+#include "view/window_autosave.h"
 #include "view/window_tools.h"
 
 namespace lw {
@@ -62,6 +63,9 @@ public:
     // installed. The mouse handlers and the tool commands go to them.
     TWindowTools* Tools() { return tools_.get(); }
     void SetTools(std::unique_ptr<TWindowTools> tools);
+    // The autosave (window_autosave.h); null until installed.
+    TWindowAutosave* Autosave() { return autosave_.get(); }
+    void SetAutosave(std::unique_ptr<TWindowAutosave> autosave) { autosave_ = std::move(autosave); }
     // The block buffer of the Block menu (view/block_menu.h): it survives New,
     // Open and size changes.
     TBlockBuffer& BlockBuffer() { return blockBuffer_; }
@@ -141,6 +145,7 @@ public:
     bool CanClose() override;
     void Size(int32_t width, int32_t height) override;
     int64_t UserMessage(int32_t msg, int64_t wParam, int64_t lParam) override;
+    void Timer(int32_t id) override;
 
 private:
     void FirstPaint();
@@ -150,7 +155,9 @@ private:
     void PaletteAnnounced(const void* sender);
     // Commands of parts that arrive later: they are routed here already.
     void ImportPicture() {}
-    void AutoSaveSettings() {}
+    void AutoSaveSettings() {
+        if (autosave_) autosave_->Settings();
+    }
     void PrintDesign() {}
     void PrinterSetup() {}
     void BlockCommand(int32_t command) { RunBlockCommand(*this, command); }
@@ -175,6 +182,7 @@ private:
     std::unique_ptr<TUndoManager> undo_;
     TBlockBuffer blockBuffer_;
     std::unique_ptr<TBlockOutline> blockOutline_;
+    std::unique_ptr<TWindowAutosave> autosave_;
     // Last: the tools refer to everything above and go first.
     std::unique_ptr<TWindowTools> tools_;
 };
