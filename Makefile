@@ -6,7 +6,7 @@ JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test check-asan fuzz bench run package clean
+.PHONY: all deps configure build test check-asan fuzz bench run package clean check-format check-layering
 
 all: build
 
@@ -47,6 +47,15 @@ bench: deps
 # The Debian package lindwell_VERSION_ARCH.deb in $(BUILD) (CPack).
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Fails on any C++ file under src, tests, bench and fuzz that clang-format
+# would change; rewrites nothing.
+check-format:
+	bash scripts/check-format.sh
+
+# Every #include "..." in src against the library table of src/README.md.
+check-layering:
+	python3 scripts/check-layering.py
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

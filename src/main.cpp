@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "autosave/autosave.h"
 #include "platform/application.h"
 #include "tools/design_tools.h"
 #include "view/command_line.h"
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
             std::cerr << "lindwell: " << line.Problem << "\nusage: lindwell [FILE.tpz]\n";
             return nullptr;
         }
-        // The design window with its tools (mouse dispatch, tool window).
-        auto window = lw::MakeDesignWindow();
+        // The design window with its tools (mouse dispatch, tool window) and its
+        // autosave.
+        std::unique_ptr<lw::TDesignWindow> window = lw::MakeDesignWindow();
+        lw::InstallAutosave(*window);
         window->StartupFile = line.File;
         return window;
     });

@@ -1,8 +1,8 @@
 // Menu texts: accelerator names and the choice of each item's mnemonic.
+#include "platform/menu_text.h"
+
 #include <cctype>
 #include <set>
-
-#include "platform/menu.h"
 
 namespace lw {
 

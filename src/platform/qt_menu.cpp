@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 
+#include "platform/menu_text.h"
 #include "platform/qt_window_host.h"
 
 namespace lw {

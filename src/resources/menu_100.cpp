@@ -1,7 +1,5 @@
 #include "resources/menu_100.h"
 
-#include "resources/menu_accelerators.h"
-
 namespace lw {
 
 namespace {
@@ -135,7 +133,6 @@ TMenuTemplate Menu100() {
                       MenuItem("&About", cmAbout),
                   }),
     };
-    AddMenuAccelerators(menu);
     return menu;
 }
 

@@ -16,6 +16,7 @@
 #include "view/file_commands.h"
 #include "view/help_path.h"
 #include "view/keyboard_pointer.h"
+#include "view/menu_accelerators.h"
 #include "render/object_frame.h"
 #include "view/program_pictures.h"
 #include "view/view_commands.h"
@@ -36,6 +37,7 @@ TDesignWindow::TDesignWindow()
     Attr.BackgroundPixel = DesignPixel(kFabricColour);
     Attr.Cursor = TCursorShape::Arrow;
     Attr.Menu = Menu100();
+    AddMenuAccelerators(*Attr.Menu);
     view_.ResetCentre(design_.DesignWidth, design_.DesignHeight);
     design_.UsedMinX = design_.DesignWidth;
     design_.UsedMinY = design_.DesignHeight;
@@ -63,8 +65,10 @@ void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
 }
 
 TDesignWindow::~TDesignWindow() {
+    // No autosave may start while the window comes apart.
+    if (AutosaveTimerOn) KillTimer(kAutosaveTimerId);
+    AutosaveTimerOn = false;
     palette_.Unsubscribe(paletteToken_);
-    if (AutosaveTimerOn) KillTimer(100);
     // The host windows go before the objects their handlers use.
     Destroy();
 }
@@ -291,6 +295,7 @@ void TDesignWindow::FirstPaint() {
     // run would deliver are kept for afterwards.
     startupAbout_ = true;
     Command(cmAbout);
+    if (autosave_) autosave_->StartedUp();
     startupAbout_ = false;
     if (!deferred_.IsEmpty()) Invalidate(deferred_, true);
     deferred_ = {};
@@ -397,6 +402,10 @@ int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
 
 void TDesignWindow::Idle() {
     UpdateDesignWindowTitle(*this);
+}
+
+void TDesignWindow::Timer(int32_t id) {
+    if (id == kAutosaveTimerId && autosave_) autosave_->Tick();
 }
 
 void TDesignWindow::SelectCommand(int32_t command) {

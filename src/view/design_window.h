@@ -31,6 +31,7 @@
 #include "view/info_window.h"
 #include "render/view_state.h"
 #include "view/wheel_and_keys.h"
+#include "view/window_autosave.h"
 #include "view/window_tools.h"
 
 namespace lw {
@@ -65,6 +66,9 @@ public:
     // installed. The mouse handlers and the tool commands go to them.
     TWindowTools* Tools() { return tools_.get(); }
     void SetTools(std::unique_ptr<TWindowTools> tools);
+    // The autosave (window_autosave.h); null until installed.
+    TWindowAutosave* Autosave() { return autosave_.get(); }
+    void SetAutosave(std::unique_ptr<TWindowAutosave> autosave) { autosave_ = std::move(autosave); }
     // The block buffer of the Block menu (view/block_menu.h): it survives New,
     // Open and size changes.
     TBlockBuffer& BlockBuffer() { return blockBuffer_; }
@@ -149,6 +153,7 @@ public:
     int64_t UserMessage(int32_t msg, int64_t wParam, int64_t lParam) override;
     // The title follows the file name and the Modified flag.
     void Idle() override;
+    void Timer(int32_t id) override;
 
 private:
     void FirstPaint();
@@ -158,7 +163,9 @@ private:
     void PaletteAnnounced(const void* sender);
     // Commands of parts that arrive later: they are routed here already.
     void ImportPicture() {}
-    void AutoSaveSettings() {}
+    void AutoSaveSettings() {
+        if (autosave_) autosave_->Settings();
+    }
     void PrintDesign() {}
     void PrinterSetup() {}
     void BlockCommand(int32_t command) { RunBlockCommand(*this, command); }
@@ -184,6 +191,7 @@ private:
     TBlockBuffer blockBuffer_;
     std::unique_ptr<TBlockOutline> blockOutline_;
     TWheelState wheel_;
+    std::unique_ptr<TWindowAutosave> autosave_;
     // Last: the tools refer to everything above and go first.
     std::unique_ptr<TWindowTools> tools_;
 };

@@ -2,8 +2,8 @@
 // The usual keys and the mouse wheel of the design window: the commands that
 // only the accelerators brought (next and previous zoom, undo and redo of
 // the last group), and the wheel (scrolling, Shift sideways, Ctrl zooming
-// about the pointer). The accelerators themselves are in the menu template
-// (resources/menu_accelerators.h).
+// about the pointer). The accelerators themselves are given to
+// the items of menu 100 in view/menu_accelerators.h.
 #include <cstdint>
 
 #include "platform/raster/geometry.h"

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "platform/host_support.h"
+#include "platform/menu_text.h"
 
 namespace lw::test {
 namespace {

@@ -4,15 +4,9 @@
 // literal '&'). Choosing an item calls the window's Command(item's command).
 // The runtime operations (check, grey, picture) are members of TWindow.
 //
-// Mnemonics: within one popup every item gets a letter of its own. An item
-// whose text marks two letters ("&A&utoSave") answers to the second; an item
-// whose letter an earlier item of the popup already has answers to the next
-// letter or digit of its text that is still free, and the menu underlines
-// that one. The texts themselves stay as written (MenuItemText).
-//
-// Accelerators: keys that choose an item from anywhere in the window (and in
-// the child windows lying over it) while the item is enabled; the menu shows
-// the first of them beside the text.
+// Each item of a popup answers to a letter of its own, and items may carry
+// accelerators, keys that choose them while they are enabled; the host shows
+// the first beside the text (platform/menu_text.h).
 //
 //   TMenuTemplate menu{{
 //       MenuPopup("&File", {MenuItem("&New", 24329), MenuSeparator(),
@@ -22,23 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/keys.h"
-
 namespace lw {
 
-// A key with its modifiers (MK_CONTROL, MK_SHIFT, MK_ALT; other bits are ignored).
+// A key with its modifiers: a TVirtualKey and MK_CONTROL, MK_SHIFT, MK_ALT
+// (platform/keys.h; other bits are ignored).
 struct TAccelerator {
-    int32_t Key = VK_NONE;
+    int32_t Key = 0;
     uint32_t Modifiers = 0;
     bool operator==(const TAccelerator&) const = default;
 };
-
-// "Ctrl+Shift+Z", "F1", "Ctrl++".
-std::string AcceleratorText(const TAccelerator& accelerator);
-
-// The texts a popup shows for its items' texts, each with a mnemonic of its
-// own as described above; texts without any '&' stay without one.
-std::vector<std::string> UniqueMnemonicTexts(const std::vector<std::string>& texts);
 
 struct TMenuItemTemplate {
     enum class TKind { Item, Separator, Popup };

@@ -1,4 +1,4 @@
-#include "resources/menu_accelerators.h"
+#include "view/menu_accelerators.h"
 
 #include "resources/menu_100.h"
 

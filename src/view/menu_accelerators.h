@@ -8,7 +8,8 @@
 // Page Down, Insert, Delete).
 #include <vector>
 
-#include "platform/menu.h"
+#include "platform/keys.h"
+#include "platform/templates/menu_template.h"
 
 namespace lw {
 
