@@ -23,8 +23,8 @@
 #include "platform/host_support.h"
 #include "platform/message_box.h"
 #include "platform/modal.h"
-#include "platform/qt_host.h"
 #include "platform/qt_file_names.h"
+#include "platform/qt_host.h"
 
 namespace lw::test {
 namespace {

@@ -6,10 +6,10 @@
 #include "design_window_fixture.h"
 #include "palette/ui/palette_geometry.h"
 #include "platform/keys.h"
-#include "view/menu_accelerators.h"
 #include "view/block_menu.h"
 #include "view/file_commands.h"
 #include "view/keyboard_pointer.h"
+#include "view/menu_accelerators.h"
 
 namespace lw::test {
 namespace {
