@@ -14,6 +14,7 @@
 #include <random>
 
 #include "model/file_stream.h"
+#include "model/safe_file.h"
 
 namespace lw {
 
@@ -158,10 +159,12 @@ TFileResult TRecoveryStore::Write(const TDesign& design, const TDesignPalette& p
         ::unlink(NamePath().c_str());
     } else if (ReadSmallFile(NamePath()) != originalName + "\n") {
         const std::string line = originalName + "\n";
-        if (!WriteFileAtomically(
-                NamePath(), true, [&](TByteSink& sink) { sink.Write(line.data(), line.size()); },
-                result.Message))
+        const TWriteOutcome written = WriteBytesSafely(
+            NamePath(), {reinterpret_cast<const uint8_t*>(line.data()), line.size()});
+        if (!written.Ok) {
+            result.Message = written.Message;
             return result;
+        }
     }
     return WriteDesignFile(design, palette, DesignPath());
 }
