@@ -2,10 +2,15 @@
 #include <memory>
 
 #include "platform/application.h"
+#include "print/print_command.h"
 #include "tools/design_tools.h"
 #include "view/design_window.h"
 
 int main(int argc, char** argv) {
-    // The design window with its tools (mouse dispatch, tool window).
-    return lw::RunApplication(argc, argv, [] { return lw::MakeDesignWindow(); });
+    // The design window with its tools (mouse dispatch, tool window) and printing.
+    return lw::RunApplication(argc, argv, [] {
+        auto window = lw::MakeDesignWindow();
+        lw::InstallPrinting(*window);
+        return window;
+    });
 }

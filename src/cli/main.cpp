@@ -4,6 +4,7 @@
 #include <iostream>
 #include <span>
 
+#include "cli/chart_command.h"
 #include "cli/commands.h"
 #include "cli/render_command.h"
 
@@ -16,6 +17,7 @@ constexpr TCommand kCommands[] = {
     {"convert", "IN OUT [--accept-newer]",
      "load IN as the program would and save it again as OUT in the current layout", RunConvert},
     {"render", kRenderArguments, kRenderSummary, RunRender},
+    {"chart", kChartArguments, kChartSummary, RunChart},
 };
 
 const TCommand* Find(const char* name) {

@@ -55,6 +55,11 @@ TDesignWindow::TDesignWindow()
     if (undo_) undo_->SetBusyCursor([](bool busy) { busy ? BeginWaitCursor() : EndWaitCursor(); });
 }
 
+TPrinter& TDesignWindow::Printer() {
+    if (!printer_) printer_ = NewSystemPrinter();
+    return *printer_;
+}
+
 void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
     tools_ = std::move(tools);
     if (tools_ && IsCreated()) tools_->SetupWindow();
@@ -512,7 +517,7 @@ void TDesignWindow::Command(int32_t id) {
         RedrawCentreMarks();
         break;
     case cmSizes:
-        RunDesignInfoDialog(this, design_);
+        if (const double hpi = RunDesignInfoDialog(this, design_); hpi > 0) FabricCount = hpi;
         break;
     case cmHelpIndex:
         ShowHelp(this, HelpPath);

@@ -16,6 +16,7 @@
 // UserMessage(kUmSelectCommand, command), which the tool window also sends
 // directly.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "palette/ui/palette_window.h"
+#include "platform/printer.h"
 #include "platform/window.h"
 #include "view/block_menu.h"
 #include "render/cell_images.h"
@@ -71,6 +73,16 @@ public:
     void SetBlockOutline(std::unique_ptr<TBlockOutline> outline) {
         blockOutline_ = std::move(outline);
     }
+
+    // The printer object: the settings "P&rinter setup..." chooses serve
+    // every Print. The system's printers unless another was set.
+    TPrinter& Printer();
+    void SetPrinter(std::unique_ptr<TPrinter> printer) { printer_ = std::move(printer); }
+    // What "&Print..." runs; lw_print installs it (print/print_command.h).
+    std::function<void()> PrintHandler;
+    // The fabric count last entered in the Design Information dialog (0:
+    // none yet); the chart's thread lengths use it.
+    double FabricCount = 0;
 
     std::string FileName; // the design's file; empty while untitled
     std::string HelpPath; // the help file, next to the program file
@@ -151,8 +163,10 @@ private:
     // Commands of parts that arrive later: they are routed here already.
     void ImportPicture() {}
     void AutoSaveSettings() {}
-    void PrintDesign() {}
-    void PrinterSetup() {}
+    void PrintDesign() {
+        if (PrintHandler) PrintHandler();
+    }
+    void PrinterSetup() { Printer().Setup(this); }
     void BlockCommand(int32_t command) { RunBlockCommand(*this, command); }
     void ColourCommand(int32_t command);
     void ColourPicked() {
@@ -175,6 +189,7 @@ private:
     std::unique_ptr<TUndoManager> undo_;
     TBlockBuffer blockBuffer_;
     std::unique_ptr<TBlockOutline> blockOutline_;
+    std::unique_ptr<TPrinter> printer_;
     // Last: the tools refer to everything above and go first.
     std::unique_ptr<TWindowTools> tools_;
 };
