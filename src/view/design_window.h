@@ -25,12 +25,12 @@
 #include "palette/design_palette.h"
 #include "palette/ui/palette_window.h"
 #include "platform/window.h"
+#include "view/block_menu.h"
 #include "render/cell_images.h"
 #include "render/grid_painter.h"
 #include "render/object_drawing.h"
-#include "render/view_state.h"
-#include "view/block_menu.h"
 #include "view/info_window.h"
+#include "render/view_state.h"
 #include "view/window_tools.h"
 
 namespace lw {
