@@ -3,7 +3,9 @@
 // machine's fonts. Every character is a block charWidth x height: ink in
 // all its columns but the last and in all rows but the first and the last.
 // charWidth is the font's Width when positive, else half the height (at
-// least 1); the height is Height, -Height for a negative one, 16 for 0.
+// least 1); the height is Height, -Height for a negative one, 16 for 0,
+// kept within MinHeight..MaxHeight.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -13,10 +15,11 @@ namespace lw::test {
 
 class TFakeTextSource final : public TTextSource {
 public:
-    static int32_t HeightOf(const TFontSpec& f) {
-        return f.Height > 0 ? f.Height : f.Height < 0 ? -f.Height : 16;
+    int32_t HeightOf(const TFontSpec& f) const {
+        const int32_t h = f.Height > 0 ? f.Height : f.Height < 0 ? -f.Height : 16;
+        return std::clamp(h, MinHeight, MaxHeight);
     }
-    static int32_t CharWidthOf(const TFontSpec& f) {
+    int32_t CharWidthOf(const TFontSpec& f) const {
         return f.Width > 0 ? f.Width : std::max(1, HeightOf(f) / 2);
     }
     TSize TextExtent(const TFontSpec& f, const std::string& text) override {
@@ -33,6 +36,9 @@ public:
                 if (x % cw != cw - 1) b.SetPixel(x, y, 1);
         return b;
     }
+    // A font with a smallest size, and one that stops growing.
+    int32_t MinHeight = 1;
+    int32_t MaxHeight = 1 << 30;
     int Measured = 0;
     int Rasterised = 0;
 };
