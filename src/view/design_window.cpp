@@ -8,6 +8,7 @@
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/raster/device_context.h"
+#include "platform/text_rasteriser.h"
 #include "resources/menu_100.h"
 #include "view/about_box.h"
 #include "render/centre_marks.h"
@@ -23,7 +24,7 @@ namespace lw {
 
 TDesignWindow::TDesignWindow()
     : TWindow(nullptr), paletteWindow_(this, palette_), cells_(view_, DisplayColourTable()),
-      painter_(design_, palette_, view_, cells_), info_(this) {
+      painter_(design_, palette_, view_, cells_), objects_(PlatformTextSource()), info_(this) {
     TWaitCursor wait;
     Attr.Kind = TWindowKind::TopLevel;
     Attr.Title = kProgramTitle;
@@ -34,6 +35,7 @@ TDesignWindow::TDesignWindow()
     Attr.BackgroundPixel = DesignPixel(kFabricColour);
     Attr.Cursor = TCursorShape::Arrow;
     Attr.Menu = Menu100();
+    InstallObjectDrawing(painter_, objects_);
     view_.ResetCentre(design_.DesignWidth, design_.DesignHeight);
     design_.UsedMinX = design_.DesignWidth;
     design_.UsedMinY = design_.DesignHeight;

@@ -30,6 +30,7 @@
 #include "view/block_menu.h"
 #include "render/cell_images.h"
 #include "render/grid_painter.h"
+#include "render/object_drawing.h"
 #include "view/info_window.h"
 #include "render/view_state.h"
 #include "view/window_tools.h"
@@ -56,6 +57,8 @@ public:
     TViewState& View() { return view_; }
     TCellImages& CellImages() { return cells_; }
     TGridPainter& Painter() { return painter_; }
+    // The drawing of the design objects, installed in the paint.
+    TObjectDrawing& ObjectDrawing() { return objects_; }
     TInfoWindow& InfoWindow() { return info_; }
     // The undo history of the design, or null when it could not be made. It
     // is cleared whenever the design is replaced or resized.
@@ -182,6 +185,7 @@ private:
     TViewState view_;
     TCellImages cells_;
     TGridPainter painter_;
+    TObjectDrawing objects_;
     TInfoWindow info_;
     bool started_ = false;
     bool startupAbout_ = false; // the About box of the first paint is open
