@@ -8,9 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "images/lay_objects.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
 #include "platform/printer.h"
+#include "platform/text_rasteriser.h"
 #include "print/pattern_printout.h"
 
 namespace lw::cli {
@@ -140,7 +142,9 @@ int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
     settings.PrintMaxX = used.MaxX, settings.PrintMaxY = used.MaxY;
 
     // The design is thrown away afterwards, so the grid need not be restored.
-    TPatternPrintout printout(design, palette, settings, fabric, {});
+    TPatternPrintout printout(design, palette, settings, fabric, [&palette](TDesign& d) {
+        LayObjectsIntoGrid(d, palette, PlatformTextSource());
+    });
     const TPrintResult result = PrintToPdf(output, paper, printout);
     if (result.Outcome != TPrintOutcome::Printed) {
         if (!printout.Failure.empty()) return usage(printout.Failure);

@@ -6,8 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "images/lay_objects.h"
 #include "model/design_ops.h"
 #include "platform/message_box.h"
+#include "platform/text_rasteriser.h"
 #include "print/pattern_printout.h"
 #include "print/print_config_dialog.h"
 #include "view/design_window.h"
@@ -83,7 +85,11 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     if (oldTitle != std::string(design.DesignTitle, sizeof design.DesignTitle))
         design.Modified = true;
 
-    TPrintJob job{design, window.Palette(), settings, window.FabricCount, {}, PrintTempGridPath()};
+    const TDesignPalette& palette = window.Palette();
+    auto layObjects = [&palette](TDesign& d) {
+        LayObjectsIntoGrid(d, palette, PlatformTextSource());
+    };
+    TPrintJob job{design, palette, settings, window.FabricCount, layObjects, PrintTempGridPath()};
     TPrinter& printer = window.Printer();
     const TPrintResult result =
         RunPrintJob(job, [&](TPrintout& printout) { return printer.Print(&window, printout); });
