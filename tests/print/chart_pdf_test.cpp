@@ -145,6 +145,11 @@ TEST_F(ChartPdf, SymbolsStandInTheirCellsAndTheKeyListsTheColours) {
     EXPECT_TRUE(Near(swatch(0, 1), {0, 160, 0})) << std::hex << swatch(0, 1);
     EXPECT_TRUE(Near(swatch(1, 0), {0, 0, 255})) << std::hex << swatch(1, 0);
 
+    // The symbols are kept once, as the glyphs of an embedded font.
+    ASSERT_EQ(
+        std::system(("pdffonts '" + File("rose.pdf") + "' > '" + File("fonts") + "'").c_str()), 0);
+    EXPECT_NE(Read("fonts").find("LindwellSymbols"), std::string::npos) << Read("fonts");
+
     const std::string text = Text(File("rose.pdf"));
     for (const char* part : {"sheet 1 of 1, columns 1-40, rows 1-30", "40 x 30 stitches", "DMC 761",
                              "DMC 3712", "DMC 3328"})
