@@ -82,6 +82,9 @@ public:
 // first). Nothing is asked of the print system before the first Setup or
 // Print.
 std::unique_ptr<TPrinter> NewSystemPrinter();
+// The same printer object with its output set to a PDF file, as when "Print
+// to File" is chosen in the setup dialog.
+std::unique_ptr<TPrinter> NewPdfFilePrinter(const std::string& path);
 
 enum class TPaperSize { A4, Letter };
 

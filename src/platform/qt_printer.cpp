@@ -111,6 +111,10 @@ TPageInfo PageOf(const QPrinter& printer) {
 
 class TQtPrinter final : public TPrinter {
 public:
+    TQtPrinter() = default;
+    // Jobs go to this PDF file, as after "Print to File" in the setup dialog.
+    explicit TQtPrinter(std::string pdfPath) : pdfPath_(std::move(pdfPath)) {}
+
     bool Setup(TWindow* parent) override {
         QPrintDialog dialog(&Printer(), OwnerWidget(parent));
         dialog.setWindowTitle(QStringLiteral("Printer Setup"));
@@ -123,7 +127,8 @@ public:
 
     TPrintResult Print(TWindow* parent, TPrintout& printout) override {
         QPrinter& printer = Printer();
-        if (!printer.isValid()) {
+        const bool toFile = !printer.outputFileName().isEmpty();
+        if (!printer.isValid() || (!toFile && printer.printerName().isEmpty())) {
             TPrintResult none;
             none.Message = "No printer is available. Set one up with Printer setup.";
             return none;
@@ -163,9 +168,14 @@ private:
         if (!printer_) {
             EnsureGuiApplication();
             printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            if (!pdfPath_.empty()) {
+                printer_->setOutputFormat(QPrinter::PdfFormat);
+                printer_->setOutputFileName(QString::fromStdString(pdfPath_));
+            }
         }
         return *printer_;
     }
+    std::string pdfPath_;
     std::unique_ptr<QPrinter> printer_;
 };
 
@@ -173,6 +183,10 @@ private:
 
 std::unique_ptr<TPrinter> NewSystemPrinter() {
     return std::make_unique<TQtPrinter>();
+}
+
+std::unique_ptr<TPrinter> NewPdfFilePrinter(const std::string& path) {
+    return std::make_unique<TQtPrinter>(path);
 }
 
 TPageInfo PdfPage(TPaperSize paper) {
