@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/symbol_font.h"
+#include "platform/text_rasteriser.h"
 
 namespace lw {
 
@@ -14,6 +15,11 @@ namespace {
 
 QColor ColourOf(TCanvasRgb c) {
     return QColor(c.Red, c.Green, c.Blue);
+}
+
+// Design texts are UTF-8 or the 8-bit text of old design files.
+QString TextOf(const std::string& text) {
+    return QString::fromStdU32String(DecodeText(text));
 }
 
 } // namespace
@@ -70,7 +76,7 @@ QFont TQtPrintCanvas::TextFont(double size, bool bold) const {
 void TQtPrintCanvas::Text(double x, double y, const std::string& text, double size, bool bold,
                           TCanvasAlign align, TCanvasRgb colour) {
     Flush();
-    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    const QString s = TextOf(text);
     const QFont font = TextFont(size, bold);
     painter_.setFont(font);
     painter_.setPen(ColourOf(colour));
@@ -83,8 +89,8 @@ void TQtPrintCanvas::Text(double x, double y, const std::string& text, double si
 }
 
 double TQtPrintCanvas::TextWidth(const std::string& text, double size, bool bold) {
-    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    return QFontMetricsF(TextFont(size, bold), painter_.device()).horizontalAdvance(s) / k_;
+    return QFontMetricsF(TextFont(size, bold), painter_.device()).horizontalAdvance(TextOf(text)) /
+           k_;
 }
 
 void TQtPrintCanvas::DefineSymbols(std::span<const TSymbolOutline> outlines) {

@@ -39,7 +39,9 @@ std::string PrintTempGridPath() {
         }
     }
     const fs::path folder = base / "lindwell";
-    fs::create_directories(folder, ec); // a failure shows when the file is written
+    // The design's cells are the user's own: a new folder is for the user only.
+    if (fs::create_directories(folder, ec)) fs::permissions(folder, fs::perms::owner_all, ec);
+    // A failure to make it shows when the file is written.
     return TempGridPath(folder.string());
 }
 
