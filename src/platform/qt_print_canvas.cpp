@@ -35,10 +35,18 @@ TQtPrintCanvas::~TQtPrintCanvas() {
     if (fontId_ >= 0) QFontDatabase::removeApplicationFont(fontId_);
 }
 
-void TQtPrintCanvas::Line(TCanvasPoint a, TCanvasPoint b, double width, TCanvasRgb colour) {
+void TQtPrintCanvas::Batch(TBatch kind, double size, const QColor& colour) {
+    if (batch_ == kind && batchSize_ == size && batchColour_ == colour) return;
     Flush();
-    painter_.setPen(QPen(ColourOf(colour), width * k_, Qt::SolidLine, Qt::RoundCap));
-    painter_.drawLine(P(a.X, a.Y), P(b.X, b.Y));
+    batch_ = kind;
+    batchSize_ = size;
+    batchColour_ = colour;
+}
+
+void TQtPrintCanvas::Line(TCanvasPoint a, TCanvasPoint b, double width, TCanvasRgb colour) {
+    Batch(TBatch::Lines, width, ColourOf(colour));
+    path_.moveTo(P(a.X, a.Y));
+    path_.lineTo(P(b.X, b.Y));
 }
 
 void TQtPrintCanvas::FrameRect(double x, double y, double w, double h, double width,
@@ -56,13 +64,12 @@ void TQtPrintCanvas::FillRect(double x, double y, double w, double h, TCanvasRgb
 }
 
 void TQtPrintCanvas::FillPolygon(std::span<const TCanvasPoint> points, TCanvasRgb colour) {
-    Flush();
-    QPolygonF polygon;
-    for (const TCanvasPoint& p : points)
-        polygon << P(p.X, p.Y);
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(ColourOf(colour));
-    painter_.drawPolygon(polygon, Qt::WindingFill);
+    if (points.size() < 3) return;
+    Batch(TBatch::Polygons, 0, ColourOf(colour));
+    path_.moveTo(P(points[0].X, points[0].Y));
+    for (size_t i = 1; i < points.size(); ++i)
+        path_.lineTo(P(points[i].X, points[i].Y));
+    path_.closeSubpath();
 }
 
 QFont TQtPrintCanvas::TextFont(double size, bool bold) const {
@@ -144,6 +151,7 @@ void TQtPrintCanvas::Symbol(int n, double x, double y, double side, TCanvasRgb c
     if (n < 1 || n > int(paths_.size()) || side <= 0) return;
     const QColor c = ColourOf(colour);
     if (fontId_ < 0) {
+        Flush();
         painter_.save();
         painter_.translate(P(x, y));
         painter_.scale(side * k_ / pathSide_, side * k_ / pathSide_);
@@ -153,24 +161,38 @@ void TQtPrintCanvas::Symbol(int n, double x, double y, double side, TCanvasRgb c
         painter_.restore();
         return;
     }
-    if (!pendingGlyphs_.isEmpty() && (side != pendingSide_ || c != pendingColour_)) Flush();
-    pendingSide_ = side;
-    pendingColour_ = c;
-    pendingGlyphs_.push_back(quint32(n));
+    Batch(TBatch::Glyphs, side, c);
+    glyphs_.push_back(quint32(n));
     // The glyph's square stands on the baseline.
-    pendingPositions_.push_back(P(x, y + side));
+    positions_.push_back(P(x, y + side));
 }
 
 void TQtPrintCanvas::Flush() {
-    if (pendingGlyphs_.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(RawFont(pendingSide_));
-    run.setGlyphIndexes(pendingGlyphs_);
-    run.setPositions(pendingPositions_);
-    painter_.setPen(pendingColour_);
-    painter_.drawGlyphRun(QPointF(0, 0), run);
-    pendingGlyphs_.clear();
-    pendingPositions_.clear();
+    switch (batch_) {
+    case TBatch::None:
+        break;
+    case TBatch::Glyphs: {
+        QGlyphRun run;
+        run.setRawFont(RawFont(batchSize_));
+        run.setGlyphIndexes(glyphs_);
+        run.setPositions(positions_);
+        painter_.setPen(batchColour_);
+        painter_.drawGlyphRun(QPointF(0, 0), run);
+        glyphs_.clear();
+        positions_.clear();
+        break;
+    }
+    case TBatch::Lines:
+        painter_.strokePath(
+            path_, QPen(batchColour_, batchSize_ * k_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        break;
+    case TBatch::Polygons:
+        path_.setFillRule(Qt::WindingFill);
+        painter_.fillPath(path_, batchColour_);
+        break;
+    }
+    path_.clear();
+    batch_ = TBatch::None;
 }
 
 } // namespace lw

@@ -32,8 +32,9 @@ public:
     void DefineSymbols(std::span<const TSymbolOutline> outlines) override;
     void Symbol(int n, double x, double y, double side, TCanvasRgb colour) override;
 
-    // Draws the symbols that wait to be drawn together; before a new page
-    // and before the painter ends.
+    // Draws what waits to be drawn together (consecutive symbols, lines or
+    // polygons of one style go out as one glyph run or one path); before a
+    // new page and before the painter ends.
     void Flush();
     // Whether the symbols are glyphs of an embedded font (else paths).
     bool SymbolsAsFont() const { return fontId_ >= 0; }
@@ -53,11 +54,15 @@ private:
     std::map<int64_t, QRawFont> rawFonts_; // by size in 1/1000 device pixels
     std::vector<QPainterPath> paths_;      // the outlines in their own units, by symbol - 1
     int32_t pathSide_ = 40;
-    // Symbols of one size and colour wait here to go out as one glyph run.
-    double pendingSide_ = 0;
-    QColor pendingColour_;
-    QVector<quint32> pendingGlyphs_;
-    QVector<QPointF> pendingPositions_;
+    enum class TBatch { None, Glyphs, Lines, Polygons };
+    // Starts a batch of that kind and style unless it is the one waiting.
+    void Batch(TBatch kind, double size, const QColor& colour);
+    TBatch batch_ = TBatch::None;
+    double batchSize_ = 0; // symbol side or pen width, in points
+    QColor batchColour_;
+    QVector<quint32> glyphs_;
+    QVector<QPointF> positions_;
+    QPainterPath path_; // lines or polygons
 };
 
 } // namespace lw

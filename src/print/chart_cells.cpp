@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "print/chart_page.h"
 
@@ -82,8 +84,10 @@ void DrawStitches(TPrintCanvas& canvas, const TChartData& chart, const TGeometry
     const TDesignPalette& palette = chart.Palette;
     const bool colours = chart.Settings.PrintColours;
     const TCellBox& r = g.Cells;
-    // Fills first (runs of equal full cells as one rectangle), then the
-    // symbols, so that symbols of one size go out together.
+    // Fills first (runs of equal full cells as one rectangle, triangles
+    // gathered by colour), then the symbols, so that shapes of one style
+    // go out together.
+    std::map<uint32_t, std::vector<std::array<TCanvasPoint, 3>>> triangles;
     for (int32_t y = r.Y0; y <= r.Y1; ++y) {
         int32_t runStart = -1, runColour = 0;
         auto endRun = [&](int32_t x) {
@@ -107,10 +111,17 @@ void DrawStitches(TPrintCanvas& canvas, const TChartData& chart, const TGeometry
             for (int i = 0; i < 2; ++i)
                 if (colour[i]) {
                     const TRgb rgb = palette.ColourOf(colour[i]);
-                    canvas.FillPolygon(tri[size_t(i)], colours ? Rgb(rgb) : Tint(rgb));
+                    const TCanvasRgb fill = colours ? Rgb(rgb) : Tint(rgb);
+                    triangles[uint32_t(fill.Red) << 16 | uint32_t(fill.Green) << 8 | fill.Blue]
+                        .push_back(tri[size_t(i)]);
                 }
         }
         endRun(r.X1 + 1);
+    }
+    for (const auto& [key, list] : triangles) {
+        const TCanvasRgb fill{uint8_t(key >> 16), uint8_t(key >> 8), uint8_t(key)};
+        for (const auto& t : list)
+            canvas.FillPolygon(t, fill);
     }
     if (colours) return;
     const double full = g.Cell * kFullSymbol, half = g.Cell * kHalfSymbol;
