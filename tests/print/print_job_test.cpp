@@ -7,9 +7,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "images/lay_objects.h"
 #include "print/pattern_printout.h"
 #include "print/print_command.h"
 #include "print/print_fixture.h"
+#include "render/object_font.h"
+#include "support/fake_text_source.h"
 
 namespace lw {
 namespace {
@@ -157,6 +160,37 @@ TEST_F(PrintJobTest, ALostTemporaryFileStillRestoresTheGrid) {
     printer.DuringJob = [&] { fs::remove(temp_); };
     Run(printer);
     EXPECT_TRUE(GridAsBefore());
+}
+
+TEST_F(PrintJobTest, ATextObjectPrintsAsStitchesAndStaysAnObject) {
+    auto object = std::make_unique<TDesignObject>();
+    object->Kind = kObjectText;
+    object->Font = DefaultTextFont();
+    object->Font.lfHeight = 4;
+    object->X = 30, object->Y = 20, object->W = 4, object->H = 4;
+    object->Colour = 12;
+    std::strcpy(object->Text, "AB");
+    design_.DesignObjects->Insert(object.release());
+    test::Cross(design_, 30, 21, 3); // under the text's ink
+    before_.assign(design_.StitchGrid->Data(),
+                   design_.StitchGrid->Data() + design_.StitchGrid->ByteSize());
+    test::TFakeTextSource text;
+    TPrintJob job = Job();
+    job.LayObjects = [&](TDesign& d) { LayObjectsIntoGrid(d, palette_, text); };
+    test::TFakePrinter printer;
+    printer.DuringJob = [&] { EXPECT_EQ(design_.Stitch(30, 21).UpperColour, 12); };
+    const TPrintResult r =
+        RunPrintJob(job, [&](TPrintout& p) { return printer.Print(nullptr, p); });
+    EXPECT_EQ(r.Outcome, TPrintOutcome::Printed) << r.Message;
+    // The key had the text's colour; the design is as it was.
+    bool keyed = false;
+    for (const test::TRecordingCanvas& page : printer.Pages)
+        keyed |= page.HasText(ThreadLabel(palette_, 12));
+    EXPECT_TRUE(keyed);
+    EXPECT_TRUE(GridAsBefore());
+    EXPECT_EQ(design_.Stitch(30, 21).UpperColour, 3);
+    EXPECT_EQ(design_.DesignObjects->Count(), 1);
+    EXPECT_FALSE(design_.Modified);
 }
 
 TEST(PrintTempGridPath, LiesInTheRuntimeFolderNotTheCurrentOne) {
