@@ -10,6 +10,7 @@
 
 #include "model/design_file.h"
 #include "platform/png_io.h"
+#include "platform/text_rasteriser.h"
 #include "render/view_render.h"
 
 namespace lw::cli {
@@ -118,7 +119,8 @@ int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
         settings.YPos = scroll->second;
     }
 
-    const std::vector<uint32_t> picture = RenderViewArgb(design, palette, settings);
+    const std::vector<uint32_t> picture =
+        RenderViewArgb(design, palette, settings, {}, &PlatformTextSource());
     if (picture.empty()) {
         err << "lindwell-tool: the view could not be rendered\n";
         return kExitFailure;

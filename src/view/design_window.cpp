@@ -8,6 +8,7 @@
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/raster/device_context.h"
+#include "platform/text_rasteriser.h"
 #include "resources/menu_100.h"
 #include "view/about_box.h"
 #include "render/centre_marks.h"
@@ -23,7 +24,7 @@ namespace lw {
 
 TDesignWindow::TDesignWindow()
     : TWindow(nullptr), paletteWindow_(this, palette_), cells_(view_, DisplayColourTable()),
-      painter_(design_, palette_, view_, cells_), info_(this) {
+      painter_(design_, palette_, view_, cells_), objects_(PlatformTextSource()), info_(this) {
     TWaitCursor wait;
     Attr.Kind = TWindowKind::TopLevel;
     Attr.Title = kProgramTitle;
@@ -34,6 +35,7 @@ TDesignWindow::TDesignWindow()
     Attr.BackgroundPixel = DesignPixel(kFabricColour);
     Attr.Cursor = TCursorShape::Arrow;
     Attr.Menu = Menu100();
+    InstallObjectDrawing(painter_, objects_);
     view_.ResetCentre(design_.DesignWidth, design_.DesignHeight);
     design_.UsedMinX = design_.DesignWidth;
     design_.UsedMinY = design_.DesignHeight;
@@ -53,6 +55,11 @@ TDesignWindow::TDesignWindow()
     // While the history drops its oldest groups for memory it shows the
     // wait cursor.
     if (undo_) undo_->SetBusyCursor([](bool busy) { busy ? BeginWaitCursor() : EndWaitCursor(); });
+}
+
+TPrinter& TDesignWindow::Printer() {
+    if (!printer_) printer_ = NewSystemPrinter();
+    return *printer_;
 }
 
 void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
@@ -519,7 +526,7 @@ void TDesignWindow::Command(int32_t id) {
         RedrawCentreMarks();
         break;
     case cmSizes:
-        RunDesignInfoDialog(this, design_);
+        if (const double hpi = RunDesignInfoDialog(this, design_); hpi > 0) FabricCount = hpi;
         break;
     case cmHelpIndex:
         ShowHelp(this, HelpPath);

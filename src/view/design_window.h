@@ -16,6 +16,7 @@
 // UserMessage(kUmSelectCommand, command), which the tool window also sends
 // directly.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,10 +25,12 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "palette/ui/palette_window.h"
+#include "platform/printer.h"
 #include "platform/window.h"
 #include "view/block_menu.h"
 #include "render/cell_images.h"
 #include "render/grid_painter.h"
+#include "render/object_drawing.h"
 #include "view/info_window.h"
 #include "render/view_state.h"
 #include "view/window_autosave.h"
@@ -55,6 +58,8 @@ public:
     TViewState& View() { return view_; }
     TCellImages& CellImages() { return cells_; }
     TGridPainter& Painter() { return painter_; }
+    // The drawing of the design objects, installed in the paint.
+    TObjectDrawing& ObjectDrawing() { return objects_; }
     TInfoWindow& InfoWindow() { return info_; }
     // The undo history of the design, or null when it could not be made. It
     // is cleared whenever the design is replaced or resized.
@@ -75,6 +80,16 @@ public:
     void SetBlockOutline(std::unique_ptr<TBlockOutline> outline) {
         blockOutline_ = std::move(outline);
     }
+
+    // The printer object: the settings "P&rinter setup..." chooses serve
+    // every Print. The system's printers unless another was set.
+    TPrinter& Printer();
+    void SetPrinter(std::unique_ptr<TPrinter> printer) { printer_ = std::move(printer); }
+    // What "&Print..." runs; lw_print installs it (print/print_command.h).
+    std::function<void()> PrintHandler;
+    // The fabric count last entered in the Design Information dialog (0:
+    // none yet); the chart's thread lengths use it.
+    double FabricCount = 0;
 
     std::string FileName; // the design's file; empty while untitled
     std::string HelpPath; // the help file, next to the program file
@@ -158,8 +173,10 @@ private:
     void AutoSaveSettings() {
         if (autosave_) autosave_->Settings();
     }
-    void PrintDesign() {}
-    void PrinterSetup() {}
+    void PrintDesign() {
+        if (PrintHandler) PrintHandler();
+    }
+    void PrinterSetup() { Printer().Setup(this); }
     void BlockCommand(int32_t command) { RunBlockCommand(*this, command); }
     void ColourCommand(int32_t command);
     void ColourPicked() {
@@ -175,6 +192,7 @@ private:
     TViewState view_;
     TCellImages cells_;
     TGridPainter painter_;
+    TObjectDrawing objects_;
     TInfoWindow info_;
     bool started_ = false;
     bool startupAbout_ = false; // the About box of the first paint is open
@@ -183,6 +201,7 @@ private:
     TBlockBuffer blockBuffer_;
     std::unique_ptr<TBlockOutline> blockOutline_;
     std::unique_ptr<TWindowAutosave> autosave_;
+    std::unique_ptr<TPrinter> printer_;
     // Last: the tools refer to everything above and go first.
     std::unique_ptr<TWindowTools> tools_;
 };
