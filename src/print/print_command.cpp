@@ -20,30 +20,7 @@ namespace {
 
 constexpr const char* kPrintCaption = "Print";
 
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::string(v) : std::string();
-}
-
 } // namespace
-
-std::string PrintTempGridPath() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path base = Env("XDG_RUNTIME_DIR");
-    if (base.empty() || !fs::is_directory(base, ec)) {
-        base = Env("XDG_CACHE_HOME");
-        if (base.empty()) {
-            const std::string home = Env("HOME");
-            base = (home.empty() ? fs::temp_directory_path(ec) : fs::path(home)) / ".cache";
-        }
-    }
-    const fs::path folder = base / "lindwell";
-    // The design's cells are the user's own: a new folder is for the user only.
-    if (fs::create_directories(folder, ec)) fs::permissions(folder, fs::perms::owner_all, ec);
-    // A failure to make it shows when the file is written.
-    return TempGridPath(folder.string());
-}
 
 TPrintResult RunPrintJob(const TPrintJob& job, const std::function<TPrintResult(TPrintout&)>& run) {
     TDesign& design = job.Design;
@@ -61,7 +38,7 @@ TPrintResult RunPrintJob(const TPrintJob& job, const std::function<TPrintResult(
     }
     std::string error;
     if (!SaveTempGrid(design, job.TempPath, &error)) {
-        result.Message = error;
+        result.Message = "The temporary grid file could not be written: " + error;
         return result;
     }
     GetUsedArea(design);
@@ -91,7 +68,7 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     auto layObjects = [&palette](TDesign& d) {
         LayObjectsIntoGrid(d, palette, PlatformTextSource());
     };
-    TPrintJob job{design, palette, settings, window.FabricCount, layObjects, PrintTempGridPath()};
+    TPrintJob job{design, palette, settings, window.FabricCount, layObjects, TempGridPath()};
     TPrinter& printer = window.Printer();
     const TPrintResult result =
         RunPrintJob(job, [&](TPrintout& printout) { return printer.Print(&window, printout); });

@@ -13,12 +13,6 @@ namespace lw {
 class TDesignWindow;
 class TWindow;
 
-// Where the grid waits during printing: "~~lindwell.tmp" in the user's
-// runtime folder ($XDG_RUNTIME_DIR), else in the cache folder
-// ($XDG_CACHE_HOME or ~/.cache, subfolder "lindwell", made when missing),
-// never the current folder, where it could clobber a file of the user's.
-std::string PrintTempGridPath();
-
 struct TPrintJob {
     TDesign& Design;
     const TDesignPalette& Palette;

@@ -193,12 +193,5 @@ TEST_F(PrintJobTest, ATextObjectPrintsAsStitchesAndStaysAnObject) {
     EXPECT_FALSE(design_.Modified);
 }
 
-TEST(PrintTempGridPath, LiesInTheRuntimeFolderNotTheCurrentOne) {
-    const std::string path = PrintTempGridPath();
-    EXPECT_EQ(fs::path(path).filename(), "~~lindwell.tmp");
-    EXPECT_TRUE(fs::path(path).is_absolute()) << path;
-    EXPECT_TRUE(fs::is_directory(fs::path(path).parent_path())) << path;
-}
-
 } // namespace
 } // namespace lw
