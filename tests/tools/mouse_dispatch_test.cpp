@@ -198,8 +198,18 @@ TEST_F(ToolsTest, OnlyTheStrokeToolsOpenAGroupAtThePress) {
         if (tool == toolFlood || tool == toolUndo) continue; // their presses are their own
         Tool(tool);
         const int32_t before = UndoCount();
-        LDown({12, 300}); // outside the design: no tool changes anything
-        LUp({12, 300});
+        auto press = [&] {
+            LDown({12, 300}); // outside the design: no tool changes anything
+            LUp({12, 300});
+        };
+        if (tool == toolText) {
+            // The text tool asks for its text wherever it is released.
+            TModalScript script;
+            script.Dialog("TEXTIN", IDCANCEL);
+            EXPECT_EQ(Scripted(script, press), "");
+        } else {
+            press();
+        }
         EXPECT_EQ(UndoCount(), before + (tool <= toolBackRise ? 1 : 0)) << tool;
     }
 }
