@@ -5,6 +5,7 @@
 #include "platform/raster/device_context.h"
 #include "render/back_lines.h"
 #include "render/cell_images.h"
+#include "render/centre_marks.h"
 #include "render/grid_painter.h"
 
 namespace lw {
@@ -33,6 +34,7 @@ bool RenderView(TDesign& design, const TDesignPalette& palette, const TRenderSet
     colours.SetDesignEntriesFrom(palette.Colours);
     TCellImages cells(view, colours);
     cells.RebuildCellCache(&design);
+    UpdateCentreMarks(design, view);
     TGridPainter painter(design, palette, view, cells);
     painter.Hooks = hooks;
     if (!painter.Hooks.DrawBackLines) InstallBackLinePainting(painter);
