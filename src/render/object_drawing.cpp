@@ -165,9 +165,10 @@ void TObjectDrawing::DrawObjects(TDeviceContext& dc, const TCellRange& clip, TDe
     }
 }
 
-void InstallObjectDrawing(TGridPainter& painter, TObjectDrawing& drawing) {
-    painter.Hooks.DrawObjects = [&painter, &drawing](TDeviceContext& dc, const TCellRange& cells) {
-        drawing.DrawObjects(dc, cells, painter.Design(), painter.View(), painter.Cells());
+void InstallObjectDrawing(TGridPainter& painter, TObjectDrawing& drawing, TDesign& design) {
+    painter.Hooks.DrawObjects = [&painter, &drawing, &design](TDeviceContext& dc,
+                                                              const TCellRange& cells) {
+        drawing.DrawObjects(dc, cells, design, painter.View(), painter.Cells());
     };
 }
 

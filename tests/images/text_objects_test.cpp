@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "images/text_input_dialog.h"
@@ -150,6 +151,10 @@ struct TFitCase {
     int32_t MinHeight, MaxHeight;
     int16_t Height, Width;
 };
+
+void PrintTo(const TFitCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class FitFontToBox : public ::testing::TestWithParam<TFitCase> {};
 

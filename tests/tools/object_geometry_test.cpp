@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace lw {
@@ -13,6 +14,10 @@ struct TGrabCase {
     uint8_t Mode;
     TCursorShape Cursor;
 };
+
+void PrintTo(const TGrabCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class GrabModeTable : public ::testing::TestWithParam<TGrabCase> {};
 
@@ -50,6 +55,10 @@ struct TMoveCase {
     TObjectBox Want;
 };
 
+void PrintTo(const TMoveCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class MoveTable : public ::testing::TestWithParam<TMoveCase> {};
 
 // A 150 x 100 design.
@@ -77,6 +86,10 @@ struct TResizeCase {
     TPoint P;
     TObjectBox Want;
 };
+
+void PrintTo(const TResizeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class ResizeTable : public ::testing::TestWithParam<TResizeCase> {};
 
