@@ -2,7 +2,7 @@
 //
 // The picture's colours are first gathered into bins of 5 bits per channel
 // (their mean colour and pixel count), so that choosing costs the same for
-// any picture size. The choice minimises the summed OKLab distance of the
+// any picture size. The choice minimises the summed perceptual distance of the
 // bins to their nearest chosen colour (mean error rather than mean squared
 // error: it is the mean difference a stitcher sees, and it does not let a few
 // outlying colours pull the choice away from the bulk of the picture).
@@ -17,7 +17,7 @@
 #include <numeric>
 #include <queue>
 
-#include "images/oklab.h"
+#include "images/perceptual_space.h"
 #include "images/picture_pipeline.h"
 
 namespace lw {
@@ -28,7 +28,7 @@ constexpr int kBinBits = 5;
 constexpr int kBins = 1 << (3 * kBinBits);
 
 struct TPoint {
-    TOkLab Lab;
+    TPercept Lab;
     float Weight = 0;
 };
 
@@ -48,18 +48,18 @@ std::vector<TPoint> GatherBins(const TRgbPicture& picture) {
         const uint32_t n = count[bin];
         if (!n) continue;
         auto mean = [&](int c) { return uint8_t((sum[3 * bin + c] + n / 2) / n); };
-        points.push_back({RgbToOkLab(TRgb{mean(0), mean(1), mean(2)}), float(n)});
+        points.push_back({RgbToPercept(TRgb{mean(0), mean(1), mean(2)}), float(n)});
     }
     return points;
 }
 
-float Distance(const TOkLab& p, const TOkLab& q) {
+float Distance(const TPercept& p, const TPercept& q) {
     return std::sqrt(SquaredDistance(p, q));
 }
 
 // Summed weighted error the candidate c would remove, given each point's
 // present error.
-double Gain(const std::vector<TPoint>& points, const std::vector<float>& error, const TOkLab& c) {
+double Gain(const std::vector<TPoint>& points, const std::vector<float>& error, const TPercept& c) {
     double gain = 0;
     for (size_t p = 0; p < points.size(); ++p) {
         const float d = Distance(points[p].Lab, c);
@@ -70,7 +70,7 @@ double Gain(const std::vector<TPoint>& points, const std::vector<float>& error, 
 
 // Indexes of at most k candidates (k >= 1) chosen for the points.
 std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
-                                  const std::vector<TOkLab>& cands, int k) {
+                                  const std::vector<TPercept>& cands, int k) {
     const size_t np = points.size(), nc = cands.size();
     // Each point's nearest candidate: when the picture needs no more than k
     // of them, they are the answer.
@@ -148,7 +148,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
         for (size_t j = 0; j < chosen.size(); ++j) {
             std::vector<size_t> members;
             double wsum = 0;
-            TOkLab mean{};
+            TPercept mean{};
             for (size_t p = 0; p < np; ++p) {
                 if (owner[p] != int(j)) continue;
                 members.push_back(p);
@@ -196,7 +196,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
 // Index of the nearest of `lab` (structure of arrays for a tight loop).
 struct TChosenSet {
     std::vector<float> L, A, B;
-    int Nearest(const TOkLab& c) const {
+    int Nearest(const TPercept& c) const {
         int best = 0;
         float bestD = std::numeric_limits<float>::max();
         for (size_t i = 0; i < L.size(); ++i) {
@@ -220,10 +220,10 @@ TIndexedPicture ReduceColours(const TRgbPicture& picture, std::span<const TRgb> 
     if (picture.Empty() || candidates.empty()) return out;
     const int k = std::clamp(maxColours, 1, 256);
     try {
-        std::vector<TOkLab> cands;
+        std::vector<TPercept> cands;
         cands.reserve(candidates.size());
         for (const TRgb& c : candidates)
-            cands.push_back(RgbToOkLab(c));
+            cands.push_back(RgbToPercept(c));
         const std::vector<int> chosen = ChooseCandidates(GatherBins(picture), cands, k);
 
         TChosenSet set;
@@ -246,7 +246,7 @@ TIndexedPicture ReduceColours(const TRgbPicture& picture, std::span<const TRgb> 
             uint64_t& word = known.get()[rgb >> 6];
             const uint64_t bit = uint64_t(1) << (rgb & 63);
             if (!(word & bit)) {
-                match.get()[rgb] = uint8_t(set.Nearest(RgbToOkLab(rgb)));
+                match.get()[rgb] = uint8_t(set.Nearest(RgbToPercept(rgb)));
                 word |= bit;
             }
             const uint8_t m = match.get()[rgb];

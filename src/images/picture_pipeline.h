@@ -73,14 +73,13 @@ struct TIndexedPicture {
 
 // Picks at most maxColours (clamped to 1..256) of the candidate colours and
 // gives every pixel the index of its nearest chosen colour. The choice
-// minimises the picture's total colour error in OKLab, a perceptual space in
-// which equal distances look about equally different: a greedy choice of the
+// minimises the picture's mean colour difference in a perceptual space that
+// follows CIEDE2000 (images/perceptual_space.h): a greedy choice of the
 // candidate that removes the most error, then a few rounds of moving each
 // chosen colour to the candidate that best serves its pixels. When the
-// picture's colours need no more than maxColours candidates, each pixel gets
-// exactly its nearest candidate. The table holds only chosen colours that
-// some pixel uses, most used first. Empty for an empty picture or no
-// candidates.
+// picture's colours have no more than maxColours nearest candidates, those
+// are the choice. The table holds only chosen colours that some pixel uses,
+// most used first. Empty for an empty picture or no candidates.
 TIndexedPicture ReduceColours(const TRgbPicture& picture, std::span<const TRgb> candidates,
                               int maxColours);
 
