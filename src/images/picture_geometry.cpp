@@ -12,7 +12,7 @@ std::string PictureErrorText(const TDecodedPicture& decoded) {
                " x " + std::to_string(decoded.ClaimedHeight) + " pixels. At most " +
                std::to_string(kMaxPicturePixels / 1'000'000) + " million pixels can be read.";
     case TPictureError::OutOfMemory:
-        return "Not enough memory to read the picture.";
+        return kNoMemoryForPicture;
     default:
         return kFormatNotRecognised;
     }

@@ -24,6 +24,7 @@ namespace lw {
 // ---- messages -----------------------------------------------------------------
 inline constexpr const char* kFormatNotRecognised = "Error:Format not recognised";
 inline constexpr const char* kLoadErrorCaption = "error loading file";
+inline constexpr const char* kNoMemoryForPicture = "Not enough memory to read the picture.";
 // The text of a refused picture: "Error:Format not recognised" for damaged or
 // unknown files; for one over the size limit a text that says so and gives
 // the size and the limit; for a failed allocation that memory ran out.
