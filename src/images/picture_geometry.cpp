@@ -7,10 +7,14 @@ namespace lw {
 
 std::string PictureErrorText(const TDecodedPicture& decoded) {
     switch (decoded.Error) {
-    case TPictureError::TooLarge:
+    case TPictureError::TooLarge: {
+        const std::string limit = "At most " + std::to_string(kMaxPicturePixels / 1'000'000) +
+                                  " million pixels can be read.";
+        if (decoded.ClaimedWidth <= 0 || decoded.ClaimedHeight <= 0)
+            return "The picture file is too large to import. " + limit;
         return "The picture is too large to import: " + std::to_string(decoded.ClaimedWidth) +
-               " x " + std::to_string(decoded.ClaimedHeight) + " pixels. At most " +
-               std::to_string(kMaxPicturePixels / 1'000'000) + " million pixels can be read.";
+               " x " + std::to_string(decoded.ClaimedHeight) + " pixels. " + limit;
+    }
     case TPictureError::OutOfMemory:
         return kNoMemoryForPicture;
     default:

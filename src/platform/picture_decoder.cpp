@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/picture_completeness.h"
+
 namespace lw {
 
 namespace {
@@ -32,8 +34,13 @@ uint32_t OntoWhite(QRgb argb) {
     return (r << 16) | (g << 8) | b;
 }
 
-TDecodedPicture Decode(QIODevice& device, int64_t maxPixels) {
+TDecodedPicture Decode(std::span<const uint8_t> bytes, int64_t maxPixels) {
     TDecodedPicture result;
+    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<qsizetype>(bytes.size()));
+    QBuffer device;
+    device.setData(data);
+    if (!device.open(QIODevice::ReadOnly)) return result;
     QImageReader::setAllocationLimit(AllocationLimitMb(maxPixels));
     QImageReader reader(&device);
     reader.setAutoTransform(true);
@@ -51,6 +58,9 @@ TDecodedPicture Decode(QIODevice& device, int64_t maxPixels) {
             return result;
         }
     }
+    // Checked after the size, so that a file claiming too many pixels is
+    // refused as too large even when it is also cut short.
+    if (!IsCompletePicture(bytes)) return result;
     QImage image;
     try {
         image = reader.read();
@@ -106,16 +116,21 @@ TDecodedPicture Decode(QIODevice& device, int64_t maxPixels) {
 TDecodedPicture DecodePictureFile(const std::string& path, int64_t maxPixels) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return Decode(file, maxPixels);
+    // A compressed picture is far smaller than its pixels; a file larger
+    // than the pixels of the largest picture is not read at all.
+    if (file.size() > maxPixels * 4 + (1 << 20)) {
+        TDecodedPicture result;
+        result.Error = TPictureError::TooLarge;
+        return result;
+    }
+    const QByteArray data = file.readAll();
+    if (data.size() != file.size()) return {};
+    return Decode({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())},
+                  maxPixels);
 }
 
 TDecodedPicture DecodePictureBytes(std::span<const uint8_t> bytes, int64_t maxPixels) {
-    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer;
-    buffer.setData(data);
-    if (!buffer.open(QIODevice::ReadOnly)) return {};
-    return Decode(buffer, maxPixels);
+    return Decode(bytes, maxPixels);
 }
 
 std::vector<std::string> ReadablePictureFormats() {
