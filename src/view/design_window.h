@@ -31,6 +31,7 @@
 #include "render/object_drawing.h"
 #include "render/view_state.h"
 #include "view/block_menu.h"
+#include "view/import_command.h"
 #include "view/info_window.h"
 #include "view/window_tools.h"
 
@@ -91,6 +92,8 @@ public:
     TRect BlockRect{};
     // How often the About box has been shown.
     int32_t AboutBoxCount = 0;
+    // The last answer of the Max Colours dialog (0 before the first import).
+    int16_t MaxColours = 0;
 
     // ---- operations -------------------------------------------------------
     // Puts "Lindwell - Out of Memory" into the title until the next paint.
@@ -162,7 +165,7 @@ private:
     void SelectCommand(int32_t command);
     void PaletteAnnounced(const void* sender);
     // Commands of parts that arrive later: they are routed here already.
-    void ImportPicture() {}
+    void ImportPicture() { lw::ImportPicture(*this); }
     void AutoSaveSettings() {}
     void PrintDesign() {}
     void PrinterSetup() {}
