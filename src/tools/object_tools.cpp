@@ -1,11 +1,16 @@
 #include "tools/object_tools.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "images/object_to_stitches.h"
+#include "images/picture_objects.h"
+#include "images/picture_pipeline.h"
 #include "images/text_objects.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
+#include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "render/object_frame.h"
 #include "tools/block_tool.h"
@@ -39,6 +44,11 @@ TTextSource& TextOf(TMouseDispatch& d) {
     return d.Window().ObjectDrawing().Text();
 }
 
+void Add(TMouseDispatch& d, std::unique_ptr<TDesignObject> o) {
+    d.SetModified();
+    if (!d.Design().DesignObjects->Append(std::move(o))) d.Window().ShowOutOfMemory();
+}
+
 // ---- placing and deleting ---------------------------------------------------------
 
 class TPlacingTool : public TToolHandler {
@@ -51,10 +61,7 @@ public:
         const TPoint cell = steps_.Release(d);
         // The dialogs that follow need the mouse.
         d.Window().ReleaseCapture();
-        {
-            TWaitCursor wait;
-            Place(d, cell);
-        }
+        Place(d, cell);
         d.View().SelectedObject = -1;
         d.Window().Invalidate(true);
     }
@@ -72,7 +79,8 @@ public:
     }
 
 protected:
-    // Makes the object at the pressed cell.
+    // Makes the object at the pressed cell (the wait cursor once the user
+    // has answered).
     virtual void Place(TMouseDispatch& d, TPoint cell) = 0;
 
 private:
@@ -89,8 +97,30 @@ protected:
         std::unique_ptr<TDesignObject> o =
             MakeTextObject(&d.Window(), cell.X, cell.Y, d.CurrentColour(), TextOf(d));
         if (!o) return;
-        d.SetModified();
-        if (!d.Design().DesignObjects->Append(std::move(o))) d.Window().ShowOutOfMemory();
+        TWaitCursor wait;
+        Add(d, std::move(o));
+    }
+};
+
+class TBitmapTool final : public TPlacingTool {
+public:
+    TBitmapTool() : TPlacingTool(kObjectBitmap) {}
+
+protected:
+    void Place(TMouseDispatch& d, TPoint cell) override {
+        TDesignWindow& w = d.Window();
+        const std::optional<std::string> path = OpenFileDialog(&w, "*.*");
+        if (!path) return;
+        TPictureObjectResult made;
+        {
+            TWaitCursor wait;
+            const TDesign& design = d.Design();
+            made = LoadPictureObject(*path, cell.X, cell.Y, design.DesignWidth, design.DesignHeight,
+                                     w.Palette(), d.View().CellWidth);
+            if (made.Object) Add(d, std::move(made.Object));
+        }
+        if (!made.Error.empty())
+            MessageBox(&w, made.Error, kLoadErrorCaption, MB_OK | MB_ICONEXCLAMATION);
     }
 };
 
@@ -250,6 +280,7 @@ private:
 
 void RegisterObjectTools(TMouseDispatch& dispatch) {
     dispatch.Register(toolText, std::make_unique<TTextTool>());
+    dispatch.Register(toolBitmap, std::make_unique<TBitmapTool>());
     dispatch.Register(toolSelect, std::make_unique<TSelectTool>());
     TDesignWindow& w = dispatch.Window();
     dispatch.DrawObject = [&w](TDeviceContext& dc, const TCellRange& cells, TDesignObject& o) {

@@ -323,5 +323,50 @@ TEST_F(ObjectToolsTest, ToObjectLiftsTheBlockIntoAPictureThatUndoLeavesOverTheSt
     EXPECT_EQ(Objects(), 1);
 }
 
+TEST_F(ObjectToolsTest, TheBitmapToolPlacesAPictureFromAFile) {
+    Tool(toolBitmap);
+    TModalScript script;
+    script.OpenFile(std::string(LINDWELL_SHARED_TESTDATA "/images/chelsea_200x133.png"), "*.*");
+    EXPECT_EQ(Scripted(script, [&] { Click(4, 5); }), "");
+    ASSERT_EQ(Objects(), 1);
+    const TDesignObject& o = Object(0);
+    EXPECT_EQ(o.Kind, kObjectBitmap);
+    EXPECT_EQ(o.X, 4);
+    EXPECT_EQ(o.Y, 5);
+    EXPECT_EQ(o.W, 150); // fitted into the 150 x 100 design
+    EXPECT_EQ(o.H, 99);
+    EXPECT_EQ(o.ImageCellWidth, 6);
+    EXPECT_TRUE(D().Modified);
+    EXPECT_EQ(V().SelectedObject, -1);
+    Settle();
+    EXPECT_NE(o.ScaledImage, nullptr) << "drawn by the repaint";
+    ExpectScreenAsRepainted();
+    RightClick(20, 20); // the bitmap tool deletes pictures
+    EXPECT_EQ(Objects(), 0);
+}
+
+TEST_F(ObjectToolsTest, TheBitmapToolRefusesADamagedPictureAndCancelPlacesNothing) {
+    TScratchDir dir;
+    const std::string path = dir.File("broken.jpg");
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("\xFF\xD8\xFF\xE0 cut short", f);
+        std::fclose(f);
+    }
+    Tool(toolBitmap);
+    TModalScript damaged;
+    damaged.OpenFile(path).Message("Error:Format not recognised", "error loading file",
+                                   MB_OK | MB_ICONEXCLAMATION, IDOK);
+    EXPECT_EQ(Scripted(damaged, [&] { Click(4, 5); }), "");
+    EXPECT_EQ(Objects(), 0);
+    TModalScript cancel;
+    cancel.OpenFile(std::nullopt);
+    EXPECT_EQ(Scripted(cancel, [&] { Click(4, 5); }), "");
+    EXPECT_EQ(Objects(), 0);
+    EXPECT_FALSE(D().Modified);
+    EXPECT_TRUE(W().BlockDefined);
+}
+
 } // namespace
 } // namespace lw::test
