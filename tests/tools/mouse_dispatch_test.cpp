@@ -202,10 +202,14 @@ TEST_F(ToolsTest, OnlyTheStrokeToolsOpenAGroupAtThePress) {
             LDown({12, 300}); // outside the design: no tool changes anything
             LUp({12, 300});
         };
-        if (tool == toolText) {
-            // The text tool asks for its text wherever it is released.
+        if (tool == toolText || tool == toolBitmap) {
+            // The object tools ask for their text or picture wherever they
+            // are released.
             TModalScript script;
-            script.Dialog("TEXTIN", IDCANCEL);
+            if (tool == toolText)
+                script.Dialog("TEXTIN", IDCANCEL);
+            else
+                script.OpenFile(std::nullopt);
             EXPECT_EQ(Scripted(script, press), "");
         } else {
             press();
