@@ -368,5 +368,57 @@ TEST_F(ObjectToolsTest, TheBitmapToolRefusesADamagedPictureAndCancelPlacesNothin
     EXPECT_TRUE(W().BlockDefined);
 }
 
+// One session with every modal scripted: a text placed, edited and moved, a
+// block lifted into a picture, the picture converted, and both undone.
+TEST_F(ObjectToolsTest, PlaceEditMoveConvertAndUndoInOneSession) {
+    for (int32_t x = 40; x < 46; ++x)
+        for (int32_t y = 30; y < 34; ++y)
+            Stitch(x, y, uint8_t(3 + (x + y) % 4));
+    D().Stitch(42, 31) = {7, 0, 1, 0};
+    Repaint();
+    const TUndoSnapshot stitched(D());
+    TModalScript script;
+    script.Dialog("TEXTIN", IDOK, [](TDialog& d) { d.TypeText(idTextInputText, "Rose"); })
+        .Dialog("TEXTIN", IDOK,
+                [](TDialog& d) {
+                    EXPECT_EQ(d.GetText(idTextInputText), "Rose");
+                    d.TypeText(idTextInputText, "Roses");
+                })
+        .Message(kConvertText, kConvertCaption, MB_OKCANCEL, IDOK);
+    EXPECT_EQ(Scripted(script,
+                       [&] {
+                           Tool(toolText);
+                           Colour(12);
+                           Click(5, 5);
+                           Tool(toolSelect);
+                           Click(6, 6);
+                           W().LButtonDblClk(At(6, 6), MK_LBUTTON);
+                           Drag({{6, 6}, {10, 8}, {16, 11}});
+                           Tool(toolBlock);
+                           Drag({{40, 30}, {45, 33}});
+                           W().Command(cmBlockToObject);
+                           Tool(toolSelect);
+                           Click(41, 31);
+                           W().LButtonDblClk(At(41, 31), MK_LBUTTON);
+                       }),
+              "");
+    ASSERT_EQ(Objects(), 1);
+    const TDesignObject& text = Object(0);
+    EXPECT_STREQ(text.Text, "Roses");
+    EXPECT_EQ(text.X, 15);
+    EXPECT_EQ(text.Y, 10);
+    EXPECT_EQ(text.Colour, 12);
+    EXPECT_EQ(TUndoSnapshot(D()), stitched) << "lifted and converted back";
+    ExpectScreenAsRepainted();
+    Tool(toolUndo);
+    Click(100, 80); // the conversion: the lifted cells are empty again
+    EXPECT_TRUE(D().Stitch(40, 30).IsEmpty());
+    EXPECT_EQ(Cell(42, 31), (std::vector<int>{7, 0, 1}));
+    Click(100, 80); // the lift: the stitches are back
+    EXPECT_EQ(TUndoSnapshot(D()), stitched);
+    EXPECT_EQ(Objects(), 1);
+    ExpectScreenAsRepainted();
+}
+
 } // namespace
 } // namespace lw::test
