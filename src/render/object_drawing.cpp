@@ -6,6 +6,10 @@
 #include "render/object_font.h"
 #include "render/object_pixels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lw {
 
 namespace {
@@ -50,12 +54,53 @@ TCellRange DrawnCells(const TDesignObject& o, const TCellRange& clip, const TDes
     return r;
 }
 
+// d[i] = s[i] except where s[i] is kPixelWhite. Sixteen pixels at a time;
+// where all of them show through (most of a text) the target is not
+// touched at all.
+void KeyedRow(uint8_t* d, const uint8_t* s, int32_t n) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i key = _mm_set1_epi8(static_cast<char>(kPixelWhite));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i keep = _mm_cmpeq_epi8(sv, key);
+        const int through = _mm_movemask_epi8(keep);
+        if (through == 0xFFFF) continue;
+        auto* dp = reinterpret_cast<__m128i*>(d + i);
+        if (through == 0) {
+            _mm_storeu_si128(dp, sv);
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(dp);
+        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, sv)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] != kPixelWhite) d[i] = s[i];
+}
+
+// The part of the screen image for the cells r, drawn transparently: the
+// same as TransparentBlt, row by row straight into the target (the paint
+// spends most of an object's time here).
 void BlitCells(TDeviceContext& dc, const TCellRange& r, const TDesignObject& o,
                const TViewState& view, const TBitmap& screen) {
     const int32_t cw = view.CellWidth, ch = view.CellHeight;
-    dc.TransparentBlt(view.WindowX(r.FirstColumn), view.WindowY(r.FirstRow),
-                      (r.LastColumn - r.FirstColumn + 1) * cw, (r.LastRow - r.FirstRow + 1) * ch,
-                      screen, (r.FirstColumn - o.X) * cw, (r.FirstRow - o.Y) * ch, kPixelWhite);
+    const TPoint origin = dc.Origin();
+    const int64_t x0 = int64_t{view.WindowX(r.FirstColumn)} - origin.X;
+    const int64_t y0 = int64_t{view.WindowY(r.FirstRow)} - origin.Y;
+    const int64_t sx0 = int64_t{r.FirstColumn - o.X} * cw, sy0 = int64_t{r.FirstRow - o.Y} * ch;
+    const int64_t w = int64_t{r.LastColumn - r.FirstColumn + 1} * cw;
+    const int64_t h = int64_t{r.LastRow - r.FirstRow + 1} * ch;
+    const TRect clip = dc.ClipRect();
+    const int64_t left = std::max<int64_t>({x0, clip.Left, x0 - sx0});
+    const int64_t top = std::max<int64_t>({y0, clip.Top, y0 - sy0});
+    const int64_t right = std::min<int64_t>({x0 + w, clip.Right, x0 - sx0 + screen.Width()});
+    const int64_t bottom = std::min<int64_t>({y0 + h, clip.Bottom, y0 - sy0 + screen.Height()});
+    if (left >= right || top >= bottom) return;
+    TBitmap& target = dc.Target();
+    for (int64_t y = top; y < bottom; ++y)
+        KeyedRow(target.Row(int32_t(y)) + left,
+                 screen.Row(int32_t(y - y0 + sy0)) + (left - x0 + sx0), int32_t(right - left));
 }
 
 // Without a screen image: face by face.
