@@ -6,12 +6,22 @@
 #include "render/object_font.h"
 #include "render/object_pixels.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lw {
 
 namespace {
 
-// Texts kept at most; the least recently drawn goes first.
+// Texts kept at most, and the bytes of their images; the least recently
+// drawn goes first.
 constexpr size_t kKeptTexts = 64;
+constexpr size_t kKeptTextBytes = size_t{1} << 27;
+
+size_t BytesOf(const TBitmap& b) {
+    return size_t(b.Width()) * size_t(b.Height());
+}
 
 bool ScreenImageFits(int32_t w, int32_t h, const TViewState& view) {
     return int64_t{w} * view.CellWidth * int64_t{h} * view.CellHeight <= kMaxObjectScreenPixels;
@@ -50,12 +60,53 @@ TCellRange DrawnCells(const TDesignObject& o, const TCellRange& clip, const TDes
     return r;
 }
 
+// d[i] = s[i] except where s[i] is kPixelWhite. Sixteen pixels at a time;
+// where all of them show through (most of a text) the target is not
+// touched at all.
+void KeyedRow(uint8_t* d, const uint8_t* s, int32_t n) {
+    int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128i key = _mm_set1_epi8(static_cast<char>(kPixelWhite));
+    for (; i + 16 <= n; i += 16) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i keep = _mm_cmpeq_epi8(sv, key);
+        const int through = _mm_movemask_epi8(keep);
+        if (through == 0xFFFF) continue;
+        auto* dp = reinterpret_cast<__m128i*>(d + i);
+        if (through == 0) {
+            _mm_storeu_si128(dp, sv);
+            continue;
+        }
+        const __m128i dv = _mm_loadu_si128(dp);
+        _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, sv)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] != kPixelWhite) d[i] = s[i];
+}
+
+// The part of the screen image for the cells r, drawn transparently: the
+// same as TransparentBlt, row by row straight into the target (the paint
+// spends most of an object's time here).
 void BlitCells(TDeviceContext& dc, const TCellRange& r, const TDesignObject& o,
                const TViewState& view, const TBitmap& screen) {
     const int32_t cw = view.CellWidth, ch = view.CellHeight;
-    dc.TransparentBlt(view.WindowX(r.FirstColumn), view.WindowY(r.FirstRow),
-                      (r.LastColumn - r.FirstColumn + 1) * cw, (r.LastRow - r.FirstRow + 1) * ch,
-                      screen, (r.FirstColumn - o.X) * cw, (r.FirstRow - o.Y) * ch, kPixelWhite);
+    const TPoint origin = dc.Origin();
+    const int64_t x0 = int64_t{view.WindowX(r.FirstColumn)} - origin.X;
+    const int64_t y0 = int64_t{view.WindowY(r.FirstRow)} - origin.Y;
+    const int64_t sx0 = int64_t{r.FirstColumn - o.X} * cw, sy0 = int64_t{r.FirstRow - o.Y} * ch;
+    const int64_t w = int64_t{r.LastColumn - r.FirstColumn + 1} * cw;
+    const int64_t h = int64_t{r.LastRow - r.FirstRow + 1} * ch;
+    const TRect clip = dc.ClipRect();
+    const int64_t left = std::max<int64_t>({x0, clip.Left, x0 - sx0});
+    const int64_t top = std::max<int64_t>({y0, clip.Top, y0 - sy0});
+    const int64_t right = std::min<int64_t>({x0 + w, clip.Right, x0 - sx0 + screen.Width()});
+    const int64_t bottom = std::min<int64_t>({y0 + h, clip.Bottom, y0 - sy0 + screen.Height()});
+    if (left >= right || top >= bottom) return;
+    TBitmap& target = dc.Target();
+    for (int64_t y = top; y < bottom; ++y)
+        KeyedRow(target.Row(int32_t(y)) + left,
+                 screen.Row(int32_t(y - y0 + sy0)) + (left - x0 + sx0), int32_t(right - left));
 }
 
 // Without a screen image: face by face.
@@ -107,7 +158,20 @@ TObjectDrawing::TextImage(const TDesignObject& o, const TViewState& view, TCellI
     made->Entries = ObjectCellEntries(o, nearest, text_);
     if (!made->Entries.Empty() && ScreenImageFits(o.W, o.H, view))
         made->Screen = ScreenImageOf(made->Entries, view, cells);
-    if (texts_.size() >= kKeptTexts) {
+    // Images of another cell size, mode or generation are never drawn again.
+    std::erase_if(texts_, [&](const auto& kept) {
+        const TTextKey& k = kept->Key;
+        return k.CellWidth != key.CellWidth || k.CellHeight != key.CellHeight ||
+               k.Crosses != key.Crosses || k.Generation != key.Generation;
+    });
+    auto bytes = [this] {
+        size_t n = 0;
+        for (const auto& kept : texts_)
+            n += BytesOf(kept->Screen) + BytesOf(kept->Entries);
+        return n;
+    };
+    const size_t needed = BytesOf(made->Screen) + BytesOf(made->Entries);
+    while (!texts_.empty() && (texts_.size() >= kKeptTexts || bytes() + needed > kKeptTextBytes)) {
         auto oldest =
             std::min_element(texts_.begin(), texts_.end(),
                              [](const auto& a, const auto& b) { return a->Used < b->Used; });
@@ -165,9 +229,10 @@ void TObjectDrawing::DrawObjects(TDeviceContext& dc, const TCellRange& clip, TDe
     }
 }
 
-void InstallObjectDrawing(TGridPainter& painter, TObjectDrawing& drawing) {
-    painter.Hooks.DrawObjects = [&painter, &drawing](TDeviceContext& dc, const TCellRange& cells) {
-        drawing.DrawObjects(dc, cells, painter.Design(), painter.View(), painter.Cells());
+void InstallObjectDrawing(TGridPainter& painter, TObjectDrawing& drawing, TDesign& design) {
+    painter.Hooks.DrawObjects = [&painter, &drawing, &design](TDeviceContext& dc,
+                                                              const TCellRange& cells) {
+        drawing.DrawObjects(dc, cells, design, painter.View(), painter.Cells());
     };
 }
 

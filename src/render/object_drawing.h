@@ -85,9 +85,10 @@ private:
 // the cells of `clip`.
 bool ObjectMeets(const TDesignObject& object, const TCellRange& clip);
 
-// Makes the painter draw the objects at every paint (Hooks.DrawObjects)
-// through `drawing`, with the painter's design, view and cell images.
-// `drawing` must outlive the painter's use of the hook.
-void InstallObjectDrawing(TGridPainter& painter, TObjectDrawing& drawing);
+// Makes the painter draw the objects of `design` (the painter's design,
+// given without const because pictures keep their screen images in it) at
+// every paint (Hooks.DrawObjects) through `drawing`, with the painter's view
+// and cell images. Both must outlive the painter's use of the hook.
+void InstallObjectDrawing(TGridPainter& painter, TObjectDrawing& drawing, TDesign& design);
 
 } // namespace lw

@@ -7,6 +7,7 @@
 #include "platform/raster/device_context.h"
 #include "render/back_lines.h"
 #include "render/cell_images.h"
+#include "render/centre_marks.h"
 #include "render/grid_painter.h"
 #include "render/object_drawing.h"
 
@@ -37,13 +38,14 @@ bool RenderView(TDesign& design, const TDesignPalette& palette, const TRenderSet
     colours.SetDesignEntriesFrom(palette.Colours);
     TCellImages cells(view, colours);
     cells.RebuildCellCache(&design);
+    UpdateCentreMarks(design, view);
     TGridPainter painter(design, palette, view, cells);
     painter.Hooks = hooks;
     if (!painter.Hooks.DrawBackLines) InstallBackLinePainting(painter);
     std::optional<TObjectDrawing> objects;
     if (!painter.Hooks.DrawObjects && objectText) {
         objects.emplace(*objectText);
-        InstallObjectDrawing(painter, *objects);
+        InstallObjectDrawing(painter, *objects, design);
     }
     screen = TBitmap(settings.Width, settings.Height);
     TDeviceContext dc(screen, colours);

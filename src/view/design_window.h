@@ -27,12 +27,14 @@
 #include "palette/ui/palette_window.h"
 #include "platform/printer.h"
 #include "platform/window.h"
-#include "view/block_menu.h"
 #include "render/cell_images.h"
+#include "render/centre_marks.h"
 #include "render/grid_painter.h"
 #include "render/object_drawing.h"
-#include "view/info_window.h"
 #include "render/view_state.h"
+#include "view/block_menu.h"
+#include "view/import_command.h"
+#include "view/info_window.h"
 #include "view/window_autosave.h"
 #include "view/window_tools.h"
 
@@ -106,6 +108,8 @@ public:
     TRect BlockRect{};
     // How often the About box has been shown.
     int32_t AboutBoxCount = 0;
+    // The last answer of the Max Colours dialog (0 before the first import).
+    int16_t MaxColours = 0;
 
     // ---- operations -------------------------------------------------------
     // Puts "Lindwell - Out of Memory" into the title until the next paint.
@@ -123,9 +127,13 @@ public:
     // Switches the symbol view (cells drawn as their chart symbols) and
     // repaints; the check mark of "Pre&view Symbols" follows.
     void SetSymbolView(bool on);
-    // Draws the centre marks on the window now (and refreshes the used area
-    // for the info window).
+    // Moves the centre marks to the middle of the used area (which is
+    // refreshed for the info window), puts back what lay under their old
+    // lines and draws them; call after the design changed or a mark switch.
     void RedrawCentreMarks();
+    // The same without running pending paints or placing the info window:
+    // the end of a tool stroke.
+    void RefreshCentreMarks();
     // The cell under a client point (may lie outside the design).
     TPoint PointToCell(TPoint client) const;
     // Copies the values the info window shows, then places and repaints it.
@@ -164,12 +172,17 @@ public:
 
 private:
     void FirstPaint();
+    // The painter's paint of an area and the block outline over it.
+    void PaintArea(TBitmap& screen, const TRect& area);
+    // Paints the lines the centre marks were drawn on again, then draws the
+    // marks where they are now.
+    void ShowCentreMarksAfterMove(const TCentreLines& old);
     void Scroll(TScrollBarSide bar, TScrollCode code, int32_t pos);
     // The WM_USER + 101 handler.
     void SelectCommand(int32_t command);
     void PaletteAnnounced(const void* sender);
     // Commands of parts that arrive later: they are routed here already.
-    void ImportPicture() {}
+    void ImportPicture() { lw::ImportPicture(*this); }
     void AutoSaveSettings() {
         if (autosave_) autosave_->Settings();
     }
@@ -195,6 +208,7 @@ private:
     TObjectDrawing objects_;
     TInfoWindow info_;
     bool started_ = false;
+    bool marksDrawn_ = false;   // centre marks may be on the screen
     bool startupAbout_ = false; // the About box of the first paint is open
     TRect deferred_{};          // what was to be painted meanwhile
     std::unique_ptr<TUndoManager> undo_;

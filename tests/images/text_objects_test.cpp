@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "images/text_input_dialog.h"
@@ -63,6 +64,19 @@ TEST_F(TextObjectsTest, TheTextToolMakesAnObjectOfTheTextsExtentInTheDefaultFont
     EXPECT_EQ(o->W, e.Width);
     EXPECT_EQ(o->H, 30); // about 30 stitches high
     EXPECT_GT(o->W, 29 * 10);
+}
+
+TEST_F(TextObjectsTest, TheDefaultFontIsDrawnInLiberationSerif) {
+    TTextSource& platform = PlatformTextSource();
+    const TFontSpec asked = FontSpecOf(DefaultTextFont());
+    TFontSpec liberation = asked;
+    liberation.FaceName = "Liberation Serif";
+    const TBitmap times = platform.RasteriseText(asked, "Rose Garden");
+    ASSERT_FALSE(times.Empty());
+    EXPECT_EQ(times, platform.RasteriseText(liberation, "Rose Garden"));
+    TFontSpec sans = asked;
+    sans.FaceName = "Liberation Sans";
+    EXPECT_NE(times, platform.RasteriseText(sans, "Rose Garden")) << "the faces differ";
 }
 
 TEST_F(TextObjectsTest, CancelAndAnEmptyTextMakeNoObject) {
@@ -150,6 +164,10 @@ struct TFitCase {
     int32_t MinHeight, MaxHeight;
     int16_t Height, Width;
 };
+
+void PrintTo(const TFitCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class FitFontToBox : public ::testing::TestWithParam<TFitCase> {};
 

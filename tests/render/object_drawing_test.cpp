@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "render/object_font.h"
@@ -77,6 +78,10 @@ struct TZoomMode {
     bool Crosses;
 };
 
+void PrintTo(const TZoomMode& m, std::ostream* os) {
+    *os << "zoom " << m.Zoom << (m.Crosses ? " crosses" : " blocks");
+}
+
 class ObjectsLookLikeStitches : public ::testing::TestWithParam<TZoomMode> {};
 
 // Drawn objects look exactly like the stitches they stand for, inside the
@@ -97,7 +102,7 @@ TEST_P(ObjectsLookLikeStitches, AtEveryZoomAndMode) {
         f->view.YPos = f->design.DesignHeight - 480 / f->view.CellHeight + 4;
     }
     TObjectDrawing drawing(text);
-    InstallObjectDrawing(drawn.painter, drawing);
+    InstallObjectDrawing(drawn.painter, drawing, drawn.design);
     LayAsStitches(laid.design, laid.colours, text);
     drawn.PaintAll();
     laid.PaintAll();
@@ -178,6 +183,9 @@ TEST_F(ObjectDrawingTest, ATextIsRasterisedOnceAndRecolouredByAnotherImage) {
     Draw(o);
     EXPECT_EQ(f.Picture(f.view.WindowX(1) + 1, f.view.WindowY(2) + 1, 1, 1)[0], "8");
     EXPECT_EQ(drawing.KeptTextImages(), 2u);
+    f.Zoom(3); // the images of 300 % are dropped with the next one made
+    Draw(o);
+    EXPECT_EQ(drawing.KeptTextImages(), 1u);
 }
 
 TEST_F(ObjectDrawingTest, HugeScreenImagesAreNotBuiltButTheObjectIsStillDrawn) {
