@@ -28,7 +28,7 @@ TPrintResult RunPrintJob(const TPrintJob& job, const std::function<TPrintResult(
     auto printout = std::make_unique<TPatternPrintout>(design, job.Palette, job.Settings,
                                                        job.FabricCount, job.LayObjects);
     // The cells as they are, in case the temporary file cannot be read back.
-    const TCellArray& grid = *design.StitchGrid;
+    TCellArray& grid = *design.StitchGrid;
     std::vector<uint8_t> cells;
     try {
         cells.assign(grid.Data(), grid.Data() + grid.ByteSize());

@@ -2,7 +2,7 @@
 // PRINTCON, the "Print Configuration" dialog, with the ids of its controls.
 #include <cstdint>
 
-#include "platform/dialog.h"
+#include "platform/templates/dialog_template.h"
 
 namespace lw {
 
