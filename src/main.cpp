@@ -6,6 +6,7 @@
 
 #include "autosave/autosave.h"
 #include "platform/application.h"
+#include "print/print_command.h"
 #include "tools/design_tools.h"
 #include "view/command_line.h"
 #include "view/design_window.h"
@@ -20,10 +21,11 @@ int main(int argc, char** argv) {
             std::cerr << "lindwell: " << line.Problem << "\nusage: lindwell [FILE.tpz]\n";
             return nullptr;
         }
-        // The design window with its tools (mouse dispatch, tool window) and its
-        // autosave.
+        // The design window with its tools (mouse dispatch, tool window), its
+        // autosave and printing.
         std::unique_ptr<lw::TDesignWindow> window = lw::MakeDesignWindow();
         lw::InstallAutosave(*window);
+        lw::InstallPrinting(*window);
         window->StartupFile = line.File;
         return window;
     });
