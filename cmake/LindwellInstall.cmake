@@ -46,7 +46,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/man/lindwell.1 ${PROJECT_SOURCE_DIR}/do
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lindwell)
 set(CPACK_PACKAGE_VENDOR "The Lindwell developers")
-set(CPACK_PACKAGE_CONTACT "The Lindwell developers <lindwell@localhost>")
+# Who answers for the package; set it to a real address when publishing one.
+set(LINDWELL_PACKAGE_CONTACT "The Lindwell developers <lindwell@localhost>" CACHE STRING
+    "Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${LINDWELL_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for counted cross-stitch patterns")
 set(CPACK_PACKAGE_DESCRIPTION
     "Lindwell draws full crosses, half stitches, back stitches and back lines in DMC thread colours on a fabric grid, edits blocks of the pattern and keeps designs in its own .tpz files.")

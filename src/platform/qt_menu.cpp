@@ -25,8 +25,8 @@ uint32_t AcceleratorModifiers(uint32_t keyState) {
 
 } // namespace
 
-QAction* TWindowHost::AddMenuItem(QWidget* menu, const TMenuItemTemplate& item,
-                                  const std::string& shown) {
+void TWindowHost::AddMenuItem(QWidget* menu, const TMenuItemTemplate& item,
+                              const std::string& shown) {
     std::string text = shown;
     // QMenu shows what follows a tab as the item's shortcut.
     if (!item.Accelerators.empty()) text += "\t" + AcceleratorText(item.Accelerators.front());
@@ -46,7 +46,6 @@ QAction* TWindowHost::AddMenuItem(QWidget* menu, const TMenuItemTemplate& item,
         TDispatch dispatch;
         window_.Command(command);
     });
-    return action;
 }
 
 void TWindowHost::BuildMenu(const TMenuTemplate& menu) {

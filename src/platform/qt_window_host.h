@@ -121,7 +121,7 @@ public:
 
 private:
     void AddMenuItems(class QMenu* menu, const std::vector<TMenuItemTemplate>& items);
-    QAction* AddMenuItem(QWidget* menu, const TMenuItemTemplate& item, const std::string& shown);
+    void AddMenuItem(QWidget* menu, const TMenuItemTemplate& item, const std::string& shown);
     void WireScrollBar(QScrollBar* bar, TScrollBarSide side);
 
     TWindow& window_;
