@@ -46,6 +46,7 @@ std::optional<int> AnswerInfoOptions(const std::vector<std::string>& args, std::
 }
 
 void OpenStartupFile(TDesignWindow& window, const std::string& path) {
+    if (!CloseQuery(window)) return;
     // Saving goes back to the same file even if the folder changes later.
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);

@@ -27,9 +27,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::optional<int> AnswerInfoOptions(const std::vector<std::string>& args, std::ostream& out);
 
 // Loads the design named on the command line into the window, as File/Open
-// loads a chosen file: a file that cannot be read shows Open's message and
-// leaves the empty design. The window posts this to itself once its first
-// paint has completed the start-up.
+// loads a chosen file: after the close query (the start-up may have brought
+// back a recovered design with changes), and a file that cannot be read shows
+// Open's message and leaves the design as it was, empty at start-up. The
+// window posts this to itself once its first paint has completed the
+// start-up.
 void OpenStartupFile(TDesignWindow& window, const std::string& path);
 
 } // namespace lw

@@ -142,6 +142,30 @@ TEST_F(StartupFile, RefusedAndMissingFilesShowOpensMessageAndLeaveAnEmptyDesign)
     }
 }
 
+// A design with changes (one brought back by the autosave's recovery offer)
+// is not given up for the command line's file without the close query.
+using StartupFileOverChanges = DesignWindowTest;
+
+TEST_F(StartupFileOverChanges, AsksFirstAndCancelKeepsTheDesign) {
+    TScratchDir dir;
+    TDesign other;
+    other.Stitch(9, 9) = {4, 4, 1, 0};
+    const std::string path = dir.File("other.tpz");
+    ASSERT_TRUE(WriteDesignFile(other, TDesignPalette(), path).Ok);
+    Stitch(2, 2, 5);
+    const uint32_t style = MB_YESNOCANCEL | MB_ICONQUESTION;
+    TModalScript cancel;
+    cancel.Message(kSaveQuestion, kSaveQuestionCaption, style, IDCANCEL);
+    EXPECT_EQ(Scripted(cancel, [&] { OpenStartupFile(W(), path); }), "");
+    EXPECT_EQ(D().Stitch(2, 2).UpperColour, 5);
+    EXPECT_TRUE(D().Modified);
+    TModalScript no;
+    no.Message(kSaveQuestion, kSaveQuestionCaption, style, IDNO);
+    EXPECT_EQ(Scripted(no, [&] { OpenStartupFile(W(), path); }), "");
+    EXPECT_EQ(D().Stitch(9, 9).UpperColour, 4);
+    EXPECT_TRUE(D().Stitch(2, 2).IsEmpty());
+}
+
 // ---- the title ----------------------------------------------------------------------
 
 TEST(DesignWindowTitle, NamesTheFileWithoutItsFolderAndMarksChanges) {
