@@ -9,6 +9,7 @@
 // Finally every distinct pixel colour is matched exactly to the nearest
 // chosen colour.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -193,19 +194,64 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
     return chosen;
 }
 
-// Index of the nearest of `lab` (structure of arrays for a tight loop).
-struct TChosenSet {
-    std::vector<float> L, A, B;
-    int Nearest(const TPercept& c) const {
+// The chosen colours, with each 5-bit bin's short list of those that can be
+// nearest to some colour in the bin, so that a pixel is compared with a few
+// of them instead of all.
+class TChosenSet {
+public:
+    explicit TChosenSet(std::vector<TPercept> colours) : colours_(std::move(colours)) {
+        start_.assign(kBins, -1);
+    }
+
+    int Nearest(uint32_t rgb) {
+        const uint32_t bin = BinOf(rgb);
+        if (start_[bin] < 0) Shortlist(bin);
+        const TPercept c = RgbToPercept(rgb);
         int best = 0;
         float bestD = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < L.size(); ++i) {
-            const float dl = c.L - L[i], da = c.A - A[i], db = c.B - B[i];
-            const float d = dl * dl + da * da + db * db;
-            if (d < bestD) bestD = d, best = int(i);
+        for (int32_t i = start_[bin]; i < start_[bin] + count_[bin]; ++i) {
+            const float d = SquaredDistance(c, colours_[list_[i]]);
+            if (d < bestD) bestD = d, best = list_[i];
         }
         return best;
     }
+
+private:
+    static uint32_t BinOf(uint32_t rgb) {
+        return ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F);
+    }
+
+    // Every colour of the bin lies within R of its centre (R from the bin's
+    // corners, with a margin for the space's curvature), so a chosen colour
+    // farther than the nearest one's distance + 2R from the centre is never
+    // the nearest to any of them.
+    void Shortlist(uint32_t bin) {
+        const int r0 = int(bin >> 10) * 8, g0 = int(bin >> 5 & 0x1F) * 8, b0 = int(bin & 0x1F) * 8;
+        const TPercept centre =
+            RgbToPercept(TRgb{uint8_t(r0 + 4), uint8_t(g0 + 4), uint8_t(b0 + 4)});
+        float radius = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const TRgb c{uint8_t(r0 + (corner & 1 ? 7 : 0)), uint8_t(g0 + (corner & 2 ? 7 : 0)),
+                         uint8_t(b0 + (corner & 4 ? 7 : 0))};
+            radius = std::max(radius, std::sqrt(SquaredDistance(centre, RgbToPercept(c))));
+        }
+        radius *= 1.5f;
+        std::vector<float> d(colours_.size());
+        float nearest = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < colours_.size(); ++i) {
+            d[i] = std::sqrt(SquaredDistance(centre, colours_[i]));
+            nearest = std::min(nearest, d[i]);
+        }
+        start_[bin] = int32_t(list_.size());
+        for (size_t i = 0; i < colours_.size(); ++i)
+            if (d[i] <= nearest + 2 * radius) list_.push_back(int(i));
+        count_[bin] = int32_t(list_.size()) - start_[bin];
+    }
+
+    std::vector<TPercept> colours_;
+    std::vector<int32_t> start_;
+    std::array<int32_t, kBins> count_{};
+    std::vector<int> list_;
 };
 
 struct TFree {
@@ -226,12 +272,10 @@ TIndexedPicture ReduceColours(const TRgbPicture& picture, std::span<const TRgb> 
             cands.push_back(RgbToPercept(c));
         const std::vector<int> chosen = ChooseCandidates(GatherBins(picture), cands, k);
 
-        TChosenSet set;
-        for (int c : chosen) {
-            set.L.push_back(cands[c].L);
-            set.A.push_back(cands[c].A);
-            set.B.push_back(cands[c].B);
-        }
+        std::vector<TPercept> chosenColours;
+        for (int c : chosen)
+            chosenColours.push_back(cands[c]);
+        auto set = std::make_unique<TChosenSet>(std::move(chosenColours));
         // The match of each distinct 24-bit colour, worked out once: a bit
         // per colour says whether it is known. Pages of the tables that no
         // colour touches are never made resident.
@@ -246,7 +290,7 @@ TIndexedPicture ReduceColours(const TRgbPicture& picture, std::span<const TRgb> 
             uint64_t& word = known.get()[rgb >> 6];
             const uint64_t bit = uint64_t(1) << (rgb & 63);
             if (!(word & bit)) {
-                match.get()[rgb] = uint8_t(set.Nearest(RgbToPercept(rgb)));
+                match.get()[rgb] = uint8_t(set->Nearest(rgb));
                 word |= bit;
             }
             const uint8_t m = match.get()[rgb];

@@ -39,7 +39,8 @@ TEST(PictureFuzzReplay, SeedsArePicturesOfEveryFormat) {
 }
 
 TEST(PictureFuzzReplay, RegressionsKeepTheProperty) {
-    for (const auto& path : FilesIn(std::string(LINDWELL_SOURCE_DIR) + "/fuzz/picture-regressions")) {
+    for (const auto& path :
+         FilesIn(std::string(LINDWELL_SOURCE_DIR) + "/fuzz/picture-regressions")) {
         SCOPED_TRACE(path.filename().string());
         std::string why;
         EXPECT_TRUE(fuzz::CheckPictureInput(Read(path), why)) << why;
