@@ -116,7 +116,7 @@ TEST_F(ImportCommand, InvalidMaxColoursMeans219AndWidensTheCellCache) {
     TModalScript script;
     script.OpenFile(path).Dialog("DESSIZE", IDOK).Dialog("INTINPUT", IDOK, Answer("many"));
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
-    EXPECT_EQ(W().MaxColours, 256);
+    EXPECT_EQ(W().MaxColours, 219); // 256, capped
     EXPECT_EQ(W().CellImages().CellCacheTop, 219);
     // MatchToChart(219) also matched the grey grid entry to a thread.
     EXPECT_TRUE(IsChartColour(W().Palette().ColourOf(219)));
