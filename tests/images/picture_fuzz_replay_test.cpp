@@ -2,29 +2,14 @@
 // found, so that `make test` keeps them fixed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "../../fuzz/picture_oracle.h"
+#include "support/test_files.h"
 
 namespace lw {
 namespace {
 
-std::vector<std::filesystem::path> FilesIn(const std::string& folder) {
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::vector<uint8_t> Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::FilesIn;
+using test::ReadBytes;
 
 TEST(PictureFuzzReplay, SeedsArePicturesOfEveryFormat) {
     const auto seeds = FilesIn(std::string(LINDWELL_SOURCE_DIR) + "/fuzz/picture-corpus");
@@ -33,7 +18,7 @@ TEST(PictureFuzzReplay, SeedsArePicturesOfEveryFormat) {
         SCOPED_TRACE(path.filename().string());
         std::string why;
         bool decoded = false;
-        EXPECT_TRUE(fuzz::CheckPictureInput(Read(path), why, &decoded)) << why;
+        EXPECT_TRUE(fuzz::CheckPictureInput(ReadBytes(path), why, &decoded)) << why;
         EXPECT_TRUE(decoded);
     }
 }
@@ -43,7 +28,7 @@ TEST(PictureFuzzReplay, RegressionsKeepTheProperty) {
          FilesIn(std::string(LINDWELL_SOURCE_DIR) + "/fuzz/picture-regressions")) {
         SCOPED_TRACE(path.filename().string());
         std::string why;
-        EXPECT_TRUE(fuzz::CheckPictureInput(Read(path), why)) << why;
+        EXPECT_TRUE(fuzz::CheckPictureInput(ReadBytes(path), why)) << why;
     }
 }
 
