@@ -57,7 +57,7 @@ void ImportPicture(TDesignWindow& window) {
         if (imported) window.CellImages().RebuildCellCache(&design);
     }
     if (bmp.empty()) {
-        ShowLoadError(window, kNoMemoryForPicture);
+        window.ShowOutOfMemory();
         return;
     }
     if (!imported) {
