@@ -29,7 +29,7 @@ constexpr int kBinBits = 5;
 constexpr int kBins = 1 << (3 * kBinBits);
 
 struct TPoint {
-    TPercept Lab;
+    TPercept Colour;
     float Weight = 0;
 };
 
@@ -63,7 +63,7 @@ float Distance(const TPercept& p, const TPercept& q) {
 double Gain(const std::vector<TPoint>& points, const std::vector<float>& error, const TPercept& c) {
     double gain = 0;
     for (size_t p = 0; p < points.size(); ++p) {
-        const float d = Distance(points[p].Lab, c);
+        const float d = Distance(points[p].Colour, c);
         if (d < error[p]) gain += double(points[p].Weight) * (error[p] - d);
     }
     return gain;
@@ -82,7 +82,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
             int best = 0;
             float bestD = std::numeric_limits<float>::max();
             for (size_t c = 0; c < nc; ++c) {
-                const float d = SquaredDistance(p.Lab, cands[c]);
+                const float d = SquaredDistance(p.Colour, cands[c]);
                 if (d < bestD) bestD = d, best = int(c);
             }
             if (!used[best]) used[best] = 1, ++distinct;
@@ -105,7 +105,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
         chosen.push_back(c);
         taken[c] = 1;
         for (size_t p = 0; p < np; ++p)
-            error[p] = std::min(error[p], Distance(points[p].Lab, cands[c]));
+            error[p] = std::min(error[p], Distance(points[p].Colour, cands[c]));
     };
     {
         int best = 0;
@@ -113,7 +113,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
         for (size_t c = 0; c < nc; ++c) {
             double cost = 0;
             for (const TPoint& p : points)
-                cost += double(p.Weight) * Distance(p.Lab, cands[c]);
+                cost += double(p.Weight) * Distance(p.Colour, cands[c]);
             if (cost < bestCost) bestCost = cost, best = int(c);
         }
         take(best);
@@ -141,7 +141,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
         for (size_t p = 0; p < np; ++p) {
             float bestD = std::numeric_limits<float>::max();
             for (size_t j = 0; j < chosen.size(); ++j) {
-                const float d = SquaredDistance(points[p].Lab, cands[chosen[j]]);
+                const float d = SquaredDistance(points[p].Colour, cands[chosen[j]]);
                 if (d < bestD) bestD = d, owner[p] = int(j);
             }
         }
@@ -155,9 +155,9 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
                 members.push_back(p);
                 const float w = points[p].Weight;
                 wsum += w;
-                mean.L += w * points[p].Lab.L;
-                mean.A += w * points[p].Lab.A;
-                mean.B += w * points[p].Lab.B;
+                mean.L += w * points[p].Colour.L;
+                mean.A += w * points[p].Colour.A;
+                mean.B += w * points[p].Colour.B;
             }
             if (members.empty()) continue;
             mean = {float(mean.L / wsum), float(mean.A / wsum), float(mean.B / wsum)};
@@ -171,7 +171,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
             auto cost = [&](int c) {
                 double s = 0;
                 for (size_t p : members)
-                    s += double(points[p].Weight) * Distance(points[p].Lab, cands[c]);
+                    s += double(points[p].Weight) * Distance(points[p].Colour, cands[c]);
                 return s;
             };
             int best = chosen[j];
