@@ -151,8 +151,8 @@ private:
     // The WM_USER + 101 handler.
     void SelectCommand(int32_t command);
     void PaletteAnnounced(const void* sender);
-    // Commands of parts that arrive later: they are routed here already.
     void ImportPicture() { lw::ImportPicture(*this); }
+    // Commands of parts that arrive later: they are routed here already.
     void AutoSaveSettings() {}
     void PrintDesign() {}
     void PrinterSetup() {}
