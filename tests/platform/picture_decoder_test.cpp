@@ -160,6 +160,16 @@ TEST(PictureDecoder, GifGivesItsFirstFrame) {
     EXPECT_EQ(gif.Picture.Pixels, png.Picture.Pixels);
 }
 
+TEST(PictureDecoder, RunLengthBmpDecodesAsItsPng) {
+    const std::string dir = std::string(LINDWELL_TESTDATA) + "/pictures/";
+    const TDecodedPicture bmp = DecodePictureBytes(ReadFile(dir + "rle8.bmp"));
+    const TDecodedPicture png = DecodePictureBytes(ReadFile(dir + "rle8.png"));
+    ASSERT_TRUE(bmp.Ok());
+    ASSERT_TRUE(png.Ok());
+    EXPECT_EQ(bmp.Picture.Width, 16);
+    EXPECT_EQ(bmp.Picture.Pixels, png.Picture.Pixels);
+}
+
 TEST(PictureDecoder, TransparencyIsLaidOntoWhite) {
     QImage image(3, 1, QImage::Format_ARGB32);
     image.setPixel(0, 0, qRgba(10, 20, 30, 255));
@@ -242,6 +252,7 @@ TEST_P(DamagedPicture, IsRefused) {
 }
 
 const std::string kGif = std::string(LINDWELL_TESTDATA) + "/pictures/two_frames.gif";
+const std::string kRleBmp = std::string(LINDWELL_TESTDATA) + "/pictures/rle8.bmp";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedPicture,
@@ -261,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"GifTruncated", [] { return Cut(ReadFile(kGif), 60); },
                      TPictureError::NotRecognised},
         TRefusalCase{"BmpTruncated", [] { return Cut(Encode(Source(), "bmp"), 90); },
+                     TPictureError::NotRecognised},
+        TRefusalCase{"RunLengthBmpTruncated", [] { return Cut(ReadFile(kRleBmp), 90); },
                      TPictureError::NotRecognised},
         TRefusalCase{"TiffTruncated", [] { return Cut(Encode(Source(), "tiff"), 70); },
                      TPictureError::NotRecognised},
@@ -293,6 +306,7 @@ TEST(PictureCompleteness, CompleteFilesPass) {
     for (const char* format : {"jpeg", "bmp", "png", "tiff"})
         EXPECT_TRUE(IsCompletePicture(Encode(Source(), format))) << format;
     EXPECT_TRUE(IsCompletePicture(ReadFile(kGif)));
+    EXPECT_TRUE(IsCompletePicture(ReadFile(kRleBmp)));
     // A progressive JPEG has several scans.
     QByteArray data;
     QBuffer buffer(&data);
