@@ -181,7 +181,6 @@ private:
     // The WM_USER + 101 handler.
     void SelectCommand(int32_t command);
     void PaletteAnnounced(const void* sender);
-    // Commands of parts that arrive later: they are routed here already.
     void ImportPicture() { lw::ImportPicture(*this); }
     void AutoSaveSettings() {
         if (autosave_) autosave_->Settings();
