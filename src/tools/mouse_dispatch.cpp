@@ -80,12 +80,9 @@ void TMouseDispatch::BeginGroup() {
     if (TUndoManager* undo = Undo()) undo->BeginGroup();
 }
 
-void TMouseDispatch::RecordCell(int32_t x, int32_t y) {
-    if (TUndoManager* undo = Undo()) undo->RecordCell(Design().Stitch(x, y), x, y);
-}
-
-void TMouseDispatch::RecordFlags(int32_t x, int32_t y) {
-    if (TUndoManager* undo = Undo()) undo->RecordFlags(Design().Back(x, y), x, y);
+TCellWriter& TMouseDispatch::Writer() {
+    if (!writer_) writer_.emplace(Design(), Undo());
+    return *writer_;
 }
 
 // ---- geometry ----------------------------------------------------------------------------
@@ -158,6 +155,7 @@ void TMouseDispatch::BeginStroke(bool left) {
     v.LeftDown = left;
     v.RightDown = !left;
     eraseMode_ = !left;
+    writer_.emplace(Design(), Undo());
     window_.SetCapture();
     // The display colour table is live: the design palette is realised in
     // every context of the screen without further steps.

@@ -41,9 +41,10 @@
 #include <memory>
 #include <optional>
 
+#include "editing/cell_writer.h"
 #include "platform/raster/device_context.h"
-#include "tools/tool_handler.h"
 #include "render/grid_painter.h"
+#include "tools/tool_handler.h"
 
 namespace lw {
 
@@ -192,9 +193,9 @@ public:
     void SetModified();
     // The undo history's steps, doing nothing without a history.
     void BeginGroup();
-    // Records the stitch cell / back-stitch mask at (x, y) as it is now.
-    void RecordCell(int32_t x, int32_t y);
-    void RecordFlags(int32_t x, int32_t y);
+    // The writer of the current stroke (cell_writer.h): every cell and mask a
+    // tool changes goes through it. A press starts a new one.
+    TCellWriter& Writer();
 
 private:
     TToolHandler* Current() const;
@@ -212,6 +213,7 @@ private:
     TPoint lastCell_{};
     TCellRange strokeBox_{};
     std::optional<TDeviceContext> strokeDC_;
+    std::optional<TCellWriter> writer_;
 };
 
 // Runs draw on the stroke's context, or on a fresh one over the window's
