@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/resize_history.h"
 #include "model/design_ops.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
@@ -17,6 +18,7 @@
 #include "view/keyboard_pointer.h"
 #include "render/object_frame.h"
 #include "view/program_pictures.h"
+#include "view/resize_question.h"
 #include "view/view_commands.h"
 
 namespace lw {
@@ -97,24 +99,25 @@ void TDesignWindow::ShowOutOfMemory() {
 }
 
 bool TDesignWindow::ResizeDesign(int preset) {
+    // A shrink that would remove stitches or cut back lines asks first.
+    if (preset != design_.Preset && !ConfirmResize(*this, preset)) return false;
     TWaitCursor wait;
-    const int old = design_.Preset;
     std::string error;
-    const bool resized = lw::ResizeDesign(design_, preset, &error);
+    // One step of the history, which is kept.
+    const bool resized = ResizeDesignRecorded(design_, undo_.get(), preset, &error);
     if (!resized)
         MessageBox(this, "The design size could not be changed: " + error, kProgramTitle,
                    MB_OK | MB_ICONEXCLAMATION);
-    const int now = resized ? preset : old;
-    for (int32_t command = cmSizeFirst; command <= cmSizeLast; ++command)
-        CheckMenuItem(command, command == cmSizeFirst + now);
-    if (resized) {
-        // The history describes cells of the old size.
-        if (undo_) undo_->OnDesignReplaced();
-        UpdateScroller();
-        Invalidate(true);
-        PlaceInfoWindow();
-    }
+    DesignSizeChanged();
     return resized;
+}
+
+void TDesignWindow::DesignSizeChanged() {
+    for (int32_t command = cmSizeFirst; command <= cmSizeLast; ++command)
+        CheckMenuItem(command, command == cmSizeFirst + design_.Preset);
+    UpdateScroller();
+    Invalidate(true);
+    PlaceInfoWindow();
 }
 
 void TDesignWindow::SelectTool(int32_t n) {

@@ -56,7 +56,8 @@ public:
     TGridPainter& Painter() { return painter_; }
     TInfoWindow& InfoWindow() { return info_; }
     // The undo history of the design, or null when it could not be made. It
-    // is cleared whenever the design is replaced or resized.
+    // is cleared whenever the design is replaced (New, Open); a size change
+    // is one step of it.
     TUndoManager* UndoManager() { return undo_.get(); }
     // The mouse handling and the tool window (window_tools.h); null until
     // installed. The mouse handlers and the tool commands go to them.
@@ -91,10 +92,15 @@ public:
     // ---- operations -------------------------------------------------------
     // Puts "Lindwell - Out of Memory" into the title until the next paint.
     void ShowOutOfMemory();
-    // Changes the design size keeping the content; the menu check, the scroll
-    // range and the picture follow. A failure shows a message and changes
-    // nothing. Returns whether the size is now the preset's.
+    // Changes the design size keeping the content, as one step of the undo
+    // history; a shrink that would remove anything asks first. The menu
+    // check, the scroll range and the picture follow. A failure shows a
+    // message and changes nothing. Returns whether the size is now the
+    // preset's.
     bool ResizeDesign(int preset);
+    // The size menu's check mark, the scroll range, the picture and the info
+    // window follow the design's size (after a resize, Undo or Redo).
+    void DesignSizeChanged();
     // Makes tool n current and moves the Tools menu check mark.
     void SelectTool(int32_t n);
     // Ends the block selection (block commands greyed) and deselects the
