@@ -1,6 +1,7 @@
 #include "tools/mouse_dispatch.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "editing/undo_manager.h"
 #include "model/design.h"
@@ -22,7 +23,32 @@ int32_t FloorDiv64(int64_t a, int64_t b) {
     return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
 }
 
+// The stroke tools, whose strokes write every cell they pass.
+bool WalksCells(int32_t tool) {
+    return IsStitchTool(tool) || IsBackStitchTool(tool);
+}
+
 } // namespace
+
+void WalkCells(TPoint from, TPoint to, const std::function<void(TPoint)>& visit) {
+    // Bresenham's line in cells: one cell per step along the longer axis.
+    const int64_t dx = std::abs(int64_t{to.X} - from.X), dy = -std::abs(int64_t{to.Y} - from.Y);
+    const int32_t sx = from.X < to.X ? 1 : -1, sy = from.Y < to.Y ? 1 : -1;
+    int64_t error = dx + dy;
+    TPoint q = from;
+    while (q != to) {
+        const int64_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            q.X += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            q.Y += sy;
+        }
+        if (q != to) visit(q);
+    }
+}
 
 TMouseDispatch::TMouseDispatch(TDesignWindow& window) : window_(window) {}
 
@@ -185,12 +211,17 @@ void TMouseDispatch::CentreMarks() {
 void TMouseDispatch::LButtonDown(TPoint client) {
     TViewState& v = View();
     if (v.MouseBusy) return;
-    if (v.SymbolView) window_.SetSymbolView(false);
+    // The click that ends the symbol preview does nothing else: the user
+    // could not see what it would have changed.
+    if (v.SymbolView) {
+        window_.SetSymbolView(false);
+        return;
+    }
     BeginStroke(true);
     const TToolSlot* slot = CurrentSlot();
     const TPoint p = MovePoint(client);
     strokeBox_ = {p.X, p.Y, p.X, p.Y};
-    lastCell_ = p;
+    lastCell_ = previous_ = p;
     if (slot && slot->StrokeGroup) BeginGroup();
     if (TToolHandler* h = Current()) h->LeftPress(*this, p, client);
 }
@@ -201,7 +232,7 @@ void TMouseDispatch::RButtonDown(TPoint client) {
     const TToolSlot* slot = CurrentSlot();
     const TPoint p = PointToCell(client);
     strokeBox_ = {p.X, p.Y, p.X, p.Y};
-    lastCell_ = p;
+    lastCell_ = previous_ = p;
     if (slot && slot->StrokeGroup) BeginGroup();
     if (TToolHandler* h = Current()) h->RightPress(*this, p, client);
 }
@@ -219,6 +250,19 @@ void TMouseDispatch::MouseMove(TPoint client, bool enteredCell) {
     const TToolSlot* slot = CurrentSlot();
     const TPoint p = MovePoint(client);
     Widen(p);
+    const TPoint from = previous_;
+    previous_ = p;
+    // A quick drag of a stroke tool skips cells between two pointer
+    // positions: the cells on the segment between them are stepped through
+    // first, each as if the pointer had entered it.
+    if (h && ValidTool(window_.CurrentTool) && WalksCells(window_.CurrentTool))
+        WalkCells(from, p, [&](TPoint q) {
+            if (q == lastCell_ || !IsDesignCell(q)) return;
+            const TPoint at = WindowPos(q);
+            if (!InView(at)) return;
+            lastCell_ = q;
+            h->Step(*this, q, at);
+        });
     const bool accepted =
         IsDesignCell(p) || (slot && slot->AcceptsGridPoints && IsDesignGridPoint(p));
     if (!accepted || !InView(client)) return;

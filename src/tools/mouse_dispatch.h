@@ -14,7 +14,8 @@
 // The mouse is captured and StrokeDC is held exactly while in a stroke. The
 // current tool is read afresh at every event.
 //
-// Left press: (busy: ignored) symbol view off; flags; capture; StrokeDC;
+// Left press: (busy: ignored) in the symbol view: the view off, nothing
+// else; otherwise flags; capture; StrokeDC;
 // p = PointToGridPoint for toolBackLine, PointToCell otherwise; stroke box
 // := p; LastCell := p (also outside the design, so that the first design
 // cell a stroke reaches always counts as a new one); stroke tools (0..8):
@@ -22,7 +23,10 @@
 // Right press: the same without the symbol-view step, with p = PointToCell
 // for every tool; then the tool's RightPress.
 // Move: (the window has already updated the info window) idle: the tool's
-// Hover. In a stroke: p as for a left press; widen the stroke box to p; stop
+// Hover. In a stroke: p as for a left press; widen the stroke box to p; for
+// the stroke tools 0..8 every cell strictly between the previous event's
+// point and p (WalkCells) that is a design cell in view and not LastCell
+// becomes LastCell and gets the tool's Step; then stop
 // unless p is accepted (a design cell, or for slots with AcceptsGridPoints a
 // grid point of the design) and InView; if p != LastCell: LastCell := p and
 // the tool's Step; then, in a left stroke, the tool's LeftDrag.
@@ -211,10 +215,16 @@ private:
     bool eraseMode_ = false;
     bool enteredCell_ = false;
     TPoint lastCell_{};
+    TPoint previous_{}; // the point of the stroke's last event, accepted or not
     TCellRange strokeBox_{};
     std::optional<TDeviceContext> strokeDC_;
     std::optional<TCellWriter> writer_;
 };
+
+// Calls visit for every cell strictly between `from` and `to` on the line
+// from one to the other, in order (an 8-connected walk: one cell per step
+// along the longer axis).
+void WalkCells(TPoint from, TPoint to, const std::function<void(TPoint)>& visit);
 
 // Runs draw on the stroke's context, or on a fresh one over the window's
 // screen should a step ever come without a stroke.
