@@ -9,14 +9,14 @@
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/raster/device_context.h"
+#include "render/centre_marks.h"
+#include "render/object_frame.h"
 #include "resources/menu_100.h"
 #include "view/about_box.h"
-#include "render/centre_marks.h"
 #include "view/design_info_dialog.h"
 #include "view/file_commands.h"
 #include "view/help_path.h"
 #include "view/keyboard_pointer.h"
-#include "render/object_frame.h"
 #include "view/program_pictures.h"
 #include "view/resize_question.h"
 #include "view/view_commands.h"
@@ -334,8 +334,8 @@ bool TDesignWindow::EraseBackground(TBitmap& screen, const TRect& area) {
     return true;
 }
 
-void TDesignWindow::MouseMove(TPoint point, uint32_t keyState) {
-    const TPoint cell = PointToCell(point);
+bool TDesignWindow::TrackMouseCell(TPoint client) {
+    const TPoint cell = PointToCell(client);
     const int32_t y = design_.DesignHeight - 1 - cell.Y;
     const bool entered = cell.X != MouseCellX || y != MouseCellY;
     if (entered) {
@@ -343,6 +343,11 @@ void TDesignWindow::MouseMove(TPoint point, uint32_t keyState) {
         MouseCellY = y;
         PlaceInfoWindow();
     }
+    return entered;
+}
+
+void TDesignWindow::MouseMove(TPoint point, uint32_t keyState) {
+    const bool entered = TrackMouseCell(point);
     if (tools_) tools_->MouseMove(point, keyState, entered);
 }
 
@@ -375,6 +380,10 @@ void TDesignWindow::VScroll(TScrollCode code, int32_t pos) {
 
 void TDesignWindow::Size(int32_t, int32_t) {
     UpdateScroller();
+    // A window that gets smaller is not painted: the strip and the tool
+    // column follow its edges now.
+    paletteWindow_.Layout(PaletteVertical, view_.GridMargin);
+    if (tools_) tools_->LayoutTools(view_.GridMargin);
     PlaceInfoWindow();
 }
 

@@ -25,11 +25,11 @@
 #include "palette/design_palette.h"
 #include "palette/ui/palette_window.h"
 #include "platform/window.h"
-#include "view/block_menu.h"
 #include "render/cell_images.h"
 #include "render/grid_painter.h"
-#include "view/info_window.h"
 #include "render/view_state.h"
+#include "view/block_menu.h"
+#include "view/info_window.h"
 #include "view/window_tools.h"
 
 namespace lw {
@@ -115,6 +115,9 @@ public:
     void RedrawCentreMarks();
     // The cell under a client point (may lie outside the design).
     TPoint PointToCell(TPoint client) const;
+    // MouseCellX / MouseCellY from the cell under `client`; the info window
+    // follows. Returns whether the cell changed.
+    bool TrackMouseCell(TPoint client);
     // Copies the values the info window shows, then places and repaints it.
     void PlaceInfoWindow();
     // Scroll range and page of both bars from the design size, the cell size

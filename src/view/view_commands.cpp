@@ -17,6 +17,8 @@ void Zoom(TDesignWindow& window, int level) {
     window.UpdateScroller();
     window.CellImages().RebuildCellCache(&window.Design());
     window.Invalidate(true);
+    // Another cell lies under the pointer now.
+    window.TrackMouseCell(window.CursorPos());
 }
 
 void AspectRatioCommand(TDesignWindow& window) {
