@@ -1,6 +1,7 @@
 #include "view/design_window.h"
 
 #include <algorithm>
+#include <new>
 
 #include "editing/resize_history.h"
 #include "model/design_ops.h"
@@ -8,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
+#include "platform/out_of_memory.h"
 #include "platform/raster/device_context.h"
 #include "render/centre_marks.h"
 #include "render/object_frame.h"
@@ -51,6 +53,9 @@ TDesignWindow::TDesignWindow()
         if (view_.SymbolView) Invalidate(false);
     };
 
+    // A handler that runs out of memory ends there; the host tells us.
+    SetOutOfMemoryHandler([this] { ShowOutOfMemory(); });
+
     undo_ = TUndoManager::Init();
     // While the history drops its oldest groups for memory it shows the
     // wait cursor.
@@ -63,6 +68,7 @@ void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
 }
 
 TDesignWindow::~TDesignWindow() {
+    SetOutOfMemoryHandler({});
     palette_.Unsubscribe(paletteToken_);
     if (AutosaveTimerOn) KillTimer(100);
     // The host windows go before the objects their handlers use.
@@ -86,7 +92,7 @@ void TDesignWindow::ColourCommand(int32_t command) {
     case cmRemoveDuplicates:
         paletteWindow_.RemoveDuplicates(design_);
         // Picture objects' screen images are made again from the new indices.
-        cells_.RebuildCellCache(&design_);
+        if (!cells_.RebuildCellCache(&design_)) ShowOutOfMemory();
         break;
     }
 }
@@ -179,7 +185,7 @@ void TDesignWindow::PlaceInfoWindow() {
     v.DesignWidth = design_.DesignWidth;
     v.DesignHeight = design_.DesignHeight;
     v.WHMode = view_.WHMode;
-    v.UsedAreaKnown = cells_.CellCacheValid;
+    v.UsedAreaKnown = started_;
     v.UsedMinX = design_.UsedMinX;
     v.UsedMinY = design_.UsedMinY;
     v.UsedMaxX = design_.UsedMaxX;
@@ -281,13 +287,19 @@ void TDesignWindow::SetupWindow() {
 }
 
 void TDesignWindow::FirstPaint() {
+    // Once per process, whatever fails on the way: a step without memory is
+    // skipped and reported, the others still run.
     started_ = true;
-    SetToolMenuPictures(*this);
+    try {
+        SetToolMenuPictures(*this);
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemory();
+    }
     CheckMenuItem(cmToolFirst + CurrentTool, true);
     Invalidate(true);
     ClearDesign(design_);
-    cells_.RebuildCellCache(&design_);
     cells_.SetLastCell(0, 0, 0);
+    if (!cells_.RebuildCellCache(&design_)) ShowOutOfMemory();
     // The About box comes before anything is drawn: paints that its modal
     // run would deliver are kept for afterwards.
     startupAbout_ = true;
@@ -304,12 +316,14 @@ void TDesignWindow::Paint(TBitmap& screen, const TRect& area) {
         deferred_ = deferred_.Union(area);
         return;
     }
-    if (!cells_.CellCacheValid) FirstPaint();
+    if (!started_) FirstPaint();
     TWaitCursor wait;
     if (OutOfMemory != 0) {
         SetTitle(kProgramTitle);
         OutOfMemory = 0;
     }
+    // The images of a zoom or mode change that ran out of memory.
+    if (!cells_.CellCacheValid && !cells_.RebuildCellCache(&design_)) ShowOutOfMemory();
     TDeviceContext dc(screen, DisplayColourTable());
     if (tools_) tools_->LayoutTools(view_.GridMargin);
     paletteWindow_.Layout(PaletteVertical, view_.GridMargin);
