@@ -56,8 +56,9 @@
 //    consistent and can be redone or undone; the next click goes on from
 //    there.
 // The busy cursor callback (SetBusyCursor) is called with true while the
-// handler frees records and with false afterwards; the window shows the
-// program's own wait cursor "waitcursor" for it.
+// handler frees records and with false afterwards; the design window shows
+// the wait cursor for it (the program's WAITCURSOR picture, as for every
+// long operation).
 //
 // Memory that the history once used stays with it for reuse (the record
 // pool's slabs and the lists' slots) until the manager is destroyed; a

@@ -28,6 +28,7 @@ namespace lw {
 TDesignWindow::TDesignWindow()
     : TWindow(nullptr), paletteWindow_(this, palette_), cells_(view_, DisplayColourTable()),
       painter_(design_, palette_, view_, cells_), info_(this) {
+    InstallWaitCursor();
     TWaitCursor wait;
     Attr.Kind = TWindowKind::TopLevel;
     Attr.Title = kProgramTitle;
@@ -58,7 +59,7 @@ TDesignWindow::TDesignWindow()
 
     undo_ = TUndoManager::Init();
     // While the history drops its oldest groups for memory it shows the
-    // wait cursor.
+    // wait cursor, the program's WAITCURSOR like every other.
     if (undo_) undo_->SetBusyCursor([](bool busy) { busy ? BeginWaitCursor() : EndWaitCursor(); });
 }
 

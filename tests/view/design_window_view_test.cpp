@@ -2,6 +2,7 @@
 // dialog and its range rule, Blocks/Crosses, Grid, Center Marks, the symbol
 // preview, scrolling and the background.
 #include "design_window_fixture.h"
+#include "platform/cursor.h"
 #include "platform/raster/colour_table.h"
 #include "resources/dialogs_view.h"
 #include "view/aspect_dialog.h"
@@ -69,6 +70,21 @@ TEST_F(DesignWindowTest, AfterAZoomThePositionBoxShowsTheCellUnderThePointer) {
     EXPECT_EQ(W().MouseCellY, 99 - (6 * 30 + 3) / 24);
     EXPECT_EQ(W().InfoWindow().Values.MouseCellX, W().MouseCellX);
     EXPECT_EQ(W().InfoWindow().Values.MouseCellY, W().MouseCellY);
+}
+
+// Long operations and the undo history's memory handler show the wait cursor;
+// its picture is the program's own WAITCURSOR.
+TEST_F(DesignWindowTest, TheWaitCursorIsTheProgramsPicture) {
+    EXPECT_FALSE(WaitCursorIsPicture());
+    {
+        TWaitCursor wait;
+        EXPECT_EQ(ShownCursor(), TCursorShape::Wait);
+        EXPECT_TRUE(WaitCursorIsPicture());
+    }
+    BeginWaitCursor(); // as the undo list's handler does
+    EXPECT_TRUE(WaitCursorIsPicture());
+    EndWaitCursor();
+    EXPECT_FALSE(WaitCursorIsPicture());
 }
 
 // A smaller window is not repainted; the strip moves to its new bottom edge
