@@ -61,8 +61,8 @@ void TBackStitchTool::SetStroke(TMouseDispatch& d, TPoint cell) {
 
 void TBackStitchTool::ClearStrokes(TMouseDispatch& d, TPoint cell) {
     const uint8_t before = d.Design().Back(cell.X, cell.Y);
-    // A cell without strokes keeps its face: nothing on it has to go, so it
-    // is not painted again.
+    // A cell without strokes keeps its face, and so the objects and back
+    // lines drawn over it.
     if (!d.Writer().SetMask(cell.X, cell.Y, 0)) return;
     WithStrokeDC(d, [&](TDeviceContext& dc) {
         // The strokes lie inside the face: painting the face again from the

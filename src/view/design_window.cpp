@@ -408,7 +408,7 @@ bool TDesignWindow::CanClose() {
 
 int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
     if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
-    if (msg == kUmColourPicked) ColourPicked();
+    if (msg == um_ColourPicked) ColourPicked();
     return 0;
 }
 

@@ -11,8 +11,9 @@
 // menu, empty design, cell-image cache, the About box once) before anything
 // is drawn.
 //
-// Routing: Command(id) runs the handler of the command; the zoom (200..205),
-// design-size (803..810) and tool (700..715) commands go through
+// Routing: Command(id) runs the handler of the command; the zoom
+// (cmZoomFirst..cmZoomLast), design-size (cmSizeFirst..cmSizeLast) and tool
+// (cmToolFirst..cmToolLast) commands go through
 // UserMessage(kUmSelectCommand, command), which the tool window also sends
 // directly.
 #include <cstdint>
@@ -34,8 +35,8 @@
 
 namespace lw {
 
-// A swatch was picked in the palette window.
-inline constexpr int32_t kUmColourPicked = WM_USER + 100;
+// A swatch picked in the palette window arrives as um_ColourPicked
+// (palette/ui/palette_window.h).
 // Select the tool, zoom or size given by the command number in wParam.
 inline constexpr int32_t kUmSelectCommand = WM_USER + 101;
 
@@ -154,10 +155,11 @@ public:
 private:
     void FirstPaint();
     void Scroll(TScrollBarSide bar, TScrollCode code, int32_t pos);
-    // The WM_USER + 101 handler.
+    // The kUmSelectCommand handler.
     void SelectCommand(int32_t command);
     void PaletteAnnounced(const void* sender);
-    // Commands of parts that arrive later: they are routed here already.
+    // Import, AutoSave, Print and Printer setup: nothing is built for them,
+    // so the commands do nothing.
     void ImportPicture() {}
     void AutoSaveSettings() {}
     void PrintDesign() {}

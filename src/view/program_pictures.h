@@ -11,7 +11,8 @@ class TWindow;
 // black ink on white.
 TBitmap ScreenPicture(const TBitmap& mono);
 
-// Items 700..715 of the Tools menu show the pictures TOOL_1..TOOL_16.
+// Items cmToolFirst..cmToolLast of the Tools menu show the pictures
+// TOOL_1..TOOL_16.
 void SetToolMenuPictures(TWindow& window);
 
 // The program icon XICON as a screen picture.

@@ -323,7 +323,7 @@ TEST_F(ToolsTest, RegisteredHandlersGetTheirStepsWithTheSlotsMapping) {
     Move(At(151, 100)); // outside: nothing
     LUp(At(151, 100));
     W().LButtonDblClk(At(142, 92), 0);
-    W().SendMessage(kUmColourPicked, 5, 0);
+    W().SendMessage(um_ColourPicked, 5, 0);
     EXPECT_EQ(log, (Log{"hover", "press 142,92", "drag 142,92", "step 143,92", "drag 143,92",
                         "step 150,100", "drag 150,100", "release", "double", "colour"}));
 
