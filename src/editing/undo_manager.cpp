@@ -263,7 +263,11 @@ TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells, const TUn
                 return new (std::nothrow) TUndoRecord(ukSize, from, 0, 0, 0, 0);
             }))
             return TStep::NoMemory;
-        if (!ResizeDesign(design, preset)) return TStep::NoMemory;
+        if (!ResizeDesign(design, preset)) {
+            // The size stays: so does the list without the inverse.
+            if (inverse) inverse->FreeFrom(inverse->Count() - 1);
+            return TStep::NoMemory;
+        }
         cells = TCells(design);
         return TStep::Done;
     }

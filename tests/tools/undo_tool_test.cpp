@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/design_file.h"
+#include "model/memory.h"
 #include "tools_fixture.h"
 #include "view/file_commands.h"
 
@@ -195,6 +196,33 @@ TEST_F(UndoToolTest, AGrowIsUndoneUnlessUnrecordedStitchesLieOutside) {
     EXPECT_EQ(D().DesignWidth, 300) << "the guard stops the Undo";
     EXPECT_EQ(Cell(250, 150), (Bytes{3, 3, 1}));
     EXPECT_EQ(UndoCount(), 1) << "and clears the history";
+}
+
+// Undoing a size change needs new grids; without memory for them the Undo
+// stops there and the size change can be undone later.
+TEST_F(UndoToolTest, ASizeChangeWithoutMemoryForItsUndoStaysToBeUndone) {
+    Tool(toolCross);
+    Click(2, 2);
+    W().Command(cmSizeFirst + 2); // 300 x 200
+    ASSERT_EQ(D().DesignWidth, 300);
+    const int32_t done = UndoCount();
+    const int32_t redoRecords = Undo().RedoList().Count();
+    {
+        TAllocationFailureScope noMemory(0, -1);
+        UndoClick();
+        EXPECT_GT(FailedAllocationCount(), 0);
+    }
+    EXPECT_EQ(D().DesignWidth, 300);
+    EXPECT_EQ(UndoCount(), done);
+    EXPECT_EQ(Undo().RedoList().Count(), redoRecords) << "nothing was undone";
+    UndoClick();
+    EXPECT_EQ(D().DesignWidth, 150);
+    UndoClick();
+    EXPECT_EQ(Cell(2, 2), (Bytes{0, 0, 0}));
+    RedoClick();
+    RedoClick();
+    EXPECT_EQ(D().DesignWidth, 300);
+    EXPECT_EQ(Cell(2, 2), (Bytes{1, 1, 1}));
 }
 
 } // namespace
