@@ -142,10 +142,15 @@ void FloodFill(TMouseDispatch& d, TPoint p, TFloodRegion& region) {
         // Also a fill in the colour the region has already.
         d.SetModified();
     }
+    // Objects lie on top again where faces were painted; elsewhere they were
+    // never covered.
+    const TChangedCells& changed = d.Writer().ChangedCells();
+    if (changed.Empty()) return;
     std::optional<TDeviceContext> own;
     TDeviceContext* dc = d.StrokeDC();
     if (!dc) dc = &own.emplace(d.ScreenDC());
-    d.RedrawObjectsOver(*dc, 0, 0, design.DesignWidth - 1, design.DesignHeight - 1);
+    d.RedrawObjectsOver(*dc, changed.FirstColumn, changed.FirstRow, changed.LastColumn,
+                        changed.LastRow);
 }
 
 namespace {
