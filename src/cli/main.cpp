@@ -1,7 +1,9 @@
 // lindwell-tool: the command-line companion. Dispatches to the command named
 // by the first argument.
+#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <span>
 
 #include "cli/commands.h"
@@ -64,8 +66,19 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return kExitUsage;
     }
+    // A file-size limit then fails the write (and is reported) instead of
+    // ending the tool with the old file half replaced.
+    std::signal(SIGXFSZ, SIG_IGN);
     const TArgs args(argv + 2, argv + argc);
-    const int status = command->Run(args, std::cout, std::cerr);
+    int status = kExitFailure;
+    try {
+        status = command->Run(args, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Outputs are written only once complete, so nothing half-made is left.
+        std::cerr << "lindwell-tool " << command->Name
+                  << ": not enough memory; nothing was written\n";
+        return kExitFailure;
+    }
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "lindwell-tool: could not write the output\n";

@@ -1,7 +1,8 @@
 // lindwell-tool render FILE -o OUT.png [options]: loads FILE as the program
 // would and writes the design window's first paint of it, pixel for pixel
 // through the colour table. Nothing is written when an argument is bad, the
-// file is refused or the picture cannot be written.
+// file is refused or the picture cannot be written; OUT must not be FILE
+// itself (also through a link).
 #include "cli/render_command.h"
 
 #include <charconv>
@@ -123,7 +124,9 @@ int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
         return kExitFailure;
     }
     std::string error;
-    if (!WritePng(output, settings.Width, settings.Height, picture.data(), &error)) {
+    TSafeWriteOptions options;
+    options.Protected = {files[0]};
+    if (!WritePng(output, settings.Width, settings.Height, picture.data(), &error, options)) {
         err << "lindwell-tool: " << error << "\n";
         return kExitFailure;
     }

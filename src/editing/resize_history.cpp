@@ -47,11 +47,10 @@ TResizeLoss ResizeLoss(const TDesign& design, int preset) {
     return loss;
 }
 
-bool ResizeDesignRecorded(TDesign& design, TUndoManager* undo, int preset, std::string* error,
-                          const std::string& folder) {
+bool ResizeDesignRecorded(TDesign& design, TUndoManager* undo, int preset, std::string* error) {
     const int from = design.Preset;
     if (!undo || !ValidPreset(preset) || preset == from || !design.IsValid())
-        return ResizeDesign(design, preset, error, folder);
+        return ResizeDesign(design, preset, error);
 
     const TSizePreset size = SizePresets[static_cast<size_t>(preset)];
     // The lines that will be cut, by their index (the resize keeps the
@@ -68,7 +67,7 @@ bool ResizeDesignRecorded(TDesign& design, TUndoManager* undo, int preset, std::
     for (const int32_t i : cut)
         undo->RecordBackLine(design.BackLineAt(i), /*removed=*/true);
     undo->RecordSize(from);
-    if (!ResizeDesign(design, preset, error, folder)) {
+    if (!ResizeDesign(design, preset, error)) {
         undo->DropOpenGroup();
         return false;
     }

@@ -23,6 +23,6 @@ TResizeLoss ResizeLoss(const TDesign& design, int preset);
 // are afterwards. Choosing the current size records nothing. On failure the
 // design is as it was, the group is taken back and `error` says why.
 bool ResizeDesignRecorded(TDesign& design, TUndoManager* undo, int preset,
-                          std::string* error = nullptr, const std::string& folder = {});
+                          std::string* error = nullptr);
 
 } // namespace lw

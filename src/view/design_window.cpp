@@ -70,8 +70,10 @@ void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
 
 TDesignWindow::~TDesignWindow() {
     SetOutOfMemoryHandler({});
+    // No autosave may start while the window comes apart.
+    if (AutosaveTimerOn) KillTimer(kAutosaveTimerId);
+    AutosaveTimerOn = false;
     palette_.Unsubscribe(paletteToken_);
-    if (AutosaveTimerOn) KillTimer(100);
     // The host windows go before the objects their handlers use.
     Destroy();
 }
@@ -305,6 +307,7 @@ void TDesignWindow::FirstPaint() {
     // run would deliver are kept for afterwards.
     startupAbout_ = true;
     Command(cmAbout);
+    if (autosave_) autosave_->StartedUp();
     startupAbout_ = false;
     if (!deferred_.IsEmpty()) Invalidate(deferred_, true);
     deferred_ = {};
@@ -410,6 +413,10 @@ int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
     if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
     if (msg == um_ColourPicked) ColourPicked();
     return 0;
+}
+
+void TDesignWindow::Timer(int32_t id) {
+    if (id == kAutosaveTimerId && autosave_) autosave_->Tick();
 }
 
 void TDesignWindow::SelectCommand(int32_t command) {

@@ -26,11 +26,12 @@
 #include "palette/design_palette.h"
 #include "palette/ui/palette_window.h"
 #include "platform/window.h"
+#include "view/block_menu.h"
 #include "render/cell_images.h"
 #include "render/grid_painter.h"
-#include "render/view_state.h"
-#include "view/block_menu.h"
 #include "view/info_window.h"
+#include "render/view_state.h"
+#include "view/window_autosave.h"
 #include "view/window_tools.h"
 
 namespace lw {
@@ -64,6 +65,9 @@ public:
     // installed. The mouse handlers and the tool commands go to them.
     TWindowTools* Tools() { return tools_.get(); }
     void SetTools(std::unique_ptr<TWindowTools> tools);
+    // The autosave (window_autosave.h); null until installed.
+    TWindowAutosave* Autosave() { return autosave_.get(); }
+    void SetAutosave(std::unique_ptr<TWindowAutosave> autosave) { autosave_ = std::move(autosave); }
     // The block buffer of the Block menu (view/block_menu.h): it survives New,
     // Open and size changes.
     TBlockBuffer& BlockBuffer() { return blockBuffer_; }
@@ -151,6 +155,7 @@ public:
     bool CanClose() override;
     void Size(int32_t width, int32_t height) override;
     int64_t UserMessage(int32_t msg, int64_t wParam, int64_t lParam) override;
+    void Timer(int32_t id) override;
 
 private:
     void FirstPaint();
@@ -158,10 +163,12 @@ private:
     // The kUmSelectCommand handler.
     void SelectCommand(int32_t command);
     void PaletteAnnounced(const void* sender);
-    // Import, AutoSave, Print and Printer setup: nothing is built for them,
-    // so the commands do nothing.
+    // Import, Print and Printer setup: nothing is built for them, so the
+    // commands do nothing.
     void ImportPicture() {}
-    void AutoSaveSettings() {}
+    void AutoSaveSettings() {
+        if (autosave_) autosave_->Settings();
+    }
     void PrintDesign() {}
     void PrinterSetup() {}
     void BlockCommand(int32_t command) { RunBlockCommand(*this, command); }
@@ -186,6 +193,7 @@ private:
     std::unique_ptr<TUndoManager> undo_;
     TBlockBuffer blockBuffer_;
     std::unique_ptr<TBlockOutline> blockOutline_;
+    std::unique_ptr<TWindowAutosave> autosave_;
     // Last: the tools refer to everything above and go first.
     std::unique_ptr<TWindowTools> tools_;
 };

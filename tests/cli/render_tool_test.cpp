@@ -3,7 +3,10 @@
 // draws. LINDWELL_UPDATE_GOLDEN=1 rewrites the golden pictures from the tool.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <cstring>
@@ -84,14 +87,27 @@ protected:
         int Status;
         std::string Err;
     };
-    TRun Run(const std::string& arguments) {
-        const std::string command =
-            "'" + kTool + "' render " + arguments + " 2>'" + File("stderr") + "' >/dev/null";
+    // `shell` runs first in the same shell (limits for the tool).
+    TRun Run(const std::string& arguments, const std::string& shell = {}) {
+        const std::string command = shell + "'" + kTool + "' render " + arguments + " 2>'" +
+                                    File("stderr") + "' >/dev/null";
         const int raw = std::system(command.c_str());
         std::ifstream in(File("stderr"));
         std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         fs::remove(File("stderr"));
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err};
+    }
+
+    static std::vector<uint8_t> Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     struct TPicture {
@@ -226,6 +242,85 @@ TEST_F(RenderTool, ARefusedFileOrAnUnwritablePictureWritesNothing) {
     std::string text;
     in >> text;
     EXPECT_EQ(text, "old");
+}
+
+// Symbol view shows the symbol named by the low byte of the stored number.
+TEST_F(RenderTool, SymbolViewUsesTheLowByteOfTheSymbolNumber) {
+    TDesign d;
+    d.Stitch(2, 2) = {7, 7, 1, 0};
+    for (int16_t stored : {5, 261, 7}) {
+        TDesignPalette p;
+        p.SetSymbol(7, stored);
+        ASSERT_TRUE(SaveDesign(d, p, File(std::to_string(stored) + ".tpz")).Ok);
+        const TRun r = Run("'" + File(std::to_string(stored) + ".tpz") + "' -o '" +
+                           File(std::to_string(stored) + ".png") + "' --symbols --zoom 5");
+        ASSERT_EQ(r.Status, 0) << r.Err;
+    }
+    EXPECT_EQ(Read(File("261.png")).Rgb, Read(File("5.png")).Rgb);
+    EXPECT_NE(Read(File("261.png")).Rgb, Read(File("7.png")).Rgb);
+}
+
+TEST_F(RenderTool, AnOutputThatIsTheInputIsRefused) {
+    const std::vector<uint8_t> design = Bytes(File("sample.tpz"));
+    fs::create_symlink("sample.tpz", File("soft.png"));
+    fs::create_hard_link(File("sample.tpz"), File("hard.png"));
+    for (const char* out : {"sample.tpz", "soft.png", "hard.png"}) {
+        const TRun r = Run("'" + File("sample.tpz") + "' -o '" + File(out) + "'");
+        EXPECT_EQ(r.Status, 1) << out;
+        EXPECT_NE(r.Err.find("same file"), std::string::npos) << r.Err;
+        EXPECT_EQ(Bytes(File("sample.tpz")), design) << out;
+    }
+}
+
+// Pipes are neither read (a plain open would wait for a writer forever) nor
+// replaced.
+TEST_F(RenderTool, PipesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(File("pipe").c_str(), 0600), 0);
+    TRun r = Run("'" + File("pipe") + "' -o '" + File("out.png") + "'");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("named pipe"), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(File("out.png")));
+    r = Run("'" + File("sample.tpz") + "' -o '" + File("pipe") + "'");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("not a regular file"), std::string::npos) << r.Err;
+    EXPECT_TRUE(fs::is_fifo(File("pipe")));
+}
+
+// A file-size limit stands for a full disk: the write fails part way, the
+// tool says so and exits 1, and the old picture is still there, whether it
+// was to be replaced by a rename or (with a second link) in place.
+TEST_F(RenderTool, AFullDiskFailsAndKeepsTheOldPicture) {
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "atomic");
+        const std::string out = File("out.png");
+        { std::ofstream(out) << "old"; }
+        if (linked) fs::create_hard_link(out, File("link.png"));
+        const TRun r = Run("'" + File("sample.tpz") + "' -o '" + out + "'", "ulimit -f 4; ");
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_NE(r.Err.find("Could not save"), std::string::npos) << r.Err;
+        EXPECT_EQ(Bytes(out), (std::vector<uint8_t>{'o', 'l', 'd'}));
+        fs::remove(out);
+        fs::remove(File("link.png"));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"cream.tpz", "sample.tpz"}))
+            << "no temporary file is left";
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST_F(RenderTool, MemoryShortageWhilePaintingRefusesWithAMessage) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+    { std::ofstream(File("big.png")) << "old"; }
+    const TRun r =
+        Run("'" + File("sample.tpz") + "' -o '" + File("big.png") + "' --view 4096x4096 --zoom 5",
+            "ulimit -v 102400; ");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("not enough memory"), std::string::npos) << r.Err;
+    EXPECT_EQ(Bytes(File("big.png")), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
 
 TEST(RenderView, RefusesSettingsOutOfRange) {
