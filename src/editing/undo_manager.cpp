@@ -205,17 +205,29 @@ void TUndoManager::OnDesignReplaced() {
 // Removed flag both ways and says by it, together with the direction, whether
 // the line comes back (undoing a removal, redoing an addition, at the end) or
 // goes again (the last line equal to it).
-TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells, const TUndoRecord& r,
-                                       bool undoing, TUndoList* inverse) {
-    switch (r.Kind) {
-    case ukCell: {
-        if (!cells.Contains(r.X, r.Y)) return TStep::Mismatch;
-        TStitchCell& cell = cells.At(r.X, r.Y);
-        if (inverse && !Store(*inverse, [&] { return NewCellRecord(cell, r.X, r.Y); }))
-            return TStep::NoMemory;
-        Apply(cell, r);
-        return TStep::Done;
+// Inlined into both loops for the cells (a flood fill's Undo replays a
+// million cell records); the other kinds in SwapOther.
+[[gnu::always_inline]] inline TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells,
+                                                                     const TUndoRecord& r,
+                                                                     bool undoing,
+                                                                     TUndoList* inverse) {
+    if (r.Kind != ukCell) {
+        const TStep step = SwapOther(design, r, undoing, inverse);
+        // A size change made new grids.
+        if (r.Kind == ukSize && step == TStep::Done) cells = TCells(design);
+        return step;
     }
+    if (!cells.Contains(r.X, r.Y)) return TStep::Mismatch;
+    TStitchCell& cell = cells.At(r.X, r.Y);
+    if (inverse && !Store(*inverse, [&] { return NewCellRecord(cell, r.X, r.Y); }))
+        return TStep::NoMemory;
+    Apply(cell, r);
+    return TStep::Done;
+}
+
+[[gnu::noinline]] TUndoManager::TStep TUndoManager::SwapOther(TDesign& design, const TUndoRecord& r,
+                                                              bool undoing, TUndoList* inverse) {
+    switch (r.Kind) {
     case ukMask: {
         if (!design.InDesign(r.X, r.Y)) return TStep::Mismatch;
         uint8_t& mask = design.Back(r.X, r.Y);
@@ -268,7 +280,6 @@ TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells, const TUn
             if (inverse) inverse->FreeFrom(inverse->Count() - 1);
             return TStep::NoMemory;
         }
-        cells = TCells(design);
         return TStep::Done;
     }
     default:

@@ -155,6 +155,7 @@ private:
     class TCells;
     TStep Swap(TDesign& design, TCells& cells, const TUndoRecord& r, bool undoing,
                TUndoList* inverse);
+    TStep SwapOther(TDesign& design, const TUndoRecord& r, bool undoing, TUndoList* inverse);
 
     std::unique_ptr<TUndoList> undo_;
     std::unique_ptr<TUndoList> redo_;
