@@ -1,7 +1,6 @@
 #include "tools/mouse_dispatch.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "editing/undo_manager.h"
 #include "model/design.h"
@@ -29,26 +28,6 @@ bool WalksCells(int32_t tool) {
 }
 
 } // namespace
-
-void WalkCells(TPoint from, TPoint to, const std::function<void(TPoint)>& visit) {
-    // Bresenham's line in cells: one cell per step along the longer axis.
-    const int64_t dx = std::abs(int64_t{to.X} - from.X), dy = -std::abs(int64_t{to.Y} - from.Y);
-    const int32_t sx = from.X < to.X ? 1 : -1, sy = from.Y < to.Y ? 1 : -1;
-    int64_t error = dx + dy;
-    TPoint q = from;
-    while (q != to) {
-        const int64_t twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            q.X += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            q.Y += sy;
-        }
-        if (q != to) visit(q);
-    }
-}
 
 TMouseDispatch::TMouseDispatch(TDesignWindow& window) : window_(window) {}
 

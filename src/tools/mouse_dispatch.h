@@ -224,7 +224,26 @@ private:
 // Calls visit for every cell strictly between `from` and `to` on the line
 // from one to the other, in order (an 8-connected walk: one cell per step
 // along the longer axis).
-void WalkCells(TPoint from, TPoint to, const std::function<void(TPoint)>& visit);
+template <class Visit> void WalkCells(TPoint from, TPoint to, Visit&& visit) {
+    // Bresenham's line in cells: one cell per step along the longer axis.
+    const int64_t dx = to.X > from.X ? int64_t{to.X} - from.X : int64_t{from.X} - to.X;
+    const int64_t dy = -(to.Y > from.Y ? int64_t{to.Y} - from.Y : int64_t{from.Y} - to.Y);
+    const int32_t sx = from.X < to.X ? 1 : -1, sy = from.Y < to.Y ? 1 : -1;
+    int64_t error = dx + dy;
+    TPoint q = from;
+    while (q != to) {
+        const int64_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            q.X += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            q.Y += sy;
+        }
+        if (q != to) visit(q);
+    }
+}
 
 // Runs draw on the stroke's context, or on a fresh one over the window's
 // screen should a step ever come without a stroke.
