@@ -10,6 +10,7 @@ packages=(
   libgl-dev fonts-liberation fonts-dejavu-core
   clang libclang-rt-14-dev clang-format
   xvfb xauth x11-apps imagemagick xdotool python3
+  poppler-utils
 )
 
 missing=()

@@ -17,6 +17,7 @@
 // UserMessage(kUmSelectCommand, command), which the tool window also sends
 // directly.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,12 +26,16 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "palette/ui/palette_window.h"
+#include "platform/printer.h"
 #include "platform/window.h"
-#include "view/block_menu.h"
 #include "render/cell_images.h"
+#include "render/centre_marks.h"
 #include "render/grid_painter.h"
-#include "view/info_window.h"
+#include "render/object_drawing.h"
 #include "render/view_state.h"
+#include "view/block_menu.h"
+#include "view/import_command.h"
+#include "view/info_window.h"
 #include "view/window_autosave.h"
 #include "view/window_tools.h"
 
@@ -56,6 +61,8 @@ public:
     TViewState& View() { return view_; }
     TCellImages& CellImages() { return cells_; }
     TGridPainter& Painter() { return painter_; }
+    // The drawing of the design objects, installed in the paint.
+    TObjectDrawing& ObjectDrawing() { return objects_; }
     TInfoWindow& InfoWindow() { return info_; }
     // The undo history of the design, or null when it could not be made. It
     // is cleared whenever the design is replaced (New, Open); a size change
@@ -78,6 +85,16 @@ public:
         blockOutline_ = std::move(outline);
     }
 
+    // The printer object: the settings "P&rinter setup..." chooses serve
+    // every Print. The system's printers unless another was set.
+    TPrinter& Printer();
+    void SetPrinter(std::unique_ptr<TPrinter> printer) { printer_ = std::move(printer); }
+    // What "&Print..." runs; lw_print installs it (print/print_command.h).
+    std::function<void()> PrintHandler;
+    // The fabric count last entered in the Design Information dialog (0:
+    // none yet); the chart's thread lengths use it.
+    double FabricCount = 0;
+
     std::string FileName; // the design's file; empty while untitled
     std::string HelpPath; // the help file, next to the program file
     uint8_t OutOfMemory = 0;
@@ -93,6 +110,8 @@ public:
     TRect BlockRect{};
     // How often the About box has been shown.
     int32_t AboutBoxCount = 0;
+    // The last answer of the Max Colours dialog (0 before the first import).
+    int16_t MaxColours = 0;
 
     // ---- operations -------------------------------------------------------
     // Puts "Lindwell - Out of Memory" into the title until the next paint.
@@ -115,9 +134,13 @@ public:
     // Switches the symbol view (cells drawn as their chart symbols) and
     // repaints; the check mark of "Pre&view Symbols" follows.
     void SetSymbolView(bool on);
-    // Draws the centre marks on the window now (and refreshes the used area
-    // for the info window).
+    // Moves the centre marks to the middle of the used area (which is
+    // refreshed for the info window), puts back what lay under their old
+    // lines and draws them; call after the design changed or a mark switch.
     void RedrawCentreMarks();
+    // The same without running pending paints or placing the info window:
+    // the end of a tool stroke.
+    void RefreshCentreMarks();
     // The cell under a client point (may lie outside the design).
     TPoint PointToCell(TPoint client) const;
     // MouseCellX / MouseCellY from the cell under `client`; the info window
@@ -159,18 +182,23 @@ public:
 
 private:
     void FirstPaint();
+    // The painter's paint of an area and the block outline over it.
+    void PaintArea(TBitmap& screen, const TRect& area);
+    // Paints the lines the centre marks were drawn on again, then draws the
+    // marks where they are now.
+    void ShowCentreMarksAfterMove(const TCentreLines& old);
     void Scroll(TScrollBarSide bar, TScrollCode code, int32_t pos);
     // The kUmSelectCommand handler.
     void SelectCommand(int32_t command);
     void PaletteAnnounced(const void* sender);
-    // Import, Print and Printer setup: nothing is built for them, so the
-    // commands do nothing.
-    void ImportPicture() {}
+    void ImportPicture() { lw::ImportPicture(*this); }
     void AutoSaveSettings() {
         if (autosave_) autosave_->Settings();
     }
-    void PrintDesign() {}
-    void PrinterSetup() {}
+    void PrintDesign() {
+        if (PrintHandler) PrintHandler();
+    }
+    void PrinterSetup() { Printer().Setup(this); }
     void BlockCommand(int32_t command) { RunBlockCommand(*this, command); }
     void ColourCommand(int32_t command);
     void ColourPicked() {
@@ -186,14 +214,17 @@ private:
     TViewState view_;
     TCellImages cells_;
     TGridPainter painter_;
+    TObjectDrawing objects_;
     TInfoWindow info_;
     bool started_ = false;
+    bool marksDrawn_ = false;   // centre marks may be on the screen
     bool startupAbout_ = false; // the About box of the first paint is open
     TRect deferred_{};          // what was to be painted meanwhile
     std::unique_ptr<TUndoManager> undo_;
     TBlockBuffer blockBuffer_;
     std::unique_ptr<TBlockOutline> blockOutline_;
     std::unique_ptr<TWindowAutosave> autosave_;
+    std::unique_ptr<TPrinter> printer_;
     // Last: the tools refer to everything above and go first.
     std::unique_ptr<TWindowTools> tools_;
 };
