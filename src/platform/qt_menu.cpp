@@ -43,8 +43,7 @@ void TWindowHost::AddMenuItem(QWidget* menu, const TMenuItemTemplate& item,
     QObject::connect(action, &QAction::triggered, action, [this, command]() {
         // Qt toggles a checkable action by itself; the program decides.
         if (TMenuItemState* s = MenuItem(command)) ApplyMenuItem(*s);
-        TDispatch dispatch;
-        window_.Command(command);
+        Dispatch([&] { window_.Command(command); });
     });
 }
 

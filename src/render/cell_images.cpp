@@ -1,6 +1,7 @@
 #include "render/cell_images.h"
 
 #include <algorithm>
+#include <new>
 
 #include "model/design.h"
 #include "platform/raster/device_context.h"
@@ -118,23 +119,31 @@ TCellImage TCellImages::CellImage(uint8_t upper, uint8_t lower, uint8_t diagonal
     return result;
 }
 
-void TCellImages::RebuildCellCache(TDesign* design) {
+bool TCellImages::RebuildCellCache(TDesign* design) {
     CellCacheValid = false;
     CellCacheTop = std::clamp<int16_t>(CellCacheTop, 0, kCellCacheSlots - 1);
-    for (int i = 0; i < kCellCacheSlots; ++i) {
-        cache_[i] = i <= CellCacheTop ? MakeImage(uint8_t(i), uint8_t(i), 0) : nullptr;
-    }
-    CellCacheValid = true;
-    last_ = MakeImage(LastUpper, LastLower, LastDiagonal);
-
     ClearStore();
-
     if (design && design->DesignObjects) {
         design->DesignObjects->ForEach([](TCollectionItem* item) {
             auto* object = static_cast<TDesignObject*>(item);
             if (object->Kind == kObjectBitmap) object->ScaledImage.reset();
         });
     }
+    try {
+        for (int i = 0; i < kCellCacheSlots; ++i) {
+            cache_[i] = i <= CellCacheTop ? MakeImage(uint8_t(i), uint8_t(i), 0) : nullptr;
+        }
+        last_ = MakeImage(LastUpper, LastLower, LastDiagonal);
+    } catch (const std::bad_alloc&) {
+        // No image of another size or mode may stay behind: the paint makes
+        // what it needs one by one until a rebuild succeeds.
+        for (auto& image : cache_)
+            image.reset();
+        last_.reset();
+        return false;
+    }
+    CellCacheValid = true;
+    return true;
 }
 
 const TBitmap* TCellImages::CachedImage(int i) const {
@@ -146,7 +155,11 @@ void TCellImages::SetLastCell(uint8_t upper, uint8_t lower, uint8_t diagonal) {
     LastUpper = upper;
     LastLower = lower;
     LastDiagonal = diagonal;
-    last_ = MakeImage(upper, lower, diagonal);
+    try {
+        last_ = MakeImage(upper, lower, diagonal);
+    } catch (const std::bad_alloc&) {
+        last_.reset(); // LastCellImage() is null: the tools report it
+    }
 }
 
 void TCellImages::ClearStore() {

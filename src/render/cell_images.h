@@ -76,14 +76,17 @@ public:
     // Remakes CellCache[0..CellCacheTop] and LastCellImage for the current
     // view and colours, forgets the paint's other images and, when `design`
     // is given, drops the ScaledImage of every bitmap object (made again at
-    // the new cell size).
-    void RebuildCellCache(TDesign* design = nullptr);
+    // the new cell size). Without memory for the images it returns false
+    // with no cached image and no LastCellImage left (CellCacheValid false);
+    // PaintImage then makes images one by one.
+    bool RebuildCellCache(TDesign* design = nullptr);
 
     // CellCache[i], or nullptr outside 0..CellCacheTop or before the first build.
     const TBitmap* CachedImage(int i) const;
     // The image of (LastUpper, LastLower, LastDiagonal), for the drawing tools.
     const TBitmap* LastCellImage() const { return last_.get(); }
-    // Sets LastUpper, LastLower, LastDiagonal and remakes LastCellImage.
+    // Sets LastUpper, LastLower, LastDiagonal and remakes LastCellImage
+    // (null when there is no memory for it).
     void SetLastCell(uint8_t upper, uint8_t lower, uint8_t diagonal);
 
     // The image the paint copies for a non-empty cell: the cache, else an

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <exception>
 #include <type_traits>
 
 #include "model/design.h"
@@ -213,6 +214,19 @@ void TGridPainter::BuildStamps() {
     if (stampWidth_ == view_.CellWidth && stampHeight_ == view_.CellHeight) return;
     stampWidth_ = view_.CellWidth;
     stampHeight_ = view_.CellHeight;
+    // Without memory for the scratch bitmap the stamps belong to no size, so
+    // that the next paint makes them again (never uses those of the old one).
+    struct TUnfinished {
+        TGridPainter& Painter;
+        const int Pending = std::uncaught_exceptions();
+        ~TUnfinished() {
+            if (std::uncaught_exceptions() <= Pending) return;
+            Painter.stampWidth_ = Painter.stampHeight_ = 0;
+            Painter.rowStamps_.clear();
+            for (TStamp& stamp : Painter.stamps_)
+                stamp.Spans.clear();
+        }
+    } unfinished{*this};
     // Each mask drawn once with the device's own line rules on a scratch
     // bitmap with room around the cell, and kept as spans.
     const int32_t room = BackStitchPenWidth(view_) + 2;

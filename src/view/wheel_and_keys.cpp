@@ -30,10 +30,13 @@ bool RunKeyCommand(TDesignWindow& window, int32_t command) {
 
 void ReplayUndo(TDesignWindow& window, bool redo) {
     TWaitCursor wait;
+    const int preset = window.Design().Preset;
     if (TUndoManager* undo = window.UndoManager())
         redo ? undo->Redo(window.Design()) : undo->Undo(window.Design());
     window.Design().Modified = true;
     window.Invalidate(true);
+    // A size change was undone or redone.
+    if (window.Design().Preset != preset) window.DesignSizeChanged();
 }
 
 void ZoomAbout(TDesignWindow& window, int level, TPoint client) {

@@ -21,7 +21,8 @@ inline constexpr int32_t kWheelLines = 3;
 bool RunKeyCommand(TDesignWindow& window, int32_t command);
 
 // Undoes the most recent group of the undo history, or redoes the most
-// recently undone one, with the wait cursor, and repaints; Modified is set.
+// recently undone one, with the wait cursor, and repaints; Modified is set,
+// and a size that changed with it moves the menu check and the scroll range.
 // What the Undo tool's left and right presses do.
 void ReplayUndo(TDesignWindow& window, bool redo);
 
