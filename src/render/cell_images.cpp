@@ -105,13 +105,30 @@ std::unique_ptr<TBitmap> TCellImages::MakeImage(uint8_t upperIndex, uint8_t lowe
     return image;
 }
 
-TCellImage TCellImages::CellImage(uint8_t upper, uint8_t lower, uint8_t diagonal,
-                                  bool useCache) const {
+bool TCellImages::Matches(const TStoredImage& slot, uint8_t upper, uint8_t lower) const {
+    if (!slot.Image) return false;
+    // Only the texture's fabric depends on the colours.
+    return !view_.CrossesMode || (slot.UpperWhite == EntryIsWhite(Entry(upper)) &&
+                                  slot.LowerWhite == EntryIsWhite(Entry(lower)));
+}
+
+const TBitmap* TCellImages::Fresh(TStoredImage& slot, uint8_t upper, uint8_t lower,
+                                  uint8_t diagonal) {
+    if (Matches(slot, upper, lower)) return slot.Image.get();
+    slot.Image = MakeImage(upper, lower, diagonal);
+    slot.UpperWhite = EntryIsWhite(Entry(upper));
+    slot.LowerWhite = EntryIsWhite(Entry(lower));
+    return slot.Image.get();
+}
+
+TCellImage TCellImages::CellImage(uint8_t upper, uint8_t lower, uint8_t diagonal, bool useCache) {
     TCellImage result;
-    if (useCache && upper == lower && upper <= CellCacheTop && CellCacheValid && cache_[upper]) {
-        result.Bitmap = cache_[upper].get();
-        result.Cached = true;
-        return result;
+    if (useCache && upper == lower) {
+        if (const TBitmap* cached = CachedImage(upper)) {
+            result.Bitmap = cached;
+            result.Cached = true;
+            return result;
+        }
     }
     result.Owned = MakeImage(upper, lower, diagonal);
     result.Bitmap = result.Owned.get();
@@ -122,10 +139,12 @@ void TCellImages::RebuildCellCache(TDesign* design) {
     CellCacheValid = false;
     CellCacheTop = std::clamp<int16_t>(CellCacheTop, 0, kCellCacheSlots - 1);
     for (int i = 0; i < kCellCacheSlots; ++i) {
-        cache_[i] = i <= CellCacheTop ? MakeImage(uint8_t(i), uint8_t(i), 0) : nullptr;
+        cache_[i].Image.reset();
+        if (i <= CellCacheTop) Fresh(cache_[i], uint8_t(i), uint8_t(i), 0);
     }
     CellCacheValid = true;
-    last_ = MakeImage(LastUpper, LastLower, LastDiagonal);
+    last_.Image.reset();
+    Fresh(last_, LastUpper, LastLower, LastDiagonal);
 
     ClearStore();
 
@@ -137,16 +156,24 @@ void TCellImages::RebuildCellCache(TDesign* design) {
     }
 }
 
-const TBitmap* TCellImages::CachedImage(int i) const {
-    if (i < 0 || i > CellCacheTop || i >= kCellCacheSlots) return nullptr;
-    return cache_[i].get();
+const TBitmap* TCellImages::CachedImage(int i) {
+    if (!CellCacheValid || i < 0 || i > CellCacheTop || i >= kCellCacheSlots) return nullptr;
+    TStoredImage& slot = cache_[i];
+    if (!slot.Image) return nullptr;
+    return Fresh(slot, uint8_t(i), uint8_t(i), 0);
+}
+
+const TBitmap* TCellImages::LastCellImage() {
+    if (!last_.Image) return nullptr;
+    return Fresh(last_, LastUpper, LastLower, LastDiagonal);
 }
 
 void TCellImages::SetLastCell(uint8_t upper, uint8_t lower, uint8_t diagonal) {
     LastUpper = upper;
     LastLower = lower;
     LastDiagonal = diagonal;
-    last_ = MakeImage(upper, lower, diagonal);
+    last_.Image.reset();
+    Fresh(last_, upper, lower, diagonal);
 }
 
 void TCellImages::ClearStore() {
@@ -212,30 +239,23 @@ TCellImages::TFace TCellImages::MakeFace(uint8_t upper, uint8_t lower, uint8_t d
 }
 
 const TBitmap* TCellImages::PaintImage(uint8_t upper, uint8_t lower, uint8_t diagonal) {
-    if (upper == lower && upper <= CellCacheTop && CellCacheValid && cache_[upper])
-        return cache_[upper].get();
+    if (upper == lower)
+        if (const TBitmap* cached = CachedImage(upper)) return cached;
     CheckPaintStore();
     const int u = Entry(upper), l = Entry(lower);
     const size_t key = (static_cast<size_t>(u) * kCellCacheSlots + l) * 2 + (diagonal != 0);
     if (stored_.empty()) stored_.resize(kStoreKeys);
-    TStored& slot = stored_[key];
-    const bool crosses = view_.CrossesMode;
-    if (slot.Image &&
-        (!crosses || (slot.UpperWhite == EntryIsWhite(u) && slot.LowerWhite == EntryIsWhite(l))))
-        return slot.Image.get();
+    TStoredImage& slot = stored_[key];
+    if (Matches(slot, upper, lower)) return slot.Image.get();
 
-    std::unique_ptr<TBitmap> image = MakeImage(upper, lower, diagonal);
     const size_t bytes = static_cast<size_t>(view_.CellWidth) * view_.CellHeight;
     if (!slot.Image && storedBytes_ + bytes > kMaxStoredBytes) {
         // Over budget: keep it only until the next call.
-        scratch_ = std::move(image);
+        scratch_ = MakeImage(upper, lower, diagonal);
         return scratch_.get();
     }
     if (!slot.Image) storedBytes_ += bytes;
-    slot.Image = std::move(image);
-    slot.UpperWhite = EntryIsWhite(u);
-    slot.LowerWhite = EntryIsWhite(l);
-    return slot.Image.get();
+    return Fresh(slot, upper, lower, diagonal);
 }
 
 bool TCellImages::KeepsStitchColour(int32_t x, int32_t y) const {

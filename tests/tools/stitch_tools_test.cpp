@@ -2,9 +2,9 @@
 // and the incremental painting of the cell faces.
 #include <vector>
 
+#include "render/cell_images.h"
 #include "tools/stitch_tools.h"
 #include "tools_fixture.h"
-#include "render/cell_images.h"
 
 namespace lw::test {
 namespace {
@@ -201,6 +201,24 @@ TEST_F(StitchPaintTest, StrokesPaintTheSameFacesAsTheRepaint) {
                 D().Back(x, y) = 0;
             }
     }
+}
+
+// The stroke image made while entry 5 was pure white filled the gaps of
+// the cross with entry 5; once 5 is coloured it is made again.
+TEST_F(StitchPaintTest, AStrokeAfterAWhiteEntryIsRecolouredDrawsTheFaceARepaintDraws) {
+    SetEntry(5, {255, 255, 255});
+    Tool(toolCross);
+    Colour(5);
+    Click(2, 2);
+    SetEntry(5, {200, 0, 0});
+    Click(4, 2);
+    EXPECT_TRUE(CellIsAsRepainted(4, 2));
+    // The cross is on the fabric, not a solid square.
+    EXPECT_EQ(W().Screen().Pixel(V().WindowX(4) + 3, V().WindowY(2) + 1), DesignPixel(0));
+    // And back: the gaps take entry 5 again.
+    SetEntry(5, {255, 255, 255});
+    Click(6, 2);
+    EXPECT_TRUE(CellIsAsRepainted(6, 2));
 }
 
 TEST_F(StitchPaintTest, AFaceIsTheImageInsideTheGridLinesWithItsBackStitchesOnTop) {
