@@ -19,8 +19,44 @@ namespace lw {
 
 using namespace paint_detail;
 
+namespace {
+
+// The strokes of `mask` in the cell whose grid square starts at (left, top),
+// with the context's pen colour and width p.
+void BackStitchStrokes(TDeviceContext& dc, int32_t left, int32_t top, int32_t cellW, int32_t cellH,
+                       int32_t p, uint8_t mask) {
+    const int32_t e = p / 2;
+    const int32_t right = left + cellW, bottom = top + cellH;
+    const TDcState saved = dc.State();
+    dc.SetDrawMode(EDrawMode::Copy);
+    dc.SetPen(TPen::Solid(saved.Pen.Colour, p));
+    if (mask & bsTop) dc.Line(left + e + 1, top + e + 1, right - e, top + e + 1);
+    if (mask & bsLeft) dc.Line(left + e + 1, top + e + 1, left + e + 1, bottom - e);
+    if (mask & bsFall) dc.Line(left + e + 1, top + e + 1, right - e, bottom - e);
+    if (mask & bsRise) dc.Line(right - e, top + e + 1, left + e + 1, bottom - e);
+    dc.SetState(saved);
+}
+
+} // namespace
+
 int32_t BackStitchPenWidth(const TViewState& view) {
-    return std::max<int32_t>(1, std::min(view.CellWidth, view.CellHeight) / 6);
+    const int32_t cw = view.CellWidth, ch = view.CellHeight;
+    const int32_t wide = std::max<int32_t>(1, cw / 6);
+    if (cw < 1 || ch < 1) return wide;
+    // All four strokes drawn by the device on a scratch square with room
+    // around the cell: do they stay on the face and the grid lines right of
+    // it and below it?
+    const int32_t room = wide + 2;
+    TBitmap scratch(cw + 2 * room, ch + 2 * room, 0);
+    TDeviceContext dc(scratch);
+    dc.SetPen(TPen::Solid(TColour::Pixel(1)));
+    BackStitchStrokes(dc, room, room, cw, ch, wide, bsTop | bsLeft | bsFall | bsRise);
+    const TRect cell{room + 1, room + 1, room + cw + 1, room + ch + 1};
+    for (int32_t y = 0; y < scratch.Height(); ++y)
+        for (int32_t x = 0; x < scratch.Width(); ++x)
+            if (scratch.Pixel(x, y) && !cell.Contains(x, y))
+                return std::max<int32_t>(1, std::min(cw, ch) / 6);
+    return wide;
 }
 
 TGridPainter::TGridPainter(const TDesign& design, const TDesignPalette& palette,
@@ -186,18 +222,8 @@ void TGridPainter::DrawCell(TDeviceContext& dc, int32_t x, int32_t y) {
 
 void TGridPainter::DrawBackStitchStrokes(TDeviceContext& dc, int32_t left, int32_t top,
                                          uint8_t mask) {
-    const int32_t p = BackStitchPenWidth(view_);
-    const int32_t e = p / 2;
-    const int32_t right = left + view_.CellWidth, bottom = top + view_.CellHeight;
-    const TDcState saved = dc.State();
-    dc.SetDrawMode(EDrawMode::Copy);
-    const TColour colour = saved.Pen.Colour;
-    dc.SetPen(TPen::Solid(colour, p));
-    if (mask & bsTop) dc.Line(left + e + 1, top + e + 1, right - e, top + e + 1);
-    if (mask & bsLeft) dc.Line(left + e + 1, top + e + 1, left + e + 1, bottom - e);
-    if (mask & bsFall) dc.Line(left + e + 1, top + e + 1, right - e, bottom - e);
-    if (mask & bsRise) dc.Line(right - e, top + e + 1, left + e + 1, bottom - e);
-    dc.SetState(saved);
+    BuildStamps();
+    BackStitchStrokes(dc, left, top, view_.CellWidth, view_.CellHeight, penWidth_, mask);
 }
 
 void TGridPainter::DrawBackStitches(TDeviceContext& dc, int32_t x, int32_t y) {
@@ -213,9 +239,10 @@ void TGridPainter::BuildStamps() {
     if (stampWidth_ == view_.CellWidth && stampHeight_ == view_.CellHeight) return;
     stampWidth_ = view_.CellWidth;
     stampHeight_ = view_.CellHeight;
+    penWidth_ = BackStitchPenWidth(view_);
     // Each mask drawn once with the device's own line rules on a scratch
     // bitmap with room around the cell, and kept as spans.
-    const int32_t room = BackStitchPenWidth(view_) + 2;
+    const int32_t room = penWidth_ + 2;
     const int32_t w = stampWidth_ + 2 * room, h = stampHeight_ + 2 * room;
     stampUnion_ = {};
     for (int mask = 0; mask < 16; ++mask) {

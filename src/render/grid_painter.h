@@ -42,9 +42,12 @@ struct TPaintHooks {
     std::function<void(TDeviceContext& dc)> DrawBackLines;
 };
 
-// Width of a back-stitch stroke: a sixth of the cell, at least 1. The
-// smaller cell side is used so that strokes of wide, flat cells (aspect
-// ratios above 1) stay inside their cell.
+// Width of a back-stitch stroke: CellWidth div 6, at least 1, wherever the
+// strokes of that width stay inside their cell (its face and the grid lines
+// right of and below it, as the device draws them); only for the flat cells
+// where they would spill (AspectX at least 6 x AspectY) the narrower
+// max(1, min(CellWidth, CellHeight) div 6). Measured on a scratch bitmap:
+// the painter keeps it for its cell size.
 int32_t BackStitchPenWidth(const TViewState& view);
 
 class TGridPainter {
@@ -221,6 +224,7 @@ private:
     // stroke is. Empty otherwise.
     std::vector<uint64_t> rowStamps_; // [mask * (CellHeight - 1) + row]
     int32_t stampWidth_ = 0, stampHeight_ = 0;
+    int32_t penWidth_ = 1; // BackStitchPenWidth at the stamps' cell size
 };
 
 } // namespace lw
