@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
@@ -29,8 +30,9 @@
 
 namespace {
 
+using namespace lw::bench;
+
 using namespace lw;
-using Clock = std::chrono::steady_clock;
 
 void Fail(const std::string& what) {
     std::fprintf(stderr, "file_bench: %s\n", what.c_str());
@@ -70,28 +72,6 @@ void MakeBigDesign(TDesign& d) {
                 o->Image->SetPixel(x, y, DesignPixel(int((x + y + i) % 220)));
         d.DesignObjects->Insert(o);
     }
-}
-
-double Seconds(const std::function<void()>& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Runs a and b alternately and returns median(a) / median(b).
-double Ratio(const std::function<void()>& a, const std::function<void()>& b, int rounds) {
-    std::vector<double> ta, tb;
-    a(), b(); // warm-up
-    for (int i = 0; i < rounds; ++i) {
-        ta.push_back(Seconds(a));
-        tb.push_back(Seconds(b));
-    }
-    return Median(ta) / Median(tb);
 }
 
 void RawRead(const std::string& path, uint8_t* buffer, size_t size) {
@@ -147,10 +127,10 @@ int main() {
         },
         [&] { RawSave(rawPath, bytes, false); }, 51);
 
-    std::printf("bench: file.bytes %zu bytes\n", bytes.size());
-    std::printf("bench: file.load_ratio %.2f x\n", load);
-    std::printf("bench: file.save_ratio %.2f x\n", save);
-    std::printf("bench: file.save_nosync_ratio %.2f x\n", saveNoSync);
+    Report("file.bytes", double(bytes.size()), "bytes", 0);
+    Report("file.load_ratio", load);
+    Report("file.save_ratio", save);
+    Report("file.save_nosync_ratio", saveNoSync);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -177,7 +177,11 @@ void TCellImages::SetLastCell(uint8_t upper, uint8_t lower, uint8_t diagonal) {
 }
 
 void TCellImages::ClearStore() {
-    stored_.clear();
+    // Only the slots in use are emptied: the tables stay allocated, so that
+    // a zoom does not pay for them again.
+    for (const uint32_t key : storedKeys_)
+        stored_[key].Image.reset();
+    storedKeys_.clear();
     storedBytes_ = 0;
     symbolStore_.clear();
     ClearFaces();
@@ -210,7 +214,9 @@ void TCellImages::BeginPaint() {
 void TCellImages::ClearFaces() {
     ++faceGeneration_;
     smallFaces_.fill(nullptr);
-    faceIndex_.clear();
+    for (const uint32_t key : faceKeys_)
+        faceIndex_[key] = nullptr;
+    faceKeys_.clear();
     faceBlocks_.clear();
     faceCount_ = 0;
     faceBlockUsed_ = 0;
@@ -223,7 +229,7 @@ TCellImages::TFace TCellImages::MakeFace(uint8_t upper, uint8_t lower, uint8_t d
     const size_t faceBytes = static_cast<size_t>(std::max(faceW, 0)) * std::max(faceH, 0);
     if (faceBytes == 0 || (faceCount_ + 1) * faceBytes > kMaxStoredBytes)
         return {image->Data(), image->Width()};
-    if (!FaceSlot(upper, lower, diagonal)) faceIndex_.assign(kStoreKeys, nullptr);
+    if (faceIndex_.empty()) faceIndex_.assign(kStoreKeys, nullptr);
     const size_t blockBytes = std::max<size_t>(faceBytes, size_t{64} << 10);
     if (faceBlocks_.empty() || faceBlockUsed_ + faceBytes > blockBytes) {
         faceBlocks_.push_back(std::make_unique<uint8_t[]>(blockBytes));
@@ -234,6 +240,8 @@ TCellImages::TFace TCellImages::MakeFace(uint8_t upper, uint8_t lower, uint8_t d
     ++faceCount_;
     for (int32_t r = 0; r < faceH; ++r)
         std::copy_n(image->Row(r), faceW, face + static_cast<size_t>(r) * faceW);
+    const uint32_t index = SmallFaceIndex(upper, lower, diagonal);
+    if (index >= kSmallFaces) faceKeys_.push_back(uint32_t(StoreKey(upper, lower, diagonal)));
     *FaceSlot(upper, lower, diagonal) = face;
     return {face, faceW, true};
 }
@@ -242,8 +250,7 @@ const TBitmap* TCellImages::PaintImage(uint8_t upper, uint8_t lower, uint8_t dia
     if (upper == lower)
         if (const TBitmap* cached = CachedImage(upper)) return cached;
     CheckPaintStore();
-    const int u = Entry(upper), l = Entry(lower);
-    const size_t key = (static_cast<size_t>(u) * kCellCacheSlots + l) * 2 + (diagonal != 0);
+    const size_t key = StoreKey(upper, lower, diagonal);
     if (stored_.empty()) stored_.resize(kStoreKeys);
     TStoredImage& slot = stored_[key];
     if (Matches(slot, upper, lower)) return slot.Image.get();
@@ -254,7 +261,10 @@ const TBitmap* TCellImages::PaintImage(uint8_t upper, uint8_t lower, uint8_t dia
         scratch_ = MakeImage(upper, lower, diagonal);
         return scratch_.get();
     }
-    if (!slot.Image) storedBytes_ += bytes;
+    if (!slot.Image) {
+        storedBytes_ += bytes;
+        storedKeys_.push_back(uint32_t(key));
+    }
     return Fresh(slot, upper, lower, diagonal);
 }
 

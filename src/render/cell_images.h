@@ -184,8 +184,14 @@ private:
     std::array<TStoredImage, kCellCacheSlots> cache_;
     TStoredImage last_;
 
-    // The paint's store, keyed by (upper * 220 + lower) * 2 + (diagonal != 0).
+    // The paint's store, keyed by StoreKey; storedKeys_ lists the slots in use.
+    static size_t StoreKey(uint8_t upper, uint8_t lower, uint8_t diagonal) {
+        const size_t u = upper < kCellCacheSlots ? upper : 0;
+        const size_t l = lower < kCellCacheSlots ? lower : 0;
+        return (u * kCellCacheSlots + l) * 2 + (diagonal != 0);
+    }
     std::vector<TStoredImage> stored_;
+    std::vector<uint32_t> storedKeys_;
     size_t storedBytes_ = 0;
     std::unique_ptr<TBitmap> scratch_; // an image made over the store's budget
     // Packed faces, in blocks that never move. Full cells (their image does
@@ -196,14 +202,13 @@ private:
         const uint32_t i = SmallFaceIndex(upper, lower, diagonal);
         if (i < kSmallFaces) return &smallFaces_[i];
         if (faceIndex_.empty()) return nullptr;
-        const int u = upper < kCellCacheSlots ? upper : 0;
-        const int l = lower < kCellCacheSlots ? lower : 0;
-        return &faceIndex_[(static_cast<size_t>(u) * kCellCacheSlots + l) * 2 + (diagonal != 0)];
+        return &faceIndex_[StoreKey(upper, lower, diagonal)];
     }
     TFace MakeFace(uint8_t upper, uint8_t lower, uint8_t diagonal);
     void ClearFaces();
     std::array<const uint8_t*, kSmallFaces + 1> smallFaces_{};
     std::vector<const uint8_t*> faceIndex_;
+    std::vector<uint32_t> faceKeys_; // the entries of faceIndex_ in use
     std::vector<std::unique_ptr<uint8_t[]>> faceBlocks_;
     size_t faceCount_ = 0; // faces stored
     uint32_t faceGeneration_ = 0;
