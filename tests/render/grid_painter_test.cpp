@@ -524,3 +524,55 @@ TEST(Paint, AnOutOfRangeSelectionDrawsNoFrame) {
 
 } // namespace
 } // namespace lw
+
+namespace lw {
+namespace {
+
+struct TKernelCase {
+    const char* Name;
+    int Level, AspectX, AspectY;
+    bool Grid, Symbols;
+    const char* Kernel;
+};
+
+class Kernels : public testing::TestWithParam<TKernelCase> {};
+
+// Each kernel is chosen where it is meant to run, so that the differential
+// test's random views reach every one of them.
+TEST_P(Kernels, TheTableChoosesTheKernelForTheView) {
+    const TKernelCase& c = GetParam();
+    ViewFixture f(300, 200);
+    f.view.SetAspect(c.AspectX, c.AspectY);
+    f.view.GridVisible = c.Grid;
+    f.view.SymbolView = c.Symbols;
+    f.Zoom(c.Level);
+    Scatter(f, 3);
+    f.PaintAll();
+    EXPECT_STREQ(f.painter.LastKernel(), c.Kernel);
+}
+
+// Where the face pixel of a 2 x 2 cell can show the fabric (a texture white
+// at its corner), the pairs are looked up by value.
+TEST(Paint, PairsOfCellsThatShowTheFabricAreLookedUp) {
+    const TBitmap white(23, 23, 1);
+    ViewFixture f(300, 200, &white);
+    f.Zoom(0);
+    Scatter(f, 3);
+    f.PaintAll();
+    EXPECT_STREQ(f.painter.LastKernel(), "pairs");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paint, Kernels,
+    testing::Values(TKernelCase{"PairsAt100", 0, 1, 1, true, false, "pairs by rule"},
+                    TKernelCase{"Units2Tall", 0, 1, 2, true, false, "units 2"},
+                    TKernelCase{"Units4", 1, 1, 1, true, false, "units 4"},
+                    TKernelCase{"Units6", 2, 1, 1, true, false, "units 6"},
+                    TKernelCase{"Units8", 3, 1, 1, true, false, "units 8"},
+                    TKernelCase{"FacesWithoutGrid", 2, 1, 1, false, false, "faces"},
+                    TKernelCase{"FacesWide", 4, 1, 1, true, false, "faces"},
+                    TKernelCase{"FacesSymbols", 2, 1, 1, true, true, "faces"}),
+    [](const testing::TestParamInfo<TKernelCase>& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace lw
