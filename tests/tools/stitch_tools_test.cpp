@@ -221,6 +221,27 @@ TEST_F(StitchPaintTest, AStrokeAfterAWhiteEntryIsRecolouredDrawsTheFaceARepaintD
     EXPECT_TRUE(CellIsAsRepainted(6, 2));
 }
 
+// The marks move after a stroke: what lay on their old lines (a back line
+// across the centre column, back stitches, the bold grid crossings) comes
+// back as a repaint draws it.
+TEST_F(StitchPaintTest, CentreMarksMovedByAStrokePutBackWhatLayOnTheirLines) {
+    D().BackLines->Append(
+        std::make_unique<TBackLine>(int16_t(70), int16_t(45), int16_t(80), int16_t(55), 6));
+    D().Back(74, 49) = bsRise;
+    D().Back(75, 50) = bsTop;
+    W().Command(cmCentreMarks);
+    W().Invalidate(true);
+    Settle();
+    ExpectScreenIsAFreshPaint("marks shown");
+    Tool(toolCross);
+    Colour(9);
+    Click(10, 20);
+    EXPECT_NE(V().CentreX, 75);
+    ExpectScreenIsAFreshPaint("marks moved");
+    W().Command(cmCentreMarks); // off
+    ExpectScreenIsAFreshPaint("marks off");
+}
+
 TEST_F(StitchPaintTest, AFaceIsTheImageInsideTheGridLinesWithItsBackStitchesOnTop) {
     D().Back(2, 2) = bsFall;
     Tool(toolCross);
