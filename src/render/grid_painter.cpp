@@ -68,13 +68,18 @@ void TGridPainter::Paint(TDeviceContext& dc, const TRect& paint) {
     const TDcState saved = dc.State();
     dc.SetClipRect(paint.Offset(-saved.Origin.X, -saved.Origin.Y).Intersect(saved.Clip));
     dc.SetDrawMode(EDrawMode::Copy);
-    const TDcState clipped = dc.State();
 
     const TCellPlan plan = PlanCells(dc, CellRangeFor(paint));
     if (view_.GridVisible) DrawGridLinesAround(dc, GridRangeFor(paint), plan.Skip);
     PaintCells(dc, plan);
+    PaintOverCells(dc, plan.Range);
+    dc.SetState(saved);
+}
+
+void TGridPainter::PaintOverCells(TDeviceContext& dc, const TCellRange& cells) {
+    const TDcState clipped = dc.State();
     if (Hooks.DrawObjects) {
-        Hooks.DrawObjects(dc, plan.Range);
+        Hooks.DrawObjects(dc, cells);
         dc.SetState(clipped);
     }
     if (Hooks.DrawBackLines) {
@@ -85,7 +90,7 @@ void TGridPainter::Paint(TDeviceContext& dc, const TRect& paint) {
     const int32_t selected = view_.SelectedObject;
     if (selected >= 0 && design_.DesignObjects && selected < design_.DesignObjects->Count())
         ShowObjectFrame(dc, design_.ObjectAt(selected), true, view_);
-    dc.SetState(saved);
+    dc.SetState(clipped);
 }
 
 void TGridPainter::DrawGridLines(TDeviceContext& dc, const TCellRange& lines) {

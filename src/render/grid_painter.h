@@ -81,6 +81,11 @@ public:
     // placement and the block marquee. The context's state is restored.
     void Paint(TDeviceContext& dc, const TRect& paint);
 
+    // What the paint draws over the cells of a range: Hooks.DrawObjects,
+    // Hooks.DrawBackLines, the centre marks (unless MouseBusy) and the frame
+    // of SelectedObject, inside the context's clip. Its state is restored.
+    void PaintOverCells(TDeviceContext& dc, const TCellRange& cells);
+
     // The grid lines of an (already widened) range: vertical lines at the
     // column boundaries FirstColumn..LastColumn + 1 from the top of the design
     // to the bottom of LastRow, horizontal lines at the row boundaries

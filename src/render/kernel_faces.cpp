@@ -28,13 +28,7 @@ template <bool kSymbols> void Faces(const TCellLoop& loop, const TCellRange& inn
             const bool byRows = x <= lastMaskColumn;
             const uint8_t* cells = loop.StitchBase + 4 * (x * loop.Column + bandTop);
             const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
-            // The next columns' cells are far apart in memory: ask for them early.
-            if (x + kPrefetchColumns <= inner.LastColumn) {
-                const uint8_t* ahead = cells + 4 * kPrefetchColumns * loop.Column;
-                for (int32_t b = 0; b < 4 * n; b += 64)
-                    __builtin_prefetch(ahead + b);
-                __builtin_prefetch(backs + kPrefetchColumns * loop.BackColumn);
-            }
+            loop.Prefetch(x, inner.LastColumn, bandTop, n);
             uint8_t* corner = loop.Corner(x, bandTop);
             for (int32_t i = 0; i < n; ++i, corner += down) {
                 uint32_t value;

@@ -29,12 +29,7 @@ template <int kCellW> void Units(const TCellLoop& loop, const TCellRange& inner)
             const uint64_t line = ByteAt(kFaceW, linePixel);
             const uint8_t* cells = loop.StitchBase + 4 * (x * loop.Column + bandTop);
             const uint8_t* backs = loop.BackBase + x * loop.BackColumn + bandTop;
-            if (x + kPrefetchColumns <= inner.LastColumn) {
-                const uint8_t* ahead = cells + 4 * kPrefetchColumns * loop.Column;
-                for (int32_t b = 0; b < 4 * n; b += 64)
-                    __builtin_prefetch(ahead + b);
-                __builtin_prefetch(backs + kPrefetchColumns * loop.BackColumn);
-            }
+            loop.Prefetch(x, inner.LastColumn, bandTop, n);
             uint8_t* const faces = loop.Corner(x, bandTop) + stride + 1;
             auto column = [&](auto anyDiagonal) {
                 uint32_t seen = 0;

@@ -180,6 +180,16 @@ struct TCellLoop {
     uint8_t Mask(int32_t x, int32_t y) const {
         return BackBase[static_cast<size_t>(x) * BackColumn + y];
     }
+    // The cells and masks of column x + kPrefetchColumns, rows from..from+n-1,
+    // asked for early: the next columns lie far apart in memory.
+    void Prefetch(int32_t x, int32_t lastColumn, int32_t from, int32_t n) const {
+        if (x + kPrefetchColumns > lastColumn) return;
+        const size_t ahead = static_cast<size_t>(x + kPrefetchColumns);
+        const uint8_t* cells = StitchBase + 4 * (ahead * Column + from);
+        for (int32_t b = 0; b < 4 * n; b += 64)
+            __builtin_prefetch(cells + b);
+        __builtin_prefetch(BackBase + ahead * BackColumn + from);
+    }
     // The pixel of the grid line at column boundary i.
     uint8_t LinePixel(int32_t i) const { return i % 10 == 0 ? Black : Thin; }
     // The strokes of a mask from the stamps' spans.
