@@ -7,6 +7,11 @@
 //   file.save_ratio    SaveDesign with fsync / (open a new file, one write(),
 //                      fsync, close, rename over the old file)
 //   file.save_nosync_ratio   the same two without fsync
+//   file.save_inplace_ratio  SaveDesign with fsync over a file with a second
+//                      hard link (written in place: made in memory, written
+//                      over the old content, cut, fsynced) / the raw save
+//   file.autosave_ratio  one autosave's write of the design to its recovery
+//                      file (with the original name beside it) / SaveDesign
 //
 // Each figure is the ratio of the medians of interleaved runs.
 #include <fcntl.h>
@@ -22,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "autosave/recovery_store.h"
 #include "bench_util.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
@@ -127,10 +133,35 @@ int main() {
         },
         [&] { RawSave(rawPath, bytes, false); }, 51);
 
+    const std::string linked = folder + "/linked.tpz";
+    if (!SaveDesign(design, palette, linked).Ok) Fail("save failed");
+    std::filesystem::create_hard_link(linked, folder + "/second-link.tpz");
+    const double inPlace = Ratio(
+        [&] {
+            if (!SaveDesign(design, palette, linked).Ok) Fail("save in place failed");
+        },
+        [&] { RawSave(rawPath, bytes, true); }, 15);
+    TRecoveryStore recovery(folder + "/recovery");
+    std::vector<double> autosaveSeconds;
+    const double autosave = Ratio(
+        [&] {
+            autosaveSeconds.push_back(Seconds([&] {
+                if (!recovery.Write(design, palette, path).Ok) Fail("autosave failed");
+            }));
+        },
+        [&] {
+            if (!SaveDesign(design, palette, path).Ok) Fail("save failed");
+        },
+        15);
+    recovery.Close();
+
     Report("file.bytes", double(bytes.size()), "bytes", 0);
     Report("file.load_ratio", load);
     Report("file.save_ratio", save);
     Report("file.save_nosync_ratio", saveNoSync);
+    Report("file.save_inplace_ratio", inPlace);
+    Report("file.autosave_ratio", autosave);
+    Report("file.autosave_ms", 1000 * Median(autosaveSeconds), "ms", 1);
     std::filesystem::remove_all(folder);
     return 0;
 }

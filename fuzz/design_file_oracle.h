@@ -4,18 +4,24 @@
 // design, the palette and the flags unchanged, or it loads into a design that
 // saves, reloads without repairs and saves to the same bytes again.
 //
+// CheckDesignFileLayer then puts the same input through the file layer.
+//
 // An input starting with 'Z' is a compact form: the rest is a file without
 // its cell section, and zero cells for the size it names are inserted, so
 // that small inputs reach the back lines, objects and symbols.
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "model/design_file.h"
 #include "model/design_ops.h"
+#include "model/safe_file.h"
 
 namespace lw::fuzz {
 
@@ -88,6 +94,95 @@ inline bool CheckDesignFileInput(std::span<const uint8_t> data, std::string& why
         why = "its own saved bytes needed repairs";
     else if (DesignFileBytes(again, againPalette) != saved)
         why = "saving again gave other bytes";
+    return why.empty();
+}
+
+// A scratch folder for the file-layer check, made once per process and
+// removed at its end.
+inline const std::string& ScratchFolder() {
+    struct TScratch {
+        std::string Path;
+        TScratch() {
+            std::string pattern = "/tmp/lw-fuzz-XXXXXX";
+            if (::mkdtemp(pattern.data())) Path = pattern;
+        }
+        ~TScratch() {
+            std::error_code ec;
+            if (!Path.empty()) std::filesystem::remove_all(Path, ec);
+        }
+    };
+    static const TScratch scratch;
+    return scratch.Path;
+}
+
+// The same input through the file layer: written to a real file, opened and
+// read by LoadDesign (the later-version question is answered Cancel for
+// inputs of odd length, OK otherwise, and must be asked exactly for versions
+// above 11.97), which must agree with the reader from memory; a Cancel must
+// leave everything as it was. A loaded design is saved over an existing file
+// by SaveDesign and must read back as the bytes DesignFileBytes gives.
+inline bool CheckDesignFileLayer(std::span<const uint8_t> data, std::string& why) {
+    std::vector<uint8_t> expanded;
+    if (!data.empty() && data[0] == 'Z') {
+        expanded = ExpandCompactInput(data.subspan(1));
+        data = expanded;
+    }
+    const std::string& folder = ScratchFolder();
+    if (folder.empty()) {
+        why = "no scratch folder";
+        return false;
+    }
+    const std::string input = folder + "/input.tpz";
+    const TWriteOutcome written = WriteBytesSafely(input, data, {.Sync = false});
+    if (!written.Ok) {
+        why = "the input could not be written: " + written.Message;
+        return false;
+    }
+    const bool answer = data.size() % 2 == 0;
+    const bool later = data.size() >= 6 &&
+                       CompareSixByteReals(SixByteRealFromBytes(data.data()), kVersion1197) > 0;
+    int asked = 0;
+    auto ask = [&] {
+        ++asked;
+        return answer;
+    };
+
+    TDesign design;
+    TDesignPalette palette;
+    design.Stitch(2, 3) = {5, 5, 1, 0};
+    design.Modified = true;
+    const std::vector<uint8_t> before = DesignFileBytes(design, palette);
+    const TFileResult fromFile = LoadDesign(design, palette, input, ask);
+
+    TDesign memoryDesign;
+    TDesignPalette memoryPalette;
+    const TFileResult fromMemory = LoadDesignBytes(memoryDesign, memoryPalette, data, ask);
+    if (asked != (later ? 2 : 0)) {
+        why = "the later-version question was asked " + std::to_string(asked) + " times";
+    } else if (fromFile.Ok != fromMemory.Ok || fromFile.Cancelled != fromMemory.Cancelled ||
+               fromFile.Repaired != fromMemory.Repaired) {
+        why = "the file and the same bytes in memory were read differently: " + fromFile.Message +
+              " / " + fromMemory.Message;
+    } else if (fromFile.Cancelled && (answer || !later)) {
+        why = "cancelled without a Cancel";
+    } else if (!fromFile.Ok) {
+        if (DesignFileBytes(design, palette) != before || !design.Modified || !design.Untitled)
+            why = "a refused or cancelled file changed the design or its flags";
+    } else if (DesignFileBytes(design, palette) != DesignFileBytes(memoryDesign, memoryPalette)) {
+        why = "the file loaded as another design than its bytes";
+    } else {
+        design.Modified = true;
+        const std::string saved = folder + "/saved.tpz";
+        const TFileResult r = SaveDesign(design, palette, saved, {.Sync = false});
+        std::vector<uint8_t> back;
+        std::string message;
+        if (!r.Ok || design.Modified)
+            why = "saving failed: " + r.Message;
+        else if (!ReadFileBytes(saved, kMaxDesignFileBytes, back, message))
+            why = "the saved file could not be read: " + message;
+        else if (back != DesignFileBytes(design, palette))
+            why = "the saved file holds other bytes";
+    }
     return why.empty();
 }
 

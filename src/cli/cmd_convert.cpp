@@ -2,7 +2,7 @@
 // freshly started program (default palette, 150 x 100) and saves it as OUT in
 // the current layout. A file of a later version is refused unless
 // --accept-newer answers the program's question with OK. Nothing is written
-// when IN is refused.
+// when IN is refused; OUT must not be IN itself (also through a link).
 #include "cli/commands.h"
 #include "model/design_file.h"
 
@@ -31,7 +31,9 @@ int RunConvert(const TArgs& args, std::ostream& out, std::ostream& err) {
         err << "\n";
         return kExitFailure;
     }
-    const TFileResult saved = SaveDesign(design, palette, files[1]);
+    TSaveOptions options;
+    options.Protected = {files[0]};
+    const TFileResult saved = SaveDesign(design, palette, files[1], options);
     if (!saved.Ok) {
         err << "lindwell-tool: " << saved.Message << "\n";
         return kExitFailure;

@@ -1,7 +1,9 @@
 // lindwell-tool dump FILE: everything the file holds as stable, line-based
 // text, one record per line, for diffs and tests. The cells are summarised
 // by a digest and counts; pictures by their size and a digest of their
-// palette indices in row order.
+// palette indices in row order. Symbol numbers are shown as stored; one whose
+// low byte names no symbol was read as the entry's own number, and its line
+// ends with "repaired-from" and the number the file holds.
 #include "cli/commands.h"
 #include "cli/file_summary.h"
 #include "platform/raster/colour_table.h"
@@ -62,9 +64,15 @@ int RunDump(const TArgs& args, std::ostream& out, std::ostream& err) {
         for (int i = 1; i < image.PaletteCount; ++i)
             out << "name " << i << " " << QuotedText(image.Names[size_t(i)].data(), 31) << "\n";
     out << "symbols " << (current ? kPaletteEntries - 1 : 0) << "\n";
+    // A number the reader mended shows what the file holds after it.
+    auto repaired = image.RepairedSymbols.begin();
     if (current)
-        for (int i = 1; i < kPaletteEntries; ++i)
-            out << "symbol " << i << " " << image.Symbols[size_t(i)] << "\n";
+        for (int i = 1; i < kPaletteEntries; ++i) {
+            out << "symbol " << i << " " << image.Symbols[size_t(i)];
+            if (repaired != image.RepairedSymbols.end() && repaired->first == i)
+                out << " repaired-from " << (repaired++)->second;
+            out << "\n";
+        }
 
     const TCellStats stats = CellStats(image);
     out << "cells " << int64_t(image.Width) * image.Height << " fnv1a64 " << stats.Digest << "\n";

@@ -1,9 +1,12 @@
 // lindwell-tool: the command-line companion. Dispatches to the command named
 // by the first argument.
+#include <csignal>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <span>
 
+#include "cli/chart_command.h"
 #include "cli/commands.h"
 #include "cli/render_command.h"
 
@@ -16,6 +19,11 @@ constexpr TCommand kCommands[] = {
     {"convert", "IN OUT [--accept-newer]",
      "load IN as the program would and save it again as OUT in the current layout", RunConvert},
     {"render", kRenderArguments, kRenderSummary, RunRender},
+    {"chart", kChartArguments, kChartSummary, RunChart},
+    {"import", "PICTURE -o OUT.tpz [--size WxH | --preset 0..7] [--colours N]",
+     "File / Import of a picture: a design of at most N DMC colours (default: the preselected "
+     "size, 40 colours)",
+     RunImport},
 };
 
 const TCommand* Find(const char* name) {
@@ -64,8 +72,19 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return kExitUsage;
     }
+    // A file-size limit then fails the write (and is reported) instead of
+    // ending the tool with the old file half replaced.
+    std::signal(SIGXFSZ, SIG_IGN);
     const TArgs args(argv + 2, argv + argc);
-    const int status = command->Run(args, std::cout, std::cerr);
+    int status = kExitFailure;
+    try {
+        status = command->Run(args, std::cout, std::cerr);
+    } catch (const std::bad_alloc&) {
+        // Outputs are written only once complete, so nothing half-made is left.
+        std::cerr << "lindwell-tool " << command->Name
+                  << ": not enough memory; nothing was written\n";
+        return kExitFailure;
+    }
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "lindwell-tool: could not write the output\n";

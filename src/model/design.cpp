@@ -1,6 +1,7 @@
 #include "model/design.h"
 
 #include "model/design_ops.h"
+#include "model/memory.h"
 
 namespace lw {
 
@@ -9,6 +10,19 @@ int PresetOfSize(int32_t width, int32_t height) {
         if (SizePresets[i].Width == width && SizePresets[i].Height == height)
             return static_cast<int>(i);
     return -1;
+}
+
+void* TBackLine::operator new(std::size_t size) {
+    if (void* block = AllocZeroed(size)) return block;
+    throw std::bad_alloc();
+}
+
+void* TBackLine::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return AllocZeroed(size);
+}
+
+void TBackLine::operator delete(void* block) noexcept {
+    Release(block);
 }
 
 TDesign::TDesign() {

@@ -10,8 +10,10 @@
 // empty and are never drawn, measured or stored. Colours are palette indexes
 // 0..219; 0 is the fabric and means no stitch.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -47,6 +49,13 @@ struct TBackLine : TCollectionItem {
         : X1(x1), Y1(y1), X2(x2), Y2(y2), Colour(colour) {}
     int16_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     uint8_t Colour = 0;
+
+    // From the model's allocation seam (model/memory.h), so that a test's
+    // failure plan reaches every place that makes a line. The plain form
+    // throws std::bad_alloc, the nothrow form yields nullptr.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
 };
 
 // The Windows 3.x LOGFONT record as the design file stores it (50 bytes).

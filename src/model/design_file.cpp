@@ -28,8 +28,12 @@ constexpr size_t kTextPartBytes = kTextBytes + kLogFontFileSize + 1;
 constexpr size_t kBitmapSizeBytes = 8;
 constexpr int kOldEntries = 16;
 constexpr int kMaxColour = kPaletteEntries - 1;
-constexpr int16_t kMaxSymbol = 220;
 constexpr uint8_t kMaskBits = bsTop | bsLeft | bsFall | bsRise;
+// What one back line or object record costs in memory once read (the item,
+// the heap's own bookkeeping and the pointers that hold it), for the memory
+// budget of hostile files.
+constexpr uint64_t kBackLineCost = sizeof(TBackLine) + 32;
+constexpr uint64_t kObjectCost = sizeof(TDesignObject) + 32;
 // Cells move in bands of whole rows of at most this many bytes: long column
 // runs on the grid side keep the transposition near memory speed (measured:
 // bands of 128 rows and more of a 1200-wide design are twice as fast as 16).
@@ -346,6 +350,22 @@ private:
                (n == 1 ? "" : "s") + ", more than the rest of the file holds";
     }
 
+    static std::string OverLimit(int32_t n, int32_t limit, const std::string& thing) {
+        return "it gives " + std::to_string(n) + " " + thing + "s, more than the " +
+               std::to_string(limit) + " this program reads";
+    }
+
+    // Counts memory the file makes the reader take; false (refused) once it
+    // passes the budget for a file of this size.
+    bool Charge(uint64_t bytes) {
+        const uint64_t budget = kMaxMemoryPerFileByte * src_.Total() + kMemorySlackBytes;
+        charged_ += bytes;
+        if (charged_ <= budget) return true;
+        return Fail("it would take more memory than any design needs (over " +
+                    std::to_string(budget >> 20) + " MiB for a file of " +
+                    std::to_string(src_.Total()) + " bytes)");
+    }
+
     bool Fail(std::string why) {
         reason_ = std::move(why);
         return false;
@@ -425,6 +445,8 @@ private:
         const int32_t h = img_.Height;
         const uint64_t bytes = uint64_t(w) * uint64_t(h) * 4;
         if (src_.Left() < bytes) return Fail("it ends early, inside the cells");
+        if (!Charge((uint64_t(w) + 1) * (uint64_t(h) + 1) * (sizeof(TStitchCell) + 1)))
+            return false;
         img_.StitchGrid = NewCellArray(sizeof(TStitchCell), w + 1, h + 1);
         img_.BackGrid = NewCellArray(1, w + 1, h + 1);
         if (!img_.StitchGrid || !img_.BackGrid) throw std::bad_alloc();
@@ -453,6 +475,8 @@ private:
             return Fail("it ends early: the rest cannot hold the design objects and the symbols");
         if (uint64_t(n) > (src_.Left() - after) / kBackLineBytes)
             return Fail(TooMany(n, "back line"));
+        if (n > kMaxBackLines) return Fail(OverLimit(n, kMaxBackLines, "back line"));
+        if (!Charge(uint64_t(n) * kBackLineCost)) return false;
         img_.BackLines.reserve(size_t(n));
         constexpr int32_t kPerChunk = int32_t(kStreamBuffer / kBackLineBytes);
         for (int32_t done = 0; done < n;) {
@@ -477,6 +501,8 @@ private:
             return Fail("it ends early: the rest cannot hold the symbols");
         if (uint64_t(m) > (src_.Left() - kAfterObjects) / kObjectHeadBytes)
             return Fail(TooMany(m, "design object"));
+        if (m > kMaxDesignObjects) return Fail(OverLimit(m, kMaxDesignObjects, "design object"));
+        if (!Charge(uint64_t(m) * kObjectCost)) return false;
         img_.Objects.reserve(size_t(m));
         for (int32_t i = 0; i < m; ++i) {
             // Bytes that must stay for the objects after this one and the symbols.
@@ -541,6 +567,7 @@ private:
             return Fail("it ends early or is damaged: " + what + " is a picture of " +
                         std::to_string(bw) + " x " + std::to_string(bh) +
                         " pixels, larger than the rest of the file");
+        if (!Charge(uint64_t(bw) * uint64_t(bh))) return false;
         object.Image = std::make_unique<TBitmap>(bw, bh);
         TBitmap& image = *object.Image;
         // Column by column (x outer, y inner); the values at x = bw or y = bh
@@ -581,8 +608,11 @@ private:
         const uint8_t* p = Need(kSymbolBytes, "the symbols");
         if (!p) return false;
         for (int i = 1; i < kPaletteEntries; ++i) {
+            // Kept as stored (a later save writes the same bytes); only a
+            // number whose low byte names no symbol is mended.
             int16_t s = Le16(p + 2 * (i - 1));
-            if (s < 1 || s > kMaxSymbol) {
+            if (!SymbolNumberUsable(s)) {
+                img_.RepairedSymbols.emplace_back(i, s);
                 s = static_cast<int16_t>(i);
                 ++img_.Repaired;
             }
@@ -597,6 +627,7 @@ private:
     std::string reason_;
     bool cancelled_ = false;
     bool readError_ = false;
+    uint64_t charged_ = 0;
 };
 
 // `name` empty: the bytes came from memory.
@@ -881,9 +912,10 @@ TFileResult WriteDesignFile(const TDesign& design, const TDesignPalette& palette
         result.Message = "Could not save " + Quoted(path) + ": " + kIncompleteDesign + ".";
         return result;
     }
-    result.Ok = WriteFileAtomically(
-        path, options.Sync, [&](TByteSink& sink) { WriteDesign(design, palette, sink); },
-        result.Message);
+    const TWriteOutcome written = WriteFileSafely(
+        path, [&](TByteSink& sink) { WriteDesign(design, palette, sink); }, options);
+    result.Ok = written.Ok;
+    result.Message = written.Message;
     return result;
 }
 

@@ -22,10 +22,16 @@
 // made for them, so the reader never reads or allocates more than the file can
 // hold. Bytes after the symbols are ignored (a later release may append).
 //
-// Saving writes the current layout into a temporary file beside the target,
-// flushes and syncs it, and renames it over the target only when all of it was
-// written; on any failure the old file stays as it was and the temporary file
-// is removed.
+// Saving goes through WriteFileSafely (model/safe_file.h): atomically through
+// a temporary file beside the target where the folder allows it, else in
+// place once the whole content is in memory; links are followed, targets
+// that are not regular files or are write-protected are refused, and every
+// write is checked. A failed atomic save leaves the old file as it was.
+//
+// Limits against hostile files, far above any real design: at most
+// kMaxBackLines back lines and kMaxDesignObjects objects, and the memory the
+// file's records take at most kMaxMemoryPerFileByte times the file's size
+// (plus kMemorySlackBytes). Beyond them the file is refused with a message.
 //
 // Nothing here throws; every failure comes back as a TFileResult with a
 // message a person can read.
@@ -35,9 +41,11 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/design.h"
+#include "model/safe_file.h"
 #include "model/six_byte_real.h"
 #include "palette/design_palette.h"
 
@@ -57,6 +65,19 @@ inline constexpr uint64_t kMaxDesignFileBytes = uint64_t{256} << 20;
 // on objects inside 32 bits.
 inline constexpr int32_t kMaxObjectCoordinate = 1000000;
 
+// Limits of what a file may ask the reader to make (see above).
+inline constexpr int32_t kMaxBackLines = 300000;
+inline constexpr int32_t kMaxDesignObjects = 300000;
+inline constexpr uint64_t kMaxMemoryPerFileByte = 4;
+inline constexpr uint64_t kMemorySlackBytes = uint64_t{16} << 20;
+
+// The symbol an entry shows is the low byte of its stored symbol number; a
+// low byte of 0 or above 220 names no symbol.
+inline constexpr bool SymbolNumberUsable(int16_t stored) {
+    const int shown = stored & 0xFF;
+    return shown >= 1 && shown <= 220;
+}
+
 // The question asked when a file's version is above 11.97.
 inline constexpr const char* kLaterVersionText =
     "File was created with a later program release. Data formats may not be compatible.";
@@ -71,8 +92,9 @@ struct TFileResult {
     bool Cancelled = false; // the version question was answered Cancel
     std::string Message;    // why it failed (also set when Cancelled); empty when Ok
     // Loading only: values outside their range that were read as a safe value
-    // (colour indices above 219 as 0, mask bits above bsRise cleared, symbols
-    // outside 1..220 as the entry's own number, unterminated texts cut at 30).
+    // (colour indices above 219 as 0, mask bits above bsRise cleared, symbol
+    // numbers whose low byte names no symbol as the entry's own number,
+    // unterminated texts cut at 30).
     int32_t Repaired = 0;
 };
 
@@ -88,7 +110,10 @@ struct TDesignFileImage {
     char Title[31] = {};                                  // current layout only
     std::array<TPaletteEntry, kPaletteEntries> Colours{}; // 0..PaletteCount-1
     std::array<TThreadName, kPaletteEntries> Names{};     // 1..PaletteCount-1 when HasNames
-    std::array<int16_t, kPaletteEntries> Symbols{};       // 1..219, current layout only
+    std::array<int16_t, kPaletteEntries> Symbols{};       // 1..219, current layout only, as stored
+    // Symbol numbers that were repaired: the entry (1..219) and the value
+    // the file holds, in entry order.
+    std::vector<std::pair<int, int16_t>> RepairedSymbols;
     // (Width + 1) x (Height + 1), laid out exactly as the design's grids; the
     // fourth byte of each stitch cell is 0, the file's fourth byte is in BackGrid.
     std::unique_ptr<TCellArray> StitchGrid;
@@ -139,14 +164,12 @@ inline TFileResult LoadDesign(TDesign& design, TDesignPalette& palette, const st
     return result;
 }
 
-struct TSaveOptions {
-    // fsync the file before the rename (and the folder after it). Only
-    // benchmarks and throwaway files turn it off.
-    bool Sync = true;
-};
+// Sync (fsync, on by default) and Protected (files the save must not
+// replace); see model/safe_file.h.
+using TSaveOptions = TSafeWriteOptions;
 
-// Writes the current layout atomically to `path` (see above). Flags are not
-// touched. A symbolic link at `path` is followed: its target is replaced.
+// Writes the current layout to `path` with WriteFileSafely (see above).
+// Flags are not touched.
 TFileResult WriteDesignFile(const TDesign& design, const TDesignPalette& palette,
                             const std::string& path, const TSaveOptions& options = {});
 

@@ -1,15 +1,17 @@
 #include "model/design_ops.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "model/memory.h"
+#include "model/safe_file.h"
 
 namespace lw {
 namespace {
@@ -109,23 +111,41 @@ struct TTempGrid {
     ~TTempGrid() { Release(Cells); }
 };
 
-struct TFileCloser {
-    void operator()(std::FILE* f) const {
-        if (f) std::fclose(f);
+struct TFdCloser {
+    int fd;
+    ~TFdCloser() {
+        if (fd >= 0) ::close(fd);
     }
 };
-using TFile = std::unique_ptr<std::FILE, TFileCloser>;
+
+// Reads exactly n bytes; false at the end of the file or on an error (errno
+// set, 0 for the end).
+bool ReadExactly(int fd, uint8_t* p, size_t n) {
+    while (n > 0) {
+        const ssize_t got = ::read(fd, p, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got == 0) errno = 0;
+            return false;
+        }
+        p += got;
+        n -= static_cast<size_t>(got);
+    }
+    return true;
+}
 
 bool ReadTempGrid(const std::string& path, TTempGrid& grid, std::string* error) {
     const std::string name = "temporary grid file " + Quoted(path);
     const std::string what = "the " + name;
-    TFile file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        SetError(error, "Cannot open " + what + ": " + std::strerror(errno) + ".");
+    std::string message;
+    struct stat st {};
+    TFdCloser file{OpenRegularFile(path, message, &st)};
+    if (file.fd < 0) {
+        SetError(error, message);
         return false;
     }
     uint8_t header[kHeaderBytes];
-    if (std::fread(header, 1, kHeaderBytes, file.get()) != kHeaderBytes) {
+    if (!ReadExactly(file.fd, header, kHeaderBytes)) {
         SetError(error, "The " + name + " is too short.");
         return false;
     }
@@ -137,9 +157,7 @@ bool ReadTempGrid(const std::string& path, TTempGrid& grid, std::string* error) 
         return false;
     }
     const size_t bytes = 4 * static_cast<size_t>(grid.Width) * static_cast<size_t>(grid.Height);
-    std::error_code ec;
-    const auto fileSize = std::filesystem::file_size(path, ec);
-    if (ec || fileSize != kHeaderBytes + bytes) {
+    if (static_cast<uint64_t>(st.st_size) != kHeaderBytes + bytes) {
         SetError(error, "The " + name + " does not hold " + std::to_string(grid.Width) + " x " +
                             std::to_string(grid.Height) + " cells.");
         return false;
@@ -149,10 +167,9 @@ bool ReadTempGrid(const std::string& path, TTempGrid& grid, std::string* error) 
         SetError(error, "Not enough memory to read " + what + ".");
         return false;
     }
-    if (std::fread(grid.Cells, 1, bytes, file.get()) != bytes) {
+    if (!ReadExactly(file.fd, grid.Cells, bytes)) {
         SetError(error, "Cannot read " + what + ": " +
-                            (std::ferror(file.get()) ? std::strerror(errno) : "it ends early") +
-                            ".");
+                            (errno ? std::strerror(errno) : "it ends early") + ".");
         return false;
     }
     return true;
@@ -178,9 +195,15 @@ void StoreTempGrid(const TTempGrid& grid, TCellArray& stitchGrid, TCellArray& ba
     }
 }
 
-void RemoveFile(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
+// Copies the top-left width x height cells of one design's grids into
+// another's, column by column (columns are contiguous in a cell array).
+void CopyCells(const TCellArray& fromStitch, const TCellArray& fromBack, TCellArray& toStitch,
+               TCellArray& toBack, int32_t width, int32_t height) {
+    for (int32_t x = 0; x < width; ++x) {
+        std::memcpy(toStitch.At(x, 0), fromStitch.At(x, 0),
+                    sizeof(TStitchCell) * static_cast<size_t>(height));
+        std::memcpy(toBack.At(x, 0), fromBack.At(x, 0), static_cast<size_t>(height));
+    }
 }
 
 } // namespace
@@ -287,15 +310,27 @@ bool SetDesignSize(TDesign& design, int preset, std::string* error) {
 }
 
 std::string TempGridPath(const std::string& folder) {
-    if (folder.empty()) return kTempGridFileName;
-    return (std::filesystem::path(folder) / kTempGridFileName).string();
+    if (!folder.empty()) return (std::filesystem::path(folder) / kTempGridFileName).string();
+    const std::string own = PrivateTempFolder();
+    if (own.empty()) return {};
+    // One name per process: two running programs never share the file.
+    return own + "/~~lindwell-" + std::to_string(::getpid()) + ".tmp";
 }
 
 bool SaveTempGrid(const TDesign& design, const std::string& path, std::string* error) {
+    if (path.empty()) {
+        SetError(error, "Cannot create the temporary grid file: there is no private folder for "
+                        "temporary files.");
+        return false;
+    }
     const std::string what = "the temporary grid file " + Quoted(path);
-    TFile file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        SetError(error, "Cannot create " + what + ": " + std::strerror(errno) + ".");
+    // An old file of the name goes first (a link is removed, not followed);
+    // then the file is made anew, and a name that reappeared in between fails.
+    ::unlink(path.c_str());
+    std::string message;
+    const int fd = CreateFileExclusively(path, message);
+    if (fd < 0) {
+        SetError(error, message);
         return false;
     }
     const int32_t width = design.DesignWidth;
@@ -303,15 +338,25 @@ bool SaveTempGrid(const TDesign& design, const std::string& path, std::string* e
     // Rows go out through a fixed buffer: writing needs no heap memory.
     uint8_t buffer[16384];
     size_t used = 0;
-    bool ok = true;
+    int failure = 0;
     auto flush = [&] {
-        if (ok && used > 0 && std::fwrite(buffer, 1, used, file.get()) != used) ok = false;
+        const uint8_t* p = buffer;
+        while (!failure && used > 0) {
+            const ssize_t done = ::write(fd, p, used);
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) {
+                failure = done < 0 ? errno : EIO;
+                break;
+            }
+            p += done;
+            used -= static_cast<size_t>(done);
+        }
         used = 0;
     };
     Put32(buffer, width);
     Put32(buffer + 4, height);
     used = kHeaderBytes;
-    for (int32_t y = 0; y < height && ok; ++y) {
+    for (int32_t y = 0; y < height && !failure; ++y) {
         for (int32_t x = 0; x < width; ++x) {
             if (used + 4 > sizeof buffer) flush();
             const TStitchCell& cell = design.Stitch(x, y);
@@ -322,16 +367,10 @@ bool SaveTempGrid(const TDesign& design, const std::string& path, std::string* e
         }
     }
     flush();
-    int saved = 0;
-    if (ok && std::fflush(file.get()) != 0) ok = false;
-    if (!ok) saved = errno;
-    if (std::fclose(file.release()) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        RemoveFile(path);
-        SetError(error, "Cannot write " + what + ": " + std::strerror(saved) + ".");
+    if (::close(fd) != 0 && !failure) failure = errno;
+    if (failure) {
+        ::unlink(path.c_str());
+        SetError(error, "Cannot write " + what + ": " + std::strerror(failure) + ".");
         return false;
     }
     return true;
@@ -342,34 +381,34 @@ bool LoadTempGrid(TDesign& design, const std::string& path, std::string* error) 
     if (!ReadTempGrid(path, grid, error)) return false;
     StoreTempGrid(grid, *design.StitchGrid, *design.BackGrid, design.DesignWidth,
                   design.DesignHeight);
-    RemoveFile(path);
+    ::unlink(path.c_str());
     return true;
 }
 
-bool ResizeDesign(TDesign& design, int preset, std::string* error, const std::string& folder) {
-    auto fail = [&](const std::string& reason) {
-        SetError(error, "The design size was not changed. " + reason);
-        return false;
-    };
-    if (preset < 0 || preset >= static_cast<int>(SizePresets.size()))
-        return fail("There is no design size number " + std::to_string(preset) + ".");
-    const TSizePreset size = SizePresets[static_cast<size_t>(preset)];
-    const std::string path = TempGridPath(folder);
-    std::string reason;
+bool SaveTempGrid(const TDesign& design, std::string* error) {
+    return SaveTempGrid(design, TempGridPath(), error);
+}
 
-    if (!SaveTempGrid(design, path, &reason)) return fail(reason);
+bool LoadTempGrid(TDesign& design, std::string* error) {
+    return LoadTempGrid(design, TempGridPath(), error);
+}
+
+bool ResizeDesign(TDesign& design, int preset, std::string* error) {
+    if (preset < 0 || preset >= static_cast<int>(SizePresets.size())) {
+        SetError(error, "there is no design size number " + std::to_string(preset) + ".");
+        return false;
+    }
+    const TSizePreset size = SizePresets[static_cast<size_t>(preset)];
     // The old grids stay in the design until the new ones are complete.
     auto stitch = NewCellArray(sizeof(TStitchCell), size.Width + 1, size.Height + 1);
     auto back = stitch ? NewCellArray(1, size.Width + 1, size.Height + 1) : nullptr;
     if (!stitch || !back) {
-        RemoveFile(path);
-        return fail("Not enough memory for a design of " + SizeText(size) + " stitches.");
+        SetError(error,
+                 "there is not enough memory for a design of " + SizeText(size) + " stitches.");
+        return false;
     }
-    TTempGrid grid;
-    const bool read = ReadTempGrid(path, grid, &reason);
-    RemoveFile(path);
-    if (!read) return fail(reason);
-    StoreTempGrid(grid, *stitch, *back, size.Width, size.Height);
+    CopyCells(*design.StitchGrid, *design.BackGrid, *stitch, *back,
+              std::min(design.DesignWidth, size.Width), std::min(design.DesignHeight, size.Height));
 
     design.StitchGrid = std::move(stitch);
     design.BackGrid = std::move(back);

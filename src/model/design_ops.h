@@ -32,31 +32,37 @@ void ClearDesign(TDesign& design);
 // or when memory for the new grids cannot be had.
 bool SetDesignSize(TDesign& design, int preset, std::string* error = nullptr);
 
-// "~~lindwell.tmp" in `folder`, or in the current directory when empty.
-std::string TempGridPath(const std::string& folder = {});
-
 // Changes the size to SizePresets[preset], keeping the top-left content that
-// fits, through the temporary grid file in `folder` (the current directory
-// when empty): the grids are saved, new empty grids are made, the file is
-// read into them and deleted. Back lines are clamped to the new size; objects
-// stay. The old grids are kept until the copy is complete, so on any failure
-// (unknown preset, memory, temporary file) the design is left exactly as it
-// was and false is returned with a message in `error`. Modified is not
-// changed. The current size is a valid choice and keeps everything.
-bool ResizeDesign(TDesign& design, int preset, std::string* error = nullptr,
-                  const std::string& folder = {});
+// fits: new empty grids are made and the cells copied across in memory (no
+// file is involved). Back lines are clamped to the new size; objects stay.
+// The old grids are kept until the copy is complete, so on any failure
+// (unknown preset, memory) the design is left exactly as it was and false is
+// returned with the reason in `error`, written to follow "The design size
+// could not be changed: ". Modified is not changed. The current size is a
+// valid choice and keeps everything.
+bool ResizeDesign(TDesign& design, int preset, std::string* error = nullptr);
 
-// Temporary grid file: width, height (int32 little-endian), then 4 bytes per
-// cell, y = 0..height-1 outer, x = 0..width-1 inner: Upper, Lower, Diagonal,
-// mask — the cell section of the design file.
+// Temporary grid file, for code that lays things into the grid and wants the
+// cells back afterwards (printing): width, height (int32 little-endian),
+// then 4 bytes per cell, y = 0..height-1 outer, x = 0..width-1 inner: Upper,
+// Lower, Diagonal, mask — the cell section of the design file.
 //
-// SaveTempGrid creates or overwrites the file; on failure no partial file is
-// left. LoadTempGrid reads the whole file first and only then stores every
-// record inside the current size (others are discarded; cells the file does
-// not cover keep their content) and deletes the file. On failure (missing,
-// short or malformed file, memory) the grids are untouched and the file is
-// kept.
+// TempGridPath(): "~~lindwell-PID.tmp" in the user's private folder
+// (PrivateTempFolder, model/safe_file.h; never the current folder), or empty
+// when there is none. TempGridPath(folder): "~~lindwell.tmp" in that folder.
+//
+// SaveTempGrid removes an old file of the name (a link is removed, never
+// followed), creates the file exclusively (mode 0600) and writes it, every
+// write checked; on failure no partial file is left. LoadTempGrid reads the
+// whole file first and only then stores every record inside the current size
+// (others are discarded; cells the file does not cover keep their content)
+// and deletes the file. On failure (missing, short or malformed file, memory)
+// the grids are untouched and the file is kept. The overloads without a path
+// use TempGridPath().
+std::string TempGridPath(const std::string& folder = {});
 bool SaveTempGrid(const TDesign& design, const std::string& path, std::string* error = nullptr);
 bool LoadTempGrid(TDesign& design, const std::string& path, std::string* error = nullptr);
+bool SaveTempGrid(const TDesign& design, std::string* error = nullptr);
+bool LoadTempGrid(TDesign& design, std::string* error = nullptr);
 
 } // namespace lw

@@ -1,17 +1,13 @@
 #include "model/file_stream.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
+
+#include "model/safe_file.h"
 
 namespace lw {
 
@@ -55,20 +51,9 @@ TFileSource::~TFileSource() {
 }
 
 bool TFileSource::Open(const std::string& path, uint64_t maxBytes, std::string& message) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        message = "Could not open " + Quoted(path) + ": " + ErrnoText(errno) + ".";
-        return false;
-    }
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
-        message = "Could not read " + Quoted(path) + ": " + ErrnoText(errno) + ".";
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        message = Quoted(path) + " is not a regular file.";
-        return false;
-    }
+    fd_ = OpenRegularFile(path, message, &st);
+    if (fd_ < 0) return false;
     total_ = static_cast<uint64_t>(st.st_size);
     if (total_ > maxBytes) {
         message = Quoted(path) + " is not a design file: it is far larger than any design (" +
@@ -153,72 +138,6 @@ bool TFdSink::Flush() {
     }
     cur_ = buffer_.data();
     return !Failed();
-}
-
-// ---- Atomic write ---------------------------------------------------------
-
-bool WriteFileAtomically(const std::string& path, bool sync,
-                         const std::function<void(TByteSink&)>& produce, std::string& message) {
-    auto fail = [&](const std::string& why) {
-        message = "Could not save " + Quoted(path) + ": " + why + ".";
-        return false;
-    };
-    if (path.empty()) return fail("no file name");
-
-    // Replace what a symbolic link points at, not the link.
-    std::string target = path;
-    struct stat lst {};
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            target = real;
-            std::free(real);
-        }
-    }
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string prefix = slash == std::string::npos ? std::string() : folder;
-
-    std::string temp;
-    int fd = -1;
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = prefix + "." + base + ".tmp-" + std::to_string(::getpid()) + "-" +
-               std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return fail(ErrnoText(errno));
-    }
-    if (fd < 0) return fail("no temporary file could be created beside it");
-
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        (void)::fchmod(fd, old.st_mode & 07777); // keeping permissions is a courtesy
-    }
-
-    std::string error;
-    try {
-        TFdSink sink(fd);
-        produce(sink);
-        if (!sink.Flush()) error = sink.Error();
-    } catch (const std::bad_alloc&) {
-        error = "not enough memory";
-    }
-    if (error.empty() && sync && ::fsync(fd) != 0) error = ErrnoText(errno);
-    if (::close(fd) != 0 && error.empty()) error = ErrnoText(errno);
-    if (error.empty() && std::rename(temp.c_str(), target.c_str()) != 0) error = ErrnoText(errno);
-    if (!error.empty()) {
-        ::unlink(temp.c_str());
-        return fail(error);
-    }
-    if (sync) {
-        // Makes the rename itself durable; the new file is complete either way.
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            (void)::fsync(dir);
-            ::close(dir);
-        }
-    }
-    return true;
 }
 
 } // namespace lw

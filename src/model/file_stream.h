@@ -6,7 +6,6 @@
 // on these catch it.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,8 +60,9 @@ public:
     TFileSource(const TFileSource&) = delete;
     TFileSource& operator=(const TFileSource&) = delete;
 
-    // Opens the file read-only and takes its size. False with a message when
-    // it cannot be opened, is no regular file, or is larger than maxBytes.
+    // Opens the file read-only (OpenRegularFile: a FIFO or device is refused
+    // without blocking) and takes its size. False with a message when it
+    // cannot be opened, is no regular file, or is larger than maxBytes.
     bool Open(const std::string& path, uint64_t maxBytes, std::string& message);
 
 protected:
@@ -126,14 +126,5 @@ private:
     int fd_;
     std::vector<uint8_t> buffer_;
 };
-
-// Writes a file atomically: `produce` fills a sink that goes to a new
-// temporary file in the target's folder, which is then flushed, optionally
-// fsynced, closed and renamed over the target. On any failure the target is
-// untouched, the temporary file removed and false returned with a message.
-// A symbolic link at `path` is followed. An existing target's permission bits
-// carry over to the new file.
-bool WriteFileAtomically(const std::string& path, bool sync,
-                         const std::function<void(TByteSink&)>& produce, std::string& message);
 
 } // namespace lw

@@ -4,9 +4,11 @@
 // test can make allocations fail and see the failure paths really run.
 //
 // Blocks are plain zero-filled heap memory. A failed allocation yields nullptr
-// and changes nothing; no function here throws.
+// and changes nothing; no function here throws (TSeamAllocator below does, as
+// a standard allocator must). Back lines (TBackLine) come from here as well.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace lw {
 
@@ -22,6 +24,24 @@ void* ReallocZeroTail(void* block, size_t oldBytes, size_t newBytes);
 
 // Frees a block from AllocZeroed or ReallocZeroTail; nullptr is ignored.
 void Release(void* block);
+
+// A standard allocator over the seam, for the model's and the tools' working
+// vectors, so that the failure plan reaches them too. Unlike the functions
+// above it throws std::bad_alloc on failure, as an allocator must; the code
+// using it catches that where it can go on.
+template <class T> struct TSeamAllocator {
+    using value_type = T;
+    TSeamAllocator() = default;
+    template <class U> TSeamAllocator(const TSeamAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+        void* block = AllocZeroed(n * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t) noexcept { Release(block); }
+    template <class U> bool operator==(const TSeamAllocator<U>&) const noexcept { return true; }
+};
 
 // ---- Test hook ----------------------------------------------------------
 // The hook counts allocation attempts (AllocZeroed and ReallocZeroTail).

@@ -116,6 +116,11 @@ int16_t TDesignPalette::SymbolOf(int entry) const {
     return ValidEntry(entry) ? Symbols[entry] : int16_t{0};
 }
 
+int TDesignPalette::ShownSymbol(int entry) const {
+    const int low = SymbolOf(entry) & 0xFF;
+    return low <= 220 ? low : 0;
+}
+
 void TDesignPalette::SetSymbol(int entry, int16_t symbol) {
     if (ValidEntry(entry)) Symbols[entry] = symbol;
 }

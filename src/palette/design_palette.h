@@ -67,6 +67,9 @@ public:
     void SetColour(int entry, TRgb colour);    // keeps Flags
     void SetName(int entry, const char* text); // at most 30 characters, padded with blanks
     int16_t SymbolOf(int entry) const;
+    // The symbol the entry shows: the low byte of its symbol number, or 0
+    // when that low byte names no symbol (0 or above 220).
+    int ShownSymbol(int entry) const;
     void SetSymbol(int entry, int16_t symbol);
     // The entry takes the row's colour exactly and its 31-byte number text;
     // symbol and flags stay.

@@ -1,10 +1,10 @@
 #include "platform/png_io.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
-#include <QString>
 
 #include <cstring>
 
@@ -14,10 +14,13 @@ namespace {
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
+
+// PNG files a design render can make stay far below this.
+constexpr uint64_t kMaxPngBytes = uint64_t{1} << 30;
 } // namespace
 
-bool WritePng(const std::string& path, int width, int height, const uint32_t* rgb,
-              std::string* error) {
+bool EncodePng(int width, int height, const uint32_t* rgb, std::vector<uint8_t>* png,
+               std::string* error) {
     if (width <= 0 || height <= 0 || !rgb) {
         SetError(error, "The picture has no pixels.");
         return false;
@@ -34,32 +37,39 @@ bool WritePng(const std::string& path, int width, int height, const uint32_t* rg
         for (int x = 0; x < width; ++x)
             line[x] = 0xFF000000u | (src[x] & 0x00FFFFFFu);
     }
-    const QString name = QString::fromStdString(path);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) {
-        SetError(error, "Cannot write \"" + path + "\": " + file.errorString().toStdString());
-        return false;
-    }
-    QImageWriter writer(&file, "png");
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     if (!writer.write(image)) {
-        const std::string why = writer.errorString().toStdString();
-        file.cancelWriting();
-        SetError(error, "Cannot write \"" + path + "\": " + why);
+        SetError(error, "Cannot encode the picture: " + writer.errorString().toStdString());
         return false;
     }
-    if (!file.commit()) {
-        SetError(error, "Cannot write \"" + path + "\": " + file.errorString().toStdString());
-        return false;
-    }
+    png->assign(reinterpret_cast<const uint8_t*>(encoded.constData()),
+                reinterpret_cast<const uint8_t*>(encoded.constData()) + encoded.size());
     return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, const uint32_t* rgb,
+              std::string* error, const TSafeWriteOptions& options) {
+    std::vector<uint8_t> png;
+    if (!EncodePng(width, height, rgb, &png, error)) return false;
+    const TWriteOutcome written = WriteBytesSafely(path, png, options);
+    if (!written.Ok) SetError(error, written.Message);
+    return written.Ok;
 }
 
 bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint32_t>* rgb,
              std::string* error) {
-    QImageReader reader(QString::fromStdString(path), "png");
-    QImage image = reader.read();
-    if (image.isNull()) {
-        SetError(error, "Cannot read \"" + path + "\": " + reader.errorString().toStdString());
+    std::vector<uint8_t> bytes;
+    std::string message;
+    if (!ReadFileBytes(path, kMaxPngBytes, bytes, message)) {
+        SetError(error, message);
+        return false;
+    }
+    QImage image;
+    if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "png")) {
+        SetError(error, "Cannot read \"" + path + "\": it is not a PNG picture.");
         return false;
     }
     image = image.convertToFormat(QImage::Format_RGB32);

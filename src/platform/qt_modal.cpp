@@ -16,6 +16,7 @@
 #include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_dialog_host.h"
+#include "platform/qt_file_names.h"
 #include "platform/qt_window_host.h"
 
 namespace lw {
@@ -206,17 +207,16 @@ public:
             const QString ext = ExtensionOfMask(request.Mask);
             if (!ext.isEmpty()) dialog.setDefaultSuffix(ext);
         }
-        if (!request.Directory.empty())
-            dialog.setDirectory(QString::fromStdString(request.Directory));
+        if (!request.Directory.empty()) dialog.setDirectory(QtFileName(request.Directory));
         if (!request.FileName.empty()) {
-            const QFileInfo info(QString::fromStdString(request.FileName));
+            const QFileInfo info(QtFileName(request.FileName));
             if (request.Directory.empty() && info.path() != ".") dialog.setDirectory(info.path());
             dialog.selectFile(info.fileName());
         }
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty()) return std::nullopt;
-        return files.front().toStdString();
+        return ChosenFileName(files.front(), request.FileName, request.Directory);
     }
 
     std::optional<TFontSpec> RunFontDialog(TWindow* owner, const TFontRequest& request) override {
@@ -253,7 +253,7 @@ public:
             if (QWidget* o = OwnerWidget(owner))
                 viewer->move(o->geometry().topLeft() + QPoint(40, 40));
         }
-        viewer->Open(QString::fromStdString(path));
+        viewer->Open(QtFileName(path));
         viewer->show();
         viewer->raise();
         viewer->activateWindow();

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "model/design.h"
+#include "model/memory.h"
 #include "platform/raster/geometry.h"
 
 namespace lw {
@@ -61,8 +62,9 @@ private:
     }
     void SeedFill(int32_t x, int32_t y);
 
-    std::vector<uint8_t> map_;
-    std::vector<std::pair<int32_t, int32_t>> seeds_;
+    // From the model's allocation seam: a shortage ends the fill cleanly.
+    std::vector<uint8_t, TSeamAllocator<uint8_t>> map_;
+    std::vector<std::pair<int32_t, int32_t>, TSeamAllocator<std::pair<int32_t, int32_t>>> seeds_;
     int32_t width_ = 0, height_ = 0;
     size_t stride_ = 0;
     int64_t count_ = 0;

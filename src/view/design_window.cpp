@@ -8,6 +8,7 @@
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/raster/device_context.h"
+#include "platform/text_rasteriser.h"
 #include "render/centre_marks.h"
 #include "render/object_frame.h"
 #include "resources/menu_100.h"
@@ -23,7 +24,7 @@ namespace lw {
 
 TDesignWindow::TDesignWindow()
     : TWindow(nullptr), paletteWindow_(this, palette_), cells_(view_, DisplayColourTable()),
-      painter_(design_, palette_, view_, cells_), info_(this) {
+      painter_(design_, palette_, view_, cells_), objects_(PlatformTextSource()), info_(this) {
     TWaitCursor wait;
     Attr.Kind = TWindowKind::TopLevel;
     Attr.Title = kProgramTitle;
@@ -34,6 +35,7 @@ TDesignWindow::TDesignWindow()
     Attr.BackgroundPixel = DesignPixel(kFabricColour);
     Attr.Cursor = TCursorShape::Arrow;
     Attr.Menu = Menu100();
+    InstallObjectDrawing(painter_, objects_, design_);
     view_.ResetCentre(design_.DesignWidth, design_.DesignHeight);
     design_.UsedMinX = design_.DesignWidth;
     design_.UsedMinY = design_.DesignHeight;
@@ -55,14 +57,21 @@ TDesignWindow::TDesignWindow()
     if (undo_) undo_->SetBusyCursor([](bool busy) { busy ? BeginWaitCursor() : EndWaitCursor(); });
 }
 
+TPrinter& TDesignWindow::Printer() {
+    if (!printer_) printer_ = NewSystemPrinter();
+    return *printer_;
+}
+
 void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
     tools_ = std::move(tools);
     if (tools_ && IsCreated()) tools_->SetupWindow();
 }
 
 TDesignWindow::~TDesignWindow() {
+    // No autosave may start while the window comes apart.
+    if (AutosaveTimerOn) KillTimer(kAutosaveTimerId);
+    AutosaveTimerOn = false;
     palette_.Unsubscribe(paletteToken_);
-    if (AutosaveTimerOn) KillTimer(100);
     // The host windows go before the objects their handlers use.
     Destroy();
 }
@@ -312,6 +321,7 @@ void TDesignWindow::FirstPaint() {
     // run would deliver are kept for afterwards.
     startupAbout_ = true;
     Command(cmAbout);
+    if (autosave_) autosave_->StartedUp();
     startupAbout_ = false;
     if (!deferred_.IsEmpty()) Invalidate(deferred_, true);
     deferred_ = {};
@@ -423,6 +433,10 @@ int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
     if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
     if (msg == kUmColourPicked) ColourPicked();
     return 0;
+}
+
+void TDesignWindow::Timer(int32_t id) {
+    if (id == kAutosaveTimerId && autosave_) autosave_->Tick();
 }
 
 void TDesignWindow::SelectCommand(int32_t command) {
@@ -552,7 +566,7 @@ void TDesignWindow::Command(int32_t id) {
         RedrawCentreMarks();
         break;
     case cmSizes:
-        RunDesignInfoDialog(this, design_);
+        if (const double hpi = RunDesignInfoDialog(this, design_); hpi > 0) FabricCount = hpi;
         break;
     case cmHelpIndex:
         ShowHelp(this, HelpPath);

@@ -244,6 +244,33 @@ TEST_F(LindwellTool, UnwritableOutputFails) {
     EXPECT_TRUE(Contains(r.err, "Could not save")) << r.err;
 }
 
+TEST_F(LindwellTool, ConvertRefusesToReplaceItsInput) {
+    const std::vector<uint8_t> bytes = WriteSample("in.tpz");
+    std::filesystem::create_symlink("in.tpz", File("link.tpz"));
+    for (const char* out : {"in.tpz", "link.tpz"}) {
+        const TRun r = Run("convert '" + File("in.tpz") + "' '" + File(out) + "'");
+        EXPECT_EQ(r.status, 1) << out;
+        EXPECT_TRUE(Contains(r.err, "same file")) << r.err;
+        EXPECT_EQ(Bytes(File("in.tpz")), bytes);
+    }
+}
+
+// The dump shows symbol numbers as stored and names the ones the reader
+// mended, with the number the file holds.
+TEST_F(LindwellTool, DumpShowsStoredSymbolsAndNamesRepairs) {
+    TDesign d;
+    TDesignPalette p;
+    p.SetSymbol(7, 261);
+    p.SetSymbol(8, 256);
+    Write("symbols.tpz", DesignFileBytes(d, p));
+    const TRun r = Run("dump '" + File("symbols.tpz") + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "\nsymbol 7 261\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "\nsymbol 8 8 repaired-from 256\n")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "\nsymbol 9 9\n"));
+    EXPECT_TRUE(Contains(r.out, "\nrepaired 1\n"));
+}
+
 TEST_F(LindwellTool, BadArgumentsGiveTheUsage) {
     WriteSample("a.tpz");
     const std::string a = "'" + File("a.tpz") + "'";

@@ -3,8 +3,12 @@
 // draws. LINDWELL_UPDATE_GOLDEN=1 rewrites the golden pictures from the tool.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +21,8 @@
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
 #include "platform/png_io.h"
+#include "platform/text_rasteriser.h"
+#include "render/object_font.h"
 #include "render/view_render.h"
 
 namespace lw {
@@ -60,6 +66,32 @@ void MakeSample(TDesign& d) {
         d.Back(x, 3) = bsTop;
 }
 
+// The sample with objects over it: a text over the stitches, a picture with
+// white holes partly over them, and a picture hanging over the design's
+// right edge.
+void AddSampleObjects(TDesign& d) {
+    auto text = std::make_unique<TDesignObject>();
+    text->Kind = kObjectText;
+    text->Font = DefaultTextFont();
+    text->Font.lfHeight = 14;
+    std::snprintf(text->Text, sizeof text->Text, "Aa");
+    const TSize e = PlatformTextSource().TextExtent(FontSpecOf(text->Font), "Aa");
+    text->X = 6, text->Y = 4, text->W = e.Width, text->H = e.Height;
+    text->Colour = 90;
+    d.DesignObjects->Append(std::move(text));
+    for (const auto& [x, y, w] : {std::array<int32_t, 3>{9, 2, 8}, {144, 12, 10}}) {
+        auto pic = std::make_unique<TDesignObject>();
+        pic->Kind = kObjectBitmap;
+        pic->X = x, pic->Y = y, pic->W = w, pic->H = 6;
+        pic->Image = std::make_unique<TBitmap>(4, 3);
+        for (int32_t j = 0; j < 3; ++j)
+            for (int32_t i = 0; i < 4; ++i)
+                pic->Image->SetPixel(
+                    i, j, (i + j) % 3 == 0 ? DesignPixel(0) : DesignPixel(30 + 20 * i + j));
+        d.DesignObjects->Append(std::move(pic));
+    }
+}
+
 class RenderTool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,6 +103,12 @@ protected:
         TDesignPalette p;
         MakeSample(d);
         ASSERT_TRUE(SaveDesign(d, p, File("sample.tpz")).Ok);
+        {
+            TDesign o;
+            MakeSample(o);
+            AddSampleObjects(o);
+            ASSERT_TRUE(SaveDesign(o, p, File("objects.tpz")).Ok);
+        }
         // The same on a cream fabric with a pure white thread colour.
         p.SetColour(0, {240, 228, 196});
         p.SetColour(200, {255, 255, 255});
@@ -84,14 +122,27 @@ protected:
         int Status;
         std::string Err;
     };
-    TRun Run(const std::string& arguments) {
-        const std::string command =
-            "'" + kTool + "' render " + arguments + " 2>'" + File("stderr") + "' >/dev/null";
+    // `shell` runs first in the same shell (limits for the tool).
+    TRun Run(const std::string& arguments, const std::string& shell = {}) {
+        const std::string command = shell + "'" + kTool + "' render " + arguments + " 2>'" +
+                                    File("stderr") + "' >/dev/null";
         const int raw = std::system(command.c_str());
         std::ifstream in(File("stderr"));
         std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         fs::remove(File("stderr"));
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err};
+    }
+
+    static std::vector<uint8_t> Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     struct TPicture {
@@ -145,6 +196,38 @@ TEST_F(RenderTool, GoldenSymbols) {
 
 TEST_F(RenderTool, GoldenWideCellsWithoutGrid) {
     Golden("aspect_2_1_no_grid", "cream.tpz", "--zoom 3 --aspect 2:1 --no-grid --view 320x120");
+}
+
+TEST_F(RenderTool, GoldenObjectsOverCrosses) {
+    Golden("objects_300", "objects.tpz", "--view 240x160");
+}
+
+TEST_F(RenderTool, GoldenObjectsInBlocksOverTheRightEdge) {
+    Golden("objects_400_edge", "objects.tpz", "--zoom 3 --blocks --view 200x160 --scroll 130,8");
+}
+
+TEST_F(RenderTool, DrawsTheObjectsAsTheRendererDraws) {
+    const std::string out = File("a.png");
+    ASSERT_EQ(Run("'" + File("objects.tpz") + "' -o '" + out + "' --zoom 2 --view 300x200").Status,
+              0);
+    TDesign d;
+    TDesignPalette p;
+    ASSERT_TRUE(LoadDesign(d, p, File("objects.tpz"), {}).Ok);
+    TRenderSettings s;
+    s.Width = 300;
+    s.Height = 200;
+    std::vector<uint32_t> want = RenderViewArgb(d, p, s, {}, &PlatformTextSource());
+    std::vector<uint32_t> without = RenderViewArgb(d, p, s);
+    for (auto* v : {&want, &without})
+        for (auto& px : *v)
+            px &= 0xFFFFFF;
+    const TPicture got = Read(out);
+    EXPECT_EQ(got.Rgb, want);
+    EXPECT_NE(got.Rgb, without) << "the objects are drawn";
+    // The text's colour is on the screen.
+    const TRgb ink = p.ColourOf(90);
+    const uint32_t inkRgb = uint32_t(ink.Red) << 16 | uint32_t(ink.Green) << 8 | ink.Blue;
+    EXPECT_NE(std::count(got.Rgb.begin(), got.Rgb.end(), inkRgb), 0);
 }
 
 TEST_F(RenderTool, DrawsWhatTheRendererDraws) {
@@ -226,6 +309,85 @@ TEST_F(RenderTool, ARefusedFileOrAnUnwritablePictureWritesNothing) {
     std::string text;
     in >> text;
     EXPECT_EQ(text, "old");
+}
+
+// Symbol view shows the symbol named by the low byte of the stored number.
+TEST_F(RenderTool, SymbolViewUsesTheLowByteOfTheSymbolNumber) {
+    TDesign d;
+    d.Stitch(2, 2) = {7, 7, 1, 0};
+    for (int16_t stored : {5, 261, 7}) {
+        TDesignPalette p;
+        p.SetSymbol(7, stored);
+        ASSERT_TRUE(SaveDesign(d, p, File(std::to_string(stored) + ".tpz")).Ok);
+        const TRun r = Run("'" + File(std::to_string(stored) + ".tpz") + "' -o '" +
+                           File(std::to_string(stored) + ".png") + "' --symbols --zoom 5");
+        ASSERT_EQ(r.Status, 0) << r.Err;
+    }
+    EXPECT_EQ(Read(File("261.png")).Rgb, Read(File("5.png")).Rgb);
+    EXPECT_NE(Read(File("261.png")).Rgb, Read(File("7.png")).Rgb);
+}
+
+TEST_F(RenderTool, AnOutputThatIsTheInputIsRefused) {
+    const std::vector<uint8_t> design = Bytes(File("sample.tpz"));
+    fs::create_symlink("sample.tpz", File("soft.png"));
+    fs::create_hard_link(File("sample.tpz"), File("hard.png"));
+    for (const char* out : {"sample.tpz", "soft.png", "hard.png"}) {
+        const TRun r = Run("'" + File("sample.tpz") + "' -o '" + File(out) + "'");
+        EXPECT_EQ(r.Status, 1) << out;
+        EXPECT_NE(r.Err.find("same file"), std::string::npos) << r.Err;
+        EXPECT_EQ(Bytes(File("sample.tpz")), design) << out;
+    }
+}
+
+// Pipes are neither read (a plain open would wait for a writer forever) nor
+// replaced.
+TEST_F(RenderTool, PipesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(File("pipe").c_str(), 0600), 0);
+    TRun r = Run("'" + File("pipe") + "' -o '" + File("out.png") + "'");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("named pipe"), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(File("out.png")));
+    r = Run("'" + File("sample.tpz") + "' -o '" + File("pipe") + "'");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("not a regular file"), std::string::npos) << r.Err;
+    EXPECT_TRUE(fs::is_fifo(File("pipe")));
+}
+
+// A file-size limit stands for a full disk: the write fails part way, the
+// tool says so and exits 1, and the old picture is still there, whether it
+// was to be replaced by a rename or (with a second link) in place.
+TEST_F(RenderTool, AFullDiskFailsAndKeepsTheOldPicture) {
+    const std::vector<std::string> before = Names();
+    for (bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "in place" : "atomic");
+        const std::string out = File("out.png");
+        { std::ofstream(out) << "old"; }
+        if (linked) fs::create_hard_link(out, File("link.png"));
+        const TRun r = Run("'" + File("sample.tpz") + "' -o '" + out + "'", "ulimit -f 4; ");
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_NE(r.Err.find("Could not save"), std::string::npos) << r.Err;
+        EXPECT_EQ(Bytes(out), (std::vector<uint8_t>{'o', 'l', 'd'}));
+        fs::remove(out);
+        fs::remove(File("link.png"));
+        EXPECT_EQ(Names(), before) << "no temporary file is left";
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST_F(RenderTool, MemoryShortageWhilePaintingRefusesWithAMessage) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+    { std::ofstream(File("big.png")) << "old"; }
+    const TRun r =
+        Run("'" + File("sample.tpz") + "' -o '" + File("big.png") + "' --view 4096x4096 --zoom 5",
+            "ulimit -v 102400; ");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("not enough memory"), std::string::npos) << r.Err;
+    EXPECT_EQ(Bytes(File("big.png")), (std::vector<uint8_t>{'o', 'l', 'd'}));
 }
 
 TEST(RenderView, RefusesSettingsOutOfRange) {

@@ -376,7 +376,7 @@ public:
     }
     void Shrink() {
         std::string error;
-        ASSERT_TRUE(ResizeDesign(design, 0, &error, folder.string())) << error;
+        ASSERT_TRUE(ResizeDesign(design, 0, &error)) << error;
         ASSERT_EQ(design.DesignWidth, 150);
     }
     fs::path folder;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,6 +277,133 @@ TEST_F(UndoMemoryTest, ALineThatCannotComeBackStopsUndo) {
     EXPECT_EQ(Layout(undo->RedoList()), "S");
     EXPECT_TRUE(undo->Undo(design));
     EXPECT_EQ(Lines(design).back(), (std::array<int, 5>{0, 0, 5, 5, 1}));
+}
+
+// ---- mask and line records when memory runs out ------------------------------
+// Line records and back lines come from the model's allocation seam (a
+// line-record slab, the TBackLine itself); mask records share the cell
+// records' pool, where the handler always frees a slot of the same size, so
+// their shortage is played with the record pool's own plan.
+
+// Free line-record slots in the pool: its slabs' slots less the live ones.
+int64_t FreeLineSlots() {
+    const int64_t perSlab =
+        int64_t((TSlotPool::kSlabBytes - TSlotPool::kSlabHeader) / sizeof(TUndoLineRecord));
+    return int64_t(detail::gLinePool.Bytes() / TSlotPool::kSlabBytes) * perSlab -
+           detail::gLinePool.Live();
+}
+
+// Every step of Undo and Redo that stores a line record, with the line-record
+// pool full so that the record needs a new slab from the seam, which fails:
+// the step stops before it changes anything, and works once memory is back.
+TEST_F(UndoMemoryTest, ALineRecordWithoutASlabStopsUndoAndRedoBeforeAnyChange) {
+    struct TCase {
+        const char* name;
+        std::function<void(UndoMemoryTest&)> setup;
+        bool redo;
+        int64_t successes; // seam allocations before the slab (the TBackLine made)
+    };
+    const TCase cases[] = {
+        {"undo of an added line", [](UndoMemoryTest& t) { t.AddLine(0, 0, 5, 5, 1); }, false, 0},
+        {"undo of a removed line",
+         [](UndoMemoryTest& t) {
+             t.AddLine(0, 0, 5, 5, 1);
+             t.RemoveLine(0);
+         },
+         false, 1},
+        {"redo of an added line, recorded anew",
+         [](UndoMemoryTest& t) {
+             t.AddLine(0, 0, 5, 5, 1);
+             t.undo->Undo(t.design);
+             t.undo->BeginGroup(); // discards the undone group
+         },
+         true, 1},
+        // The line was there before the history began: no older line record
+        // that the handler could drop for a slot.
+        {"redo of a removed line, recorded anew",
+         [](UndoMemoryTest& t) {
+             t.design.BackLines->Append(std::make_unique<TBackLine>(0, 0, 5, 5, 1));
+             t.RemoveLine(0);
+             t.undo->Undo(t.design);
+             t.undo->BeginGroup();
+         },
+         true, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        c.setup(*this);
+        // A second history takes every free line-record slot.
+        auto filler = TUndoManager::Init();
+        ASSERT_NE(filler, nullptr);
+        const TBackLine line(1, 1, 2, 2, 3);
+        while (FreeLineSlots() > 0)
+            ASSERT_TRUE(filler->RecordBackLine(line, false));
+        const TUndoSnapshot before = Snap();
+        {
+            TAllocationFailureScope scope(c.successes, -1);
+            EXPECT_FALSE(c.redo ? undo->Redo(design) : undo->Undo(design));
+            EXPECT_GT(FailedAllocationCount(), 0);
+        }
+        EXPECT_TRUE(Snap() == before);
+        ExpectPositionInRange();
+        EXPECT_TRUE(c.redo ? undo->Redo(design) : undo->Undo(design));
+        EXPECT_FALSE(Snap() == before);
+    }
+}
+
+TEST_F(UndoMemoryTest, ALineThatCannotBeMadeStopsUndoAndRedo) {
+    AddLine(0, 0, 5, 5, 1);
+    RemoveLine(0);
+    const TUndoSnapshot removed = Snap();
+    {
+        TAllocationFailureScope scope(0, -1); // the TBackLine to bring back
+        EXPECT_FALSE(undo->Undo(design));
+        EXPECT_GT(FailedAllocationCount(), 0);
+    }
+    EXPECT_TRUE(Snap() == removed);
+    EXPECT_TRUE(undo->Undo(design)); // the line is back
+    EXPECT_TRUE(undo->Undo(design)); // and gone: its adding undone
+    const TUndoSnapshot none = Snap();
+    EXPECT_TRUE(none.lines.empty());
+    {
+        TAllocationFailureScope scope(0, -1); // the TBackLine Redo adds again
+        EXPECT_FALSE(undo->Redo(design));
+        EXPECT_GT(FailedAllocationCount(), 0);
+    }
+    EXPECT_TRUE(Snap() == none);
+    ExpectPositionInRange();
+    EXPECT_TRUE(undo->Redo(design));
+    EXPECT_EQ(Lines(design), (std::vector<std::array<int, 5>>{{0, 0, 5, 5, 1}}));
+}
+
+TEST_F(UndoMemoryTest, AMaskRecordThatCannotBeKeptStopsUndoAndRedo) {
+    undo->BeginGroup();
+    SetMask(3, 3, bsTop | bsLeft);
+    const TUndoSnapshot masked = Snap();
+    {
+        TUndoRecordFailureScope scope(1, -1); // the redo separator only
+        EXPECT_FALSE(undo->Undo(design));
+    }
+    EXPECT_TRUE(Snap() == masked);
+    EXPECT_EQ(Layout(undo->RedoList()), "S");
+    EXPECT_TRUE(undo->Undo(design));
+    EXPECT_EQ(design.Back(3, 3), 0);
+
+    // A gesture that records nothing discards the undone group, so Redo
+    // has to record the mask anew.
+    undo->BeginGroup();
+    const TUndoSnapshot undone = Snap();
+    {
+        TUndoRecordFailureScope scope(1, -1); // the new separator only
+        EXPECT_FALSE(undo->Redo(design));
+    }
+    EXPECT_TRUE(Snap() == undone);
+    ExpectPositionInRange();
+    EXPECT_TRUE(undo->Redo(design));
+    EXPECT_TRUE(Snap() == masked);
+    EXPECT_TRUE(undo->Undo(design));
+    EXPECT_TRUE(Snap() == undone);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #pragma once
 // Shared pieces of the design-file tests: a scratch folder, a recognisable
 // design and palette, a snapshot of everything a file can change, and a
-// builder of current-layout files that notes where each section starts.
+// builder of current-layout files that notes where each section starts, and a
+// way to run a step as an ordinary user.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +47,26 @@ public:
     }
     std::string Path;
 };
+
+// Runs `body` as an unprivileged user and returns its result (0 for success,
+// anything else names the failed step). Root passes every permission check,
+// so for root it runs in a child process as nobody; what it changes in
+// memory stays in the child, what it does to files is seen by the caller.
+inline int AsUnprivileged(const std::function<int()>& body) {
+    if (::geteuid() != 0) return body();
+    const pid_t child = ::fork();
+    if (child < 0) return 100;
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+            ::setresuid(nobody, nobody, nobody) != 0)
+            ::_exit(101);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 102;
+    return WEXITSTATUS(status);
+}
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

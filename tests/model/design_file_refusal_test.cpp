@@ -2,9 +2,9 @@
 // a failed save leaves the old file and the flags as they were.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,6 +209,7 @@ TEST(DesignFileRefusal, TheFullFileItselfLoads) {
 TEST(DesignFileRefusal, UnreadablePathsChangeNothing) {
     test::TScratchFolder folder;
     std::filesystem::create_directory(folder.File("folder.tpz"));
+    ASSERT_EQ(::mkfifo(folder.File("pipe.tpz").c_str(), 0600), 0);
     // A sparse file beyond the size limit.
     const std::string huge = folder.File("huge.tpz");
     test::WriteBytes(huge, {0x84});
@@ -216,8 +217,10 @@ TEST(DesignFileRefusal, UnreadablePathsChangeNothing) {
     const std::pair<std::string, std::string> cases[] = {
         {folder.File("missing.tpz"), "Could not open"},
         {folder.File("no/such/folder.tpz"), "Could not open"},
-        {folder.File("folder.tpz"), "is not a regular file"},
-        {"/dev/zero", "is not a regular file"},
+        {folder.File("folder.tpz"), "is a folder, not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+        // A FIFO without a writer: a plain open would wait for one forever.
+        {folder.File("pipe.tpz"), "is a named pipe, not a regular file"},
         {huge, "far larger than any design"},
         {"", "Could not open"},
     };
@@ -266,6 +269,50 @@ TEST(DesignFileRefusal, MemoryShortageAtAnyStepChangesNothing) {
         }
     }
     EXPECT_GE(refused, 3); // both grids and the collection room can fail
+}
+
+// Hostile files that are what they claim but ask for far more than any
+// design: the stated limits refuse them with a message before the memory is
+// taken; a file at the limits loads.
+TEST(DesignFileRefusal, FilesBeyondTheStatedLimitsAreRefused) {
+    struct TCase {
+        const char* name;
+        int32_t lines;
+        int32_t objects;
+        uint8_t kind;       // of every object
+        const char* reason; // nullptr: loads
+    };
+    const TCase cases[] = {
+        {"back lines at the limit", kMaxBackLines, 0, 0, nullptr},
+        {"one back line more", kMaxBackLines + 1, 0, 0, "more than the 300000"},
+        {"one object more", 0, kMaxDesignObjects + 1, 2, "more than the 300000"},
+        // Records of 17 bytes that each take far more memory once read.
+        {"objects costing more than the file", 0, 250000, 2, "more memory than any design"},
+        {"text objects within the budget", 0, 20000, 0, nullptr},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        test::TCurrentFile f;
+        f.Lines.assign(size_t(k.lines), {1, 1, 2, 2, 3});
+        f.ObjectCount = k.objects;
+        for (int32_t i = 0; i < k.objects; ++i) {
+            f.Objects.U8(k.kind).I32(0).I32(0).I32(1).I32(1);
+            if (k.kind == 0) f.Objects.Text("t").Fill(50).U8(1);
+        }
+        const std::vector<uint8_t> bytes = f.Build();
+        TDesign d;
+        TDesignPalette p;
+        test::MakeEditedDesign(d, p);
+        const test::TSnapshot before = test::Snap(d, p);
+        const TFileResult r = LoadDesignBytes(d, p, bytes, {});
+        if (!k.reason) {
+            EXPECT_TRUE(r.Ok) << r.Message;
+            continue;
+        }
+        EXPECT_FALSE(r.Ok);
+        EXPECT_NE(r.Message.find(k.reason), std::string::npos) << r.Message;
+        EXPECT_EQ(test::Snap(d, p), before);
+    }
 }
 
 // ---- Saving -----------------------------------------------------------------
@@ -324,35 +371,32 @@ TEST_F(DesignFileSave, DiskFullHalfwayKeepsTheOldFile) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.tpz"});
 }
 
+// In a folder the user cannot write, a file the user may write is saved in
+// place; one the user may not write is refused and kept.
 TEST_F(DesignFileSave, ReadOnlyFolder) {
+    const std::string path = folder.File("old.tpz");
     ASSERT_EQ(chmod(folder.Path.c_str(), 0555), 0);
-    if (geteuid() != 0) {
-        const TFileResult r = SaveDesign(d, p, folder.File("old.tpz"));
-        chmod(folder.Path.c_str(), 0755);
-        ExpectFailedAndIntact(r);
-        return;
+    for (const mode_t mode : {mode_t{0666}, mode_t{0444}}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        const std::vector<uint8_t> was = test::ReadBytes(path);
+        const int result = test::AsUnprivileged([&] {
+            const TFileResult r = SaveDesign(d, p, path);
+            if (r.Ok) return d.Modified ? 3 : 0;
+            if (r.Message.find("write-protected") != std::string::npos)
+                return d.Modified && d.Untitled ? 1 : 4;
+            return 2;
+        });
+        if (mode == 0666) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(test::ReadBytes(path), DesignFileBytes(d, p));
+        } else {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(test::ReadBytes(path), was);
+        }
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.tpz"});
     }
-    // Root writes into read-only folders: the save runs in a child process
-    // as an unprivileged user, which reports through its exit status.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const uid_t nobody = 65534;
-        if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
-            setresuid(nobody, nobody, nobody) != 0)
-            _exit(10);
-        const TFileResult r = SaveDesign(d, p, folder.File("old.tpz"));
-        if (r.Ok) _exit(11);
-        if (r.Message.find("Could not save") == std::string::npos) _exit(12);
-        _exit(d.Modified && d.Untitled ? 0 : 13);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
     chmod(folder.Path.c_str(), 0755);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(test::ReadBytes(folder.File("old.tpz")), old);
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"old.tpz"});
 }
 
 TEST_F(DesignFileSave, SuccessReplacesTheFileAndKeepsItsPermissions) {

@@ -311,6 +311,50 @@ TEST(DesignFile, OutOfRangeValuesReadAsSafeValues) {
     EXPECT_EQ(p.Symbols[7], 7);
 }
 
+// A symbol number is kept as stored whenever its low byte names a symbol
+// (that is the symbol shown), so the file's bytes survive a round trip; only
+// numbers whose low byte is 0 or above 220 are mended.
+TEST(DesignFile, SymbolNumbersAreKeptWhereTheirLowByteNamesASymbol) {
+    struct TCase {
+        int entry;
+        int16_t stored;
+        int16_t read;
+    };
+    const TCase cases[] = {
+        {7, 261, 261},   // low byte 5
+        {8, 476, 476},   // low byte 220
+        {9, -251, -251}, // 0xFF05: low byte 5
+        {10, 256, 10},   // low byte 0
+        {11, 221, 11},   // above 220
+        {12, -1, 12},    // 0xFFFF
+        {13, 220, 220},  // the last symbol itself
+    };
+    TDesign d;
+    TDesignPalette p;
+    for (const TCase& c : cases)
+        p.SetSymbol(c.entry, c.stored);
+    const std::vector<uint8_t> bytes = DesignFileBytes(d, p);
+    TDesignFileImage image;
+    const TFileResult r = ParseDesignBytes(bytes, image, {});
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(r.Repaired, 3);
+    const std::vector<std::pair<int, int16_t>> repaired = {{10, 256}, {11, 221}, {12, -1}};
+    EXPECT_EQ(image.RepairedSymbols, repaired);
+    for (const TCase& c : cases)
+        EXPECT_EQ(image.Symbols[size_t(c.entry)], c.read) << "entry " << c.entry;
+
+    // Without repairs, loading and saving again gives the same bytes.
+    TDesignPalette kept;
+    for (const TCase& c : cases)
+        if (c.read == c.stored) kept.SetSymbol(c.entry, c.stored);
+    const std::vector<uint8_t> clean = DesignFileBytes(d, kept);
+    TDesign loaded;
+    TDesignPalette again;
+    ASSERT_TRUE(LoadDesignBytes(loaded, again, clean, {}).Ok);
+    EXPECT_EQ(again.Symbols[7], 261);
+    EXPECT_EQ(DesignFileBytes(loaded, again), clean);
+}
+
 TEST(DesignFile, NonDesignPixelsAreWrittenAsFabric) {
     TDesign d;
     TDesignPalette p;

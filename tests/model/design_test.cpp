@@ -1,6 +1,7 @@
 #include "model/design.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 
 #include "model/design_ops.h"
 #include "model/memory.h"
+#include "model/safe_file.h"
 
 namespace lw {
 namespace {
@@ -358,10 +360,12 @@ TEST(SetDesignSize, ReplacesGridsOrLeavesDesignAlone) {
 class ResizeTest : public ::testing::Test {
 protected:
     bool Resize(TDesign& d, int preset, std::string* error = nullptr) {
-        return ResizeDesign(d, preset, error, folder_.Path());
+        return ResizeDesign(d, preset, error);
     }
-    bool TempFileLeft() const { return fs::exists(TempGridPath(folder_.Path())); }
-    TTempFolder folder_;
+    // Resizing copies in memory: no temporary file, here or in the private folder.
+    bool TempFileLeft() const {
+        return fs::exists(kTempGridFileName) || fs::exists(TempGridPath());
+    }
 };
 
 TEST_F(ResizeTest, ShrinkKeepsTopLeftAndGrowBackGivesEmptyCells) {
@@ -479,37 +483,48 @@ TEST_F(ResizeTest, UnknownPresetIsRefused) {
     EXPECT_FALSE(TempFileLeft());
 }
 
-// Folders where the temporary file cannot be written.
-TEST(ResizeFailure, UnwritableTempFileLeavesDesignIntact) {
+// The current folder plays no part: a resize started in a folder nobody may
+// write, holding a planted "~~lindwell.tmp" link, works and leaves the link's
+// target alone.
+TEST(ResizeInMemory, NeedsNoCurrentFolderAndTouchesNoFileThere) {
     TTempFolder scratch;
-    const std::string blocked = scratch.Path() + "/blocked";
-    fs::create_directories(fs::path(blocked) / kTempGridFileName); // a folder in the way
-    const std::string full = scratch.Path() + "/full";
-    fs::create_directories(full);
-    std::error_code ec;
-    fs::create_symlink("/dev/full", fs::path(full) / kTempGridFileName, ec); // disk full
-    struct TCase {
-        const char* name;
-        std::string folder;
-    };
-    std::vector<TCase> cases = {
-        {"nonexistent folder", scratch.Path() + "/no/such/folder"},
-        {"read-only file system folder", "/proc"},
-        {"name taken by a folder", blocked},
-    };
-    if (!ec && fs::exists("/dev/full")) cases.push_back({"full disk", full});
-    for (const TCase& c : cases) {
-        TDesign d;
-        ASSERT_TRUE(SetDesignSize(d, 2));
-        Decorate(d);
-        d.Modified = true;
-        const TSnapshot before(d);
-        std::string error;
-        EXPECT_FALSE(ResizeDesign(d, 4, &error, c.folder)) << c.name;
-        EXPECT_NE(error.find(kTempGridFileName), std::string::npos) << c.name << ": " << error;
-        EXPECT_NE(error.find("not changed"), std::string::npos) << c.name << ": " << error;
-        before.ExpectSame(d);
+    const fs::path here = fs::path(scratch.Path()) / "here";
+    fs::create_directories(here);
+    const fs::path victim = fs::path(scratch.Path()) / "victim";
+    { std::ofstream(victim) << "precious"; }
+    fs::create_symlink(victim, here / kTempGridFileName);
+    fs::permissions(here, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path before = fs::current_path();
+    fs::current_path(here);
+    TDesign d;
+    ASSERT_TRUE(SetDesignSize(d, 2));
+    Decorate(d);
+    std::string error;
+    const bool resized = ResizeDesign(d, 4, &error);
+    fs::current_path(before);
+    fs::permissions(here, fs::perms::owner_all);
+    ASSERT_TRUE(resized) << error;
+    EXPECT_EQ(d.DesignWidth, 600);
+    EXPECT_EQ(d.Stitch(0, 0).UpperColour, 3);
+    EXPECT_EQ(d.Stitch(299, 199).UpperColour, 4);
+    std::ifstream in(victim);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "precious");
+    EXPECT_TRUE(fs::is_symlink(here / kTempGridFileName));
+}
+
+// The reason reads as the end of the window's one sentence.
+TEST(ResizeInMemory, FailureReasonHasNoPrefixOfItsOwn) {
+    TDesign d;
+    std::string error;
+    {
+        TAllocationFailureScope scope(0, -1);
+        ASSERT_FALSE(ResizeDesign(d, 6, &error));
     }
+    EXPECT_EQ(error, "there is not enough memory for a design of 1200 x 800 stitches.");
+    EXPECT_FALSE(ResizeDesign(d, 9, &error));
+    EXPECT_EQ(error, "there is no design size number 9.");
 }
 
 TEST_F(ResizeTest, EveryAllocationFailureLeavesDesignIntact) {
@@ -542,7 +557,7 @@ TEST_F(ResizeTest, EveryAllocationFailureLeavesDesignIntact) {
         before.ExpectSame(d);
         EXPECT_EQ(LiveBlockCount(), live) << "after " << n;
     }
-    EXPECT_GE(failedRuns, 3) << "grids and the read buffer each need memory";
+    EXPECT_GE(failedRuns, 2) << "both grids need memory";
 }
 
 // ---- Temporary grid file -----------------------------------------------------
@@ -579,7 +594,42 @@ TEST(TempGrid, LayoutIsRowByRowLittleEndian) {
     EXPECT_EQ(record(1, 0), (std::vector<uint8_t>{10, 11, 1, bsLeft}));
     EXPECT_EQ(record(0, 1), (std::vector<uint8_t>{20, 21, 0, 0}));
     EXPECT_EQ(record(149, 99), (std::vector<uint8_t>{0, 0, 0, bsTop | bsFall}));
-    EXPECT_EQ(TempGridPath(), kTempGridFileName);
+}
+
+TEST(TempGrid, DefaultPlaceIsThePrivateFolderNotTheCurrentOne) {
+    const std::string path = TempGridPath();
+    ASSERT_FALSE(path.empty());
+    const std::string folder = PrivateTempFolder();
+    EXPECT_EQ(fs::path(path).parent_path().string(), folder);
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u) << "nobody else may enter it";
+    TDesign d;
+    Cross(d, 7, 8, 9);
+    std::string error;
+    ASSERT_TRUE(SaveTempGrid(d, &error)) << error;
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    Cross(d, 7, 8, 1);
+    ASSERT_TRUE(LoadTempGrid(d, &error)) << error;
+    EXPECT_EQ(d.Stitch(7, 8).UpperColour, 9);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+// A link planted at the name is removed, never written through.
+TEST(TempGrid, SaveNeverWritesThroughALink) {
+    TTempFolder folder;
+    const std::string path = TempGridPath(folder.Path());
+    const fs::path victim = fs::path(folder.Path()) / "victim";
+    { std::ofstream(victim) << "precious"; }
+    fs::create_symlink(victim, path);
+    TDesign d;
+    ASSERT_TRUE(SaveTempGrid(d, path));
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(fs::file_size(path), 8u + 150 * 100 * 4);
+    EXPECT_EQ(fs::file_size(victim), 8u);
 }
 
 TEST(TempGrid, LoadStoresRecordsInsideAndDeletesTheFile) {

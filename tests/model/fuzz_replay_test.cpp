@@ -34,6 +34,7 @@ TEST(FuzzReplay, SeedsAreValidFilesOfEveryLayout) {
         bool loaded = false;
         EXPECT_TRUE(fuzz::CheckDesignFileInput(Read(path), why, &loaded)) << why;
         EXPECT_TRUE(loaded); // seeds are valid files, compact or not
+        EXPECT_TRUE(fuzz::CheckDesignFileLayer(Read(path), why)) << why;
     }
 }
 
@@ -45,6 +46,7 @@ TEST(FuzzReplay, RegressionsKeepTheProperty) {
         std::string why;
         bool loaded = false;
         EXPECT_TRUE(fuzz::CheckDesignFileInput(Read(path), why, &loaded)) << why;
+        EXPECT_TRUE(fuzz::CheckDesignFileLayer(Read(path), why)) << why;
         // The hand-made hostile files all lie about their contents.
         if (path.filename().string().starts_with("hostile-")) {
             EXPECT_FALSE(loaded);

@@ -281,6 +281,31 @@ TEST_F(ColourChangeTest, SymbolPickerShowsChoosesAndCancels) {
     EXPECT_TRUE(Host().Senders.empty()) << "choosing a symbol announces nothing";
 }
 
+// A stored number above 220 shows the symbol of its low byte; OK without a
+// new choice keeps the stored number (the file's bytes stay as they were).
+TEST_F(ColourChangeTest, TheSymbolPickerShowsTheLowByteOfTheStoredNumber) {
+    palette_.SetSymbol(4, 261);
+    Click(1 + 4);
+    int edited = 0;
+    Strip().EntryEdited = [&] { ++edited; };
+    {
+        ScopedModalScript modals;
+        modals.Dialog("SYM", IDOK, [&](TDialog& d) {
+            EXPECT_EQ(d.ListSelection(idPickerList), 4) << "symbol 5 selected";
+        });
+        Ccw().Click(idSymbolsButton);
+    }
+    EXPECT_EQ(palette_.SymbolOf(4), 261);
+    EXPECT_EQ(edited, 0);
+    {
+        ScopedModalScript modals;
+        modals.Dialog("SYM", IDOK, [&](TDialog& d) { d.ChooseListItem(idPickerList, 6); });
+        Ccw().Click(idSymbolsButton);
+    }
+    EXPECT_EQ(palette_.SymbolOf(4), 7);
+    EXPECT_EQ(edited, 1);
+}
+
 TEST_F(ColourChangeTest, TheSymbolPickerForTheFabricSelectsNothing) {
     Click(1 + 0);
     {

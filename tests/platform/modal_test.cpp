@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/file_dialog.h"
@@ -18,6 +20,7 @@
 #include "platform/host_support.h"
 #include "platform/message_box.h"
 #include "platform/modal.h"
+#include "platform/qt_file_names.h"
 
 namespace lw::test {
 namespace {
@@ -145,6 +148,32 @@ TEST_F(ModalTest, FileDialogsReturnTheChosenPathOrNothing) {
     const auto saved = FileDialog(nullptr, save);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(QFileInfo(QString::fromStdString(*saved)).fileName(), "fresh.tpz");
+}
+
+// Names are the system's bytes: one that is not valid UTF-8 comes back from
+// the dialog exactly as it went in, also when only the folder is kept.
+TEST_F(ModalTest, FileDialogsKeepTheBytesOfNamesThatAreNoUtf8) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string name = NativeFileName(dir.path()) + "/caf\xE9-\xFF.tpz";
+    { std::ofstream(name) << "x"; }
+    TFileDialogRequest save;
+    save.Kind = TFileDialogRequest::TKind::Save;
+    save.Mask = "*.tpz";
+    save.FileName = name;
+    WhenShown<QFileDialog>([](QFileDialog* d) { static_cast<QDialog*>(d)->accept(); });
+    EXPECT_EQ(FileDialog(nullptr, save), std::optional<std::string>(name));
+
+    // A folder of such a name: Qt cannot list it, but a name typed for it
+    // keeps the folder's bytes.
+    const std::string folder = NativeFileName(dir.path()) + "/dossier-\xE9";
+    EXPECT_EQ(ChosenFileName(QtFileName(folder) + "/new.tpz", folder + "/old.tpz", {}),
+              folder + "/new.tpz");
+    EXPECT_EQ(ChosenFileName(QtFileName(folder) + "/new.tpz", {}, folder), folder + "/new.tpz");
+    EXPECT_EQ(ChosenFileName(QStringLiteral("/elsewhere/\u00e9.tpz"), name, {}),
+              "/elsewhere/\xC3\xA9.tpz");
+    EXPECT_EQ(NativeFileName(QtFileName("/a/\xC3\xA9")), "/a/\xC3\xA9");
+    std::filesystem::remove(name); // Qt does not see it, so its folder cannot remove it
 }
 
 TEST_F(ModalTest, FontChooserReturnsTheChosenFontInPixels) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/design_ops.h"
+#include "model/memory.h"
 #include "platform/cursor.h"
 #include "tools/flood_fill.h"
 #include "tools_fixture.h"
@@ -168,6 +169,39 @@ TEST(FloodRegion, StopsAtTheEdgesOfTheDesign) {
     EXPECT_TRUE(region.Contains(0, 799));
 }
 
+// Comb teeth: every even column empty, every odd one blocked on every other
+// row, so that the fill keeps many seeds waiting (more than the first stack).
+void Comb(TDesign& d) {
+    for (int32_t x = 1; x < d.DesignWidth; x += 2)
+        for (int32_t y = 0; y < d.DesignHeight; y += 2)
+            d.Stitch(x, y) = {5, 5, 1, 0};
+}
+
+// Both shortages of the fill come through the model's allocation seam: the
+// region's map, and the seed stack growing part way (which must undo the
+// part already marked).
+TEST(FloodRegion, AShortageOfMemoryFindsNothing) {
+    TDesign design;
+    ClearDesign(design);
+    Comb(design);
+    TFloodRegion region;
+    const int64_t whole = region.Find(design, {0, 0});
+    ASSERT_GT(whole, 0);
+    for (const int64_t successes : {0, 2}) {
+        SCOPED_TRACE(successes == 0 ? "no map" : "seed stack cannot grow");
+        TFloodRegion failing;
+        {
+            TAllocationFailureScope scope(successes, -1);
+            EXPECT_EQ(failing.Find(design, {0, 0}), -1);
+            EXPECT_GT(FailedAllocationCount(), 0);
+        }
+        for (int32_t x = 0; x < design.DesignWidth; ++x)
+            for (int32_t y = 0; y < design.DesignHeight; ++y)
+                ASSERT_FALSE(failing.Contains(x, y)) << x << "," << y;
+        EXPECT_EQ(failing.Find(design, {0, 0}), whole) << "memory is back";
+    }
+}
+
 // ---- through the design window --------------------------------------------------------
 
 class FloodFillTest : public ToolsTest {
@@ -288,6 +322,24 @@ TEST_F(FloodFillTest, FacesAndBackStitchesAreDrawnAsTheRepaintDrawsThem) {
     W().Invalidate(true);
     Settle();
     EXPECT_TRUE(drawn == W().Screen());
+}
+
+TEST_F(FloodFillTest, AShortageOfMemoryShowsItAndFillsNothing) {
+    Comb(D());
+    D().Modified = false;
+    const std::vector<uint8_t> before(D().StitchGrid->Data(),
+                                      D().StitchGrid->Data() + D().StitchGrid->ByteSize());
+    {
+        TAllocationFailureScope scope(2, -1);
+        Click(0, 0);
+    }
+    EXPECT_EQ(W().Title(), kOutOfMemoryTitle);
+    EXPECT_EQ(std::vector<uint8_t>(D().StitchGrid->Data(),
+                                   D().StitchGrid->Data() + D().StitchGrid->ByteSize()),
+              before);
+    EXPECT_FALSE(D().Modified);
+    Click(0, 0);
+    EXPECT_EQ(Cell(0, 0), (std::vector<int>{4, 4, 0}));
 }
 
 TEST_F(FloodFillTest, ObjectsAreDrawnAgainOverTheWholeDesignUnderTheWaitCursor) {

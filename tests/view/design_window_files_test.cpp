@@ -2,6 +2,8 @@
 // query's three answers with and without a real save, New, Open (sizes, the
 // version question, refused files, the zoom afterwards), Save, Save As and
 // Exit.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -225,13 +227,16 @@ TEST_F(DesignWindowFiles, AnUnreadableFileShowsAMessageAndChangesNothing) {
     const std::string bad = dir_.File("short.tpz");
     WriteAll(bad, bytes);
     const std::string missing = dir_.File("missing.tpz");
+    // A FIFO without a writer would hang a plain open, and the window with it.
+    const std::string pipe = dir_.File("pipe.tpz");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
     Stitch(7, 8, 5);
     D().Modified = false;
     D().Untitled = false;
     W().FileName = "mine.tpz";
     const std::vector<uint8_t> before = DesignFileBytes(D(), W().Palette());
-    for (const std::string& path : {bad, missing}) {
+    for (const std::string& path : {bad, missing, pipe}) {
         TModalScript script;
         script.OpenFile(path, "*.tpz");
         script.Message(OpenFailure(path), kOpenFailedCaption, kFailureStyle, IDOK);

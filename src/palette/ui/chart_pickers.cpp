@@ -58,8 +58,10 @@ void TSymbolDialog::SetupWindow() {
         std::string text = std::to_string(n);
         ListAdd(idPickerList, std::string(3 - std::min<size_t>(3, text.size()), ' ') + text);
     }
-    const int symbol = palette_.SymbolOf(palette_.CurrentColour);
-    item_ = symbol >= 1 && symbol <= kSymbolCount ? symbol - 1 : -1;
+    // The symbol shown is the low byte of the stored number (a file may hold
+    // 261 for symbol 5).
+    const int symbol = palette_.ShownSymbol(palette_.CurrentColour);
+    item_ = shown_ = symbol >= 1 && symbol <= kSymbolCount ? symbol - 1 : -1;
     ListSelect(idPickerList, item_);
     InvalidateControl(idPickerPreview);
 }
@@ -75,7 +77,9 @@ void TSymbolDialog::Command(int32_t id, int32_t notify) {
 }
 
 void TSymbolDialog::Ok() {
-    if (item_ >= 0) palette_.SetSymbol(palette_.CurrentColour, static_cast<int16_t>(item_ + 1));
+    // An unchanged choice keeps the stored number as it is.
+    if (item_ >= 0 && item_ != shown_)
+        palette_.SetSymbol(palette_.CurrentColour, static_cast<int16_t>(item_ + 1));
     TDialog::Ok();
 }
 

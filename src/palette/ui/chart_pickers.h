@@ -62,6 +62,7 @@ private:
     TDesignPalette& palette_;
     TSymbolBitmaps symbols_;
     int32_t item_ = -1;
+    int32_t shown_ = -1; // the item of the symbol shown when the picker opened
 };
 
 } // namespace lw
