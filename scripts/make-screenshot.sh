@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Makes the picture of the program that the README and the AppStream metainfo
+# Makes the pictures of the work that the README (and the AppStream metainfo)
 # show: builds the sample design (docs/sample/make_sample_design.cpp) into
-# docs/sample/heart.tpz and lets lindwell-tool render draw it as the design
-# window does, into docs/screenshot.png. Run after `make build`; commit both.
+# docs/sample/heart.tpz, lets lindwell-tool render draw it as the design window
+# does, into docs/screenshot.png, and lindwell-tool chart print it, the first
+# sheet of which pdftoppm (poppler-utils) turns into docs/chart.png. Run after
+# `make build`; commit all three.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
@@ -14,3 +16,5 @@ g++ -std=c++20 -O1 -Isrc docs/sample/make_sample_design.cpp \
 "$tmp/make_sample_design" docs/sample/heart.tpz
 "$build/src/cli/lindwell-tool" render docs/sample/heart.tpz -o docs/screenshot.png \
   --zoom 3 --view 800x500
+"$build/src/cli/lindwell-tool" chart docs/sample/heart.tpz -o "$tmp/chart.pdf"
+pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$tmp/chart.pdf" docs/chart
