@@ -133,7 +133,7 @@ public:
         // Without a selection only the arrow (a sizing cursor may be left
         // from before the object was deselected).
         if (o) grabMode_ = GrabModeAt(BoxOf(*o), d.PointToCell(client));
-        d.Window().SetCursor(GrabCursor(o ? grabMode_ : kGrabMove));
+        d.Window().SetCursor(GrabCursor(o ? grabMode_ : uint8_t{kGrabMove}));
     }
 
     void LeftPress(TMouseDispatch& d, TPoint p, TPoint) override {
