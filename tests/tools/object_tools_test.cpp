@@ -350,9 +350,11 @@ TEST_F(ObjectToolsTest, ToObjectLiftsTheBlockIntoAPictureAsOneUndoStep) {
     const TUndoSnapshot after(D());
     D().Modified = false;
     Tool(toolUndo);
+    V().SelectedObject = 0; // as a selection left by another way to Undo would be
     Click(50, 50);
     EXPECT_EQ(TUndoSnapshot(D()), before);
     EXPECT_EQ(Objects(), 0);
+    EXPECT_EQ(V().SelectedObject, -1) << "the selected object is gone";
     EXPECT_TRUE(D().Modified);
     Settle();
     ExpectScreenAsRepainted();
