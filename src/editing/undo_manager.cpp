@@ -198,36 +198,36 @@ uint64_t TUndoManager::StampOf(TDesignObject& object) {
     return object.UndoStamp;
 }
 
-bool TUndoManager::RecordObjectAdded(const TDesign& design, TDesignObject& object) {
-    const int32_t at = design.DesignObjects ? design.DesignObjects->IndexOf(&object) : -1;
-    if (at < 0) return false;
+TUndoObjectRecord* TUndoManager::RecordObject(TDesignObject& object, int32_t index, bool removed) {
     DiscardUndone();
-    const TUndoObjectRecord like(&object, StampOf(object), at, /*removed=*/false);
-    const bool stored = Store(*undo_, [&] { return NewObjectRecord(like, at); });
+    const uint64_t stamp = StampOf(object);
+    // Stored before it holds anything: a record that cannot be stored is
+    // destroyed, and must not take the object with it.
+    const bool stored = Store(*undo_, [&] {
+        return new (std::nothrow) TUndoObjectRecord(&object, stamp, index, removed);
+    });
     undo_->Position = undo_->Count();
     ResetRedo();
-    return stored;
+    return stored ? undo_->Record(undo_->Count() - 1).AsObject() : nullptr;
+}
+
+bool TUndoManager::RecordObjectAdded(const TDesign& design, TDesignObject& object) {
+    const int32_t at = design.DesignObjects ? design.DesignObjects->IndexOf(&object) : -1;
+    return at >= 0 && RecordObject(object, at, /*removed=*/false);
 }
 
 bool TUndoManager::RemoveObject(TDesign& design, int32_t index) {
     THugeCollection* objects = design.DesignObjects.get();
     if (!objects || index < 0 || index >= objects->Count()) return false;
     auto* object = static_cast<TDesignObject*>(objects->Item(index));
-    DiscardUndone();
-    const TUndoObjectRecord like(object, StampOf(*object), index, /*removed=*/true);
-    // Stored before it holds the object: a record that cannot be stored is
-    // destroyed, and must not take the object with it while it is still in
-    // the design.
-    const bool stored = Store(*undo_, [&] { return NewObjectRecord(like, index); });
-    undo_->Position = undo_->Count();
-    ResetRedo();
+    TUndoObjectRecord* record = RecordObject(*object, index, /*removed=*/true);
     objects->AtDelete(index);
-    if (!stored) {
+    if (!record) {
         delete object;
         return false;
     }
     object->ScaledImage.reset(); // as in SwapObject
-    undo_->Record(undo_->Count() - 1).AsObject()->Held = true;
+    record->Held = true;
     return true;
 }
 

@@ -182,6 +182,9 @@ private:
     static TStep SwapObject(TDesign& design, TUndoObjectRecord& r, TUndoList* inverse,
                             TUndoRecord* counterpart);
     uint64_t StampOf(TDesignObject& object);
+    // Records `object` at `index` as added or removed; the stored record
+    // (not yet holding the object), or nullptr.
+    TUndoObjectRecord* RecordObject(TDesignObject& object, int32_t index, bool removed);
 
     std::unique_ptr<TUndoList> undo_;
     std::unique_ptr<TUndoList> redo_;
