@@ -17,8 +17,8 @@ namespace lw {
 // entry 0 (white) and cells outside the design are skipped; Diagonal stays.
 // Then the object is removed from DesignObjects, into the same group (Undo
 // brings it back with the cells; without a history it is freed), and
-// Modified set. Returns the number of cells written; -1 (nothing changed) when `index` is
-// no picture object.
+// Modified set. Returns the number of cells written; -1 (nothing changed)
+// when `index` is no picture object.
 int32_t ConvertPictureToStitches(TDesign& design, TUndoManager* undo, int32_t index,
                                  const TDeviceColourTable& colours);
 
