@@ -72,12 +72,6 @@ public:
     }
     TStitchCell& Cell(int32_t x, int32_t y) const { return cells_[Index(x, y)]; }
     uint8_t& Mask(int32_t x, int32_t y) const { return masks_[Index(x, y)]; }
-    // Both colours of every cell of r := 0 (Diagonal kept), in row order.
-    void EmptyColours(const TBlockRange& r) const {
-        for (int32_t y = r.Y1; y <= r.Y2; ++y)
-            for (int32_t x = r.X1; x <= r.X2; ++x)
-                Cell(x, y).UpperColour = Cell(x, y).LowerColour = 0;
-    }
 
 private:
     std::size_t Index(int32_t x, int32_t y) const {

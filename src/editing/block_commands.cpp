@@ -23,12 +23,6 @@ public:
     }
     TStitchCell& Cell(int32_t x, int32_t y) const { return cells_[Index(x, y)]; }
     uint8_t& Mask(int32_t x, int32_t y) const { return masks_[Index(x, y)]; }
-    // Both colours of every cell of r := 0, in memory order.
-    void EmptyColours(const TBlockRange& r) const {
-        for (int32_t x = r.X1; x <= r.X2; ++x)
-            for (int32_t y = r.Y1; y <= r.Y2; ++y)
-                Cell(x, y).UpperColour = Cell(x, y).LowerColour = 0;
-    }
 
 private:
     std::size_t Index(int32_t x, int32_t y) const {
@@ -41,23 +35,9 @@ private:
     int32_t width_, height_;
 };
 
-// The undo steps, doing nothing without a manager.
-class TRecorder {
-public:
-    explicit TRecorder(TUndoManager* undo) : undo_(undo) {}
-    void BeginGroup() const {
-        if (undo_) undo_->BeginGroup();
-    }
-    void Cell(const TStitchCell& cell, int32_t x, int32_t y) const {
-        if (undo_) undo_->RecordCell(cell, x, y);
-    }
-    void Mask(uint8_t mask, int32_t x, int32_t y) const {
-        if (undo_) undo_->RecordFlags(mask, x, y);
-    }
-
-private:
-    TUndoManager* undo_;
-};
+void BeginGroup(TUndoManager* undo) {
+    if (undo) undo->BeginGroup();
+}
 
 bool ValidDesign(const TDesign& d) {
     return d.StitchGrid && d.BackGrid;
@@ -65,46 +45,45 @@ bool ValidDesign(const TDesign& d) {
 
 // Adds one moved stroke to the cell it lands in, recording that cell first.
 template <class G>
-void AddStroke(const G& g, const TRecorder& rec, int32_t x, int32_t y, uint8_t bit) {
+void AddStroke(const G& g, TCellWriter& writer, int32_t x, int32_t y, uint8_t bit) {
     if (!g.Contains(x, y)) return;
     uint8_t& mask = g.Mask(x, y);
-    rec.Mask(mask, x, y);
-    mask |= bit;
+    writer.SetMask(mask, x, y, mask | bit);
 }
 
 // The strokes of `m`, moved to the target (x, y) of transform `t`.
 template <class G>
-void WriteStrokes(const G& g, const TRecorder& rec, TBlockTransform t, int32_t x, int32_t y,
+void WriteStrokes(const G& g, TCellWriter& writer, TBlockTransform t, int32_t x, int32_t y,
                   uint8_t m) {
     if (m & bsTop) {
         switch (t) {
         case TBlockTransform::Rotate90:
-            AddStroke(g, rec, x + 1, y, bsLeft);
+            AddStroke(g, writer, x + 1, y, bsLeft);
             break;
         case TBlockTransform::ReflectX:
-            AddStroke(g, rec, x, y + 1, bsTop);
+            AddStroke(g, writer, x, y + 1, bsTop);
             break;
         case TBlockTransform::ReflectY:
-            AddStroke(g, rec, x, y, bsTop);
+            AddStroke(g, writer, x, y, bsTop);
             break;
         }
     }
     if (m & bsLeft) {
         switch (t) {
         case TBlockTransform::Rotate90:
-            AddStroke(g, rec, x, y, bsTop);
+            AddStroke(g, writer, x, y, bsTop);
             break;
         case TBlockTransform::ReflectX:
-            AddStroke(g, rec, x, y, bsLeft);
+            AddStroke(g, writer, x, y, bsLeft);
             break;
         case TBlockTransform::ReflectY:
-            AddStroke(g, rec, x + 1, y, bsLeft);
+            AddStroke(g, writer, x + 1, y, bsLeft);
             break;
         }
     }
     // Every transform turns a diagonal into the other one.
-    if (m & bsFall) AddStroke(g, rec, x, y, bsRise);
-    if (m & bsRise) AddStroke(g, rec, x, y, bsFall);
+    if (m & bsFall) AddStroke(g, writer, x, y, bsRise);
+    if (m & bsRise) AddStroke(g, writer, x, y, bsFall);
 }
 
 } // namespace
@@ -113,7 +92,7 @@ TBlockResult PasteBlock(const TBlockBuffer& buffer, TDesign& design, TUndoManage
                         int32_t y0) {
     if (!ValidDesign(design) || buffer.IsEmpty()) return TBlockResult::Nothing;
     const TGrids g(design);
-    TRecorder(undo).BeginGroup();
+    BeginGroup(undo);
     TCellWriter writer(design, undo);
     for (int32_t i = 0, n = buffer.CellCount(); i < n; ++i) {
         const TBlockCell& item = buffer.Cell(i);
@@ -136,7 +115,7 @@ TBlockResult BlockPass(TDesign& design, TUndoManager* undo, const TBlockRange& b
     const TBlockRange r = ClipToDesign(block, design);
     if (r.IsEmpty()) return TBlockResult::Nothing;
     const TGrids g(design);
-    TRecorder(undo).BeginGroup();
+    BeginGroup(undo);
     TCellWriter writer(design, undo);
     const auto colour = uint8_t(value);
     for (int32_t y = r.Y1; y <= r.Y2; ++y)
@@ -229,41 +208,31 @@ void Take(const TBlockTile& source, const TBlockRange& r, TBlockTransform t, TTa
         }
 }
 
-// The sources are recorded in row order and emptied (Diagonal kept); their
-// masks stay until a target clears them.
-template <class G>
-void EmptySources(const G& g, const TRecorder& rec, const TBlockRange& r, const TTaken& taken) {
-    int32_t i = 0;
+// The sources (in the tile) are recorded in row order and emptied (Diagonal
+// kept); their masks stay until a target clears them.
+void EmptySources(const TBlockTile& tile, TCellWriter& writer, const TBlockRange& r) {
     for (int32_t y = r.Y1; y <= r.Y2; ++y)
-        for (int32_t x = r.X1; x <= r.X2; ++x, ++i) {
-            const TTakenCell& c = taken[i];
-            rec.Cell({c.UpperColour, c.LowerColour, c.Diagonal, 0}, x, y);
+        for (int32_t x = r.X1; x <= r.X2; ++x) {
+            TStitchCell& c = tile.Cell(x, y);
+            writer.SetCell(c, x, y, {0, 0, c.Diagonal, 0});
         }
-    g.EmptyColours(r);
 }
 
 // The taken cells, then the taken masks, written to their targets in the
 // order they were taken.
 template <class G>
-void WriteTargets(const G& g, const TRecorder& rec, TBlockTransform t, const TTaken& taken) {
+void WriteTargets(const G& g, TCellWriter& writer, TBlockTransform t, const TTaken& taken) {
     for (int32_t i = 0, n = taken.Count(); i < n; ++i) {
         const TTakenCell& item = taken[i];
         if (!g.Contains(item.X, item.Y)) continue;
-        TStitchCell& c = g.Cell(item.X, item.Y);
-        rec.Cell(c, item.X, item.Y);
-        const TStitchCell moved =
-            TransformCell(t, {item.UpperColour, item.LowerColour, item.Diagonal, 0});
-        c.UpperColour = moved.UpperColour;
-        c.LowerColour = moved.LowerColour;
-        c.Diagonal = moved.Diagonal;
+        writer.SetCell(g.Cell(item.X, item.Y), item.X, item.Y,
+                       TransformCell(t, {item.UpperColour, item.LowerColour, item.Diagonal, 0}));
     }
     for (int32_t i = 0, n = taken.Count(); i < n; ++i) {
         const TTakenCell& item = taken[i];
         if (!g.Contains(item.X, item.Y)) continue;
-        uint8_t& mask = g.Mask(item.X, item.Y);
-        rec.Mask(mask, item.X, item.Y);
-        mask = 0;
-        WriteStrokes(g, rec, t, item.X, item.Y, item.Mask);
+        writer.SetMask(g.Mask(item.X, item.Y), item.X, item.Y, 0);
+        WriteStrokes(g, writer, t, item.X, item.Y, item.Mask);
     }
 }
 
@@ -274,15 +243,15 @@ TBlockResult TransformBlock(TDesign& design, TUndoManager* undo, const TBlockRan
     if (!ValidDesign(design)) return TBlockResult::Nothing;
     const TBlockRange r = ClipToDesign(block, design);
     if (r.IsEmpty()) return TBlockResult::Nothing;
-    const TRecorder rec(undo);
-    rec.BeginGroup();
+    BeginGroup(undo);
 
     // Everything is taken before anything changes, so that running out of
     // memory leaves the design as it was. The work runs on a row-major copy
     // of the cells it touches wherever it goes along rows: a reflection keeps
     // every cell in the block's rows (and the strokes moved out of it in the
     // row below or the column right of it); a rotation writes its targets
-    // down the grid's columns, so only its sources are read from a copy.
+    // down the grid's columns, so only its sources are emptied in a copy,
+    // which goes back to the grid before the targets are written.
     const bool rotate = t == TBlockTransform::Rotate90;
     const TBlockRange area = rotate ? r : ClipToDesign({r.X1, r.Y1, r.X2 + 1, r.Y2 + 1}, design);
     TBlockTile tile(design, area);
@@ -290,13 +259,13 @@ TBlockResult TransformBlock(TDesign& design, TUndoManager* undo, const TBlockRan
     if (!tile.Ok() || !taken.Ok()) return TBlockResult::NoMemory;
     tile.LoadAll();
     Take(tile, r, t, taken);
+    TCellWriter writer(design, undo);
+    EmptySources(tile, writer, r);
     if (rotate) {
-        const TGrids g(design);
-        EmptySources(g, rec, r, taken);
-        WriteTargets(g, rec, t, taken);
+        tile.StoreAll();
+        WriteTargets(TGrids(design), writer, t, taken);
     } else {
-        EmptySources(tile, rec, r, taken);
-        WriteTargets(tile, rec, t, taken);
+        WriteTargets(tile, writer, t, taken);
         tile.StoreAll();
     }
     design.Modified = true;

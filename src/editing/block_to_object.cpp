@@ -25,7 +25,18 @@ TDesignObject* LiftBlockToObject(TDesign& design, TUndoManager* undo, const TBlo
     TDesignObject* made = design.DesignObjects->Append(std::move(o));
     if (!made) return nullptr;
     TBitmap& image = *made->Image;
-    if (undo) undo->BeginGroup();
+    if (undo) {
+        undo->BeginGroup();
+        // The object first: should memory run out later in the group, the
+        // oldest records go first, and an Undo of what is left brings back
+        // stitches under an object that keeps them all.
+        if (!undo->RecordObjectAdded(design, *made)) {
+            // Without its object the group would bring the stitches back
+            // under the object: the lift goes unrecorded instead.
+            undo->DropOpenGroup();
+            undo = nullptr;
+        }
+    }
     for (int32_t x = r.X1; x <= r.X2; ++x)
         for (int32_t y = r.Y1; y <= r.Y2; ++y) {
             TStitchCell& cell = design.Stitch(x, y);

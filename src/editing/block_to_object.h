@@ -6,10 +6,11 @@
 // the same non-zero entry becomes a pixel of that entry and is emptied (its
 // Diagonal and back stitches stay); every other pixel is white (entry 0,
 // transparent), and half stitches and cells of two colours stay in the grid
-// as they are, since a pixel can hold only one colour. The emptied cells are
-// recorded as one undo group: Undo brings the stitches back (the object,
-// like every object, is not part of the history and stays), Redo empties
-// them again.
+// as they are, since a pixel can hold only one colour. The new object and
+// the emptied cells are one undo group: Undo brings the stitches back and
+// takes the object away, Redo puts the same object back and empties the
+// cells again. When even the object's record cannot be stored (memory
+// exhausted with no history left to drop) the lift is not recorded at all.
 #include <cstdint>
 
 #include "editing/block_buffer.h"

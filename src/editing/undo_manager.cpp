@@ -30,12 +30,22 @@ int32_t LastEqualLine(TDesign& d, const TUndoLineRecord& l) {
     return -1;
 }
 
-// Grows the back lines so that the next append cannot fail.
-bool RoomForLine(THugeCollection& lines) {
-    if (lines.Count() < lines.Limit()) return true;
-    const int32_t step = lines.Delta() > 0 ? lines.Delta() : 1;
-    if (lines.Limit() > std::numeric_limits<int32_t>::max() - step) return false;
-    return lines.SetLimit(lines.Limit() + step);
+// Grows the collection (back lines, objects) so that the next insert cannot
+// fail.
+bool RoomForOne(THugeCollection& items) {
+    if (items.Count() < items.Limit()) return true;
+    const int32_t step = items.Delta() > 0 ? items.Delta() : 1;
+    if (items.Limit() > std::numeric_limits<int32_t>::max() - step) return false;
+    return items.SetLimit(items.Limit() + step);
+}
+
+// The index of the recorded object in DesignObjects, or -1 when it is not
+// there (an object at the same address with another stamp is another one).
+int32_t IndexOfObject(const THugeCollection& objects, const TDesignObject* object, uint64_t stamp) {
+    const int32_t at = objects.IndexOf(object);
+    if (at < 0 || static_cast<const TDesignObject*>(objects.Item(at))->UndoStamp != stamp)
+        return -1;
+    return at;
 }
 
 // No stitch, back stitch or back line of the design lies outside width x
@@ -91,6 +101,10 @@ void Apply(TStitchCell& cell, const TUndoRecord& r) {
 TUndoRecord* NewLineRecord(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour,
                            bool removed) {
     return new (std::nothrow) TUndoLineRecord(x1, y1, x2, y2, colour, removed);
+}
+
+TUndoRecord* NewObjectRecord(const TUndoObjectRecord& like, int32_t index) {
+    return new (std::nothrow) TUndoObjectRecord(like.Object, like.Stamp, index, like.Removed());
 }
 
 } // namespace
@@ -179,6 +193,44 @@ bool TUndoManager::RecordSize(int preset) {
     return stored;
 }
 
+uint64_t TUndoManager::StampOf(TDesignObject& object) {
+    if (object.UndoStamp == 0) object.UndoStamp = ++lastStamp_;
+    return object.UndoStamp;
+}
+
+TUndoObjectRecord* TUndoManager::RecordObject(TDesignObject& object, int32_t index, bool removed) {
+    DiscardUndone();
+    const uint64_t stamp = StampOf(object);
+    // Stored before it holds anything: a record that cannot be stored is
+    // destroyed, and must not take the object with it.
+    const bool stored = Store(*undo_, [&] {
+        return new (std::nothrow) TUndoObjectRecord(&object, stamp, index, removed);
+    });
+    undo_->Position = undo_->Count();
+    ResetRedo();
+    return stored ? undo_->Record(undo_->Count() - 1).AsObject() : nullptr;
+}
+
+bool TUndoManager::RecordObjectAdded(const TDesign& design, TDesignObject& object) {
+    const int32_t at = design.DesignObjects ? design.DesignObjects->IndexOf(&object) : -1;
+    return at >= 0 && RecordObject(object, at, /*removed=*/false);
+}
+
+bool TUndoManager::RemoveObject(TDesign& design, int32_t index) {
+    THugeCollection* objects = design.DesignObjects.get();
+    if (!objects || index < 0 || index >= objects->Count()) return false;
+    auto* object = static_cast<TDesignObject*>(objects->Item(index));
+    TUndoObjectRecord* record = RecordObject(*object, index, /*removed=*/true);
+    objects->AtDelete(index);
+    if (!record) {
+        delete object;
+        return false;
+    }
+    object->ScaledImage.reset(); // as in SwapObject
+    record->Held = true;
+    return true;
+}
+
 void TUndoManager::DropOpenGroup() {
     TUndoList& undo = *undo_;
     int32_t i = undo.Count() - 1;
@@ -208,11 +260,11 @@ void TUndoManager::OnDesignReplaced() {
 // Inlined into both loops for the cells (a flood fill's Undo replays a
 // million cell records); the other kinds in SwapOther.
 [[gnu::always_inline]] inline TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells,
-                                                                     const TUndoRecord& r,
-                                                                     bool undoing,
-                                                                     TUndoList* inverse) {
+                                                                     TUndoRecord& r, bool undoing,
+                                                                     TUndoList* inverse,
+                                                                     TUndoRecord* counterpart) {
     if (r.Kind != ukCell) {
-        const TStep step = SwapOther(design, r, undoing, inverse);
+        const TStep step = SwapOther(design, r, undoing, inverse, counterpart);
         // A size change made new grids.
         if (r.Kind == ukSize && step == TStep::Done) cells = TCells(design);
         return step;
@@ -225,9 +277,12 @@ void TUndoManager::OnDesignReplaced() {
     return TStep::Done;
 }
 
-[[gnu::noinline]] TUndoManager::TStep TUndoManager::SwapOther(TDesign& design, const TUndoRecord& r,
-                                                              bool undoing, TUndoList* inverse) {
+[[gnu::noinline]] TUndoManager::TStep TUndoManager::SwapOther(TDesign& design, TUndoRecord& r,
+                                                              bool undoing, TUndoList* inverse,
+                                                              TUndoRecord* counterpart) {
     switch (r.Kind) {
+    case ukObject:
+        return SwapObject(design, *r.AsObject(), inverse, counterpart);
     case ukMask: {
         if (!design.InDesign(r.X, r.Y)) return TStep::Mismatch;
         uint8_t& mask = design.Back(r.X, r.Y);
@@ -244,7 +299,7 @@ void TUndoManager::OnDesignReplaced() {
             if (!LineFits(design, l)) return TStep::Mismatch;
             std::unique_ptr<TBackLine> line(new (std::nothrow)
                                                 TBackLine(l.X, l.Y, l.X2, l.Y2, l.Colour()));
-            if (!line || !RoomForLine(*design.BackLines)) return TStep::NoMemory;
+            if (!line || !RoomForOne(*design.BackLines)) return TStep::NoMemory;
             if (inverse && !Store(*inverse, [&] {
                     return NewLineRecord(l.X, l.Y, l.X2, l.Y2, l.Colour(), l.Removed());
                 }))
@@ -287,6 +342,39 @@ void TUndoManager::OnDesignReplaced() {
     }
 }
 
+// An object record moves its object: one that holds it puts it back, one
+// that does not takes it out, and whichever record then stands for the
+// change (the inverse, or the counterpart that Redo steps over) holds it.
+// At every moment the object belongs to the design or to one record.
+TUndoManager::TStep TUndoManager::SwapObject(TDesign& design, TUndoObjectRecord& r,
+                                             TUndoList* inverse, TUndoRecord* counterpart) {
+    THugeCollection& objects = *design.DesignObjects;
+    if (r.Held) {
+        if (!RoomForOne(objects)) return TStep::NoMemory;
+        if (inverse && !Store(*inverse, [&] { return NewObjectRecord(r, r.Index); }))
+            return TStep::NoMemory;
+        objects.AtInsert(std::min(r.Index, objects.Count()), r.Object); // room was made
+        r.Held = false;
+        return TStep::Done;
+    }
+    const int32_t at = IndexOfObject(objects, r.Object, r.Stamp);
+    if (at < 0) return TStep::Mismatch;
+    TUndoObjectRecord* holder = counterpart ? counterpart->AsObject() : nullptr;
+    if (inverse) {
+        if (!Store(*inverse, [&] { return NewObjectRecord(r, at); })) return TStep::NoMemory;
+        holder = inverse->Record(inverse->Count() - 1).AsObject();
+    } else if (!holder || holder->Object != r.Object || holder->Stamp != r.Stamp || holder->Held) {
+        return TStep::Mismatch;
+    }
+    objects.AtDelete(at);
+    // Its screen image may be stale when it comes back (the window drops
+    // only the images of the objects in the design); it is rebuilt then.
+    r.Object->ScaledImage.reset();
+    holder->Index = at;
+    holder->Held = true;
+    return TStep::Done;
+}
+
 bool TUndoManager::Undo(TDesign& design) {
     TUndoList& undo = *undo_;
     TUndoList& redo = *redo_;
@@ -299,7 +387,7 @@ bool TUndoManager::Undo(TDesign& design) {
     TCells cells(design);
     bool changed = false;
     for (int32_t i = n - 1; i >= 1; --i) {
-        const TUndoRecord& r = undo.Record(i);
+        TUndoRecord& r = undo.Record(i);
         if (r.Kind != ukSeparator) {
             const TStep step = Swap(design, cells, r, /*undoing=*/true, &redo);
             if (step == TStep::Mismatch) {
@@ -346,12 +434,15 @@ bool TUndoManager::Redo(TDesign& design) {
     bool changed = false;
     int32_t consumed = m; // the records from here on have been replayed
     for (int32_t i = m - 1; i >= 1; --i) {
-        const TUndoRecord& r = redo.Record(i);
+        TUndoRecord& r = redo.Record(i);
         if (r.Kind != ukSeparator) {
             // The group's own undo records are still there (stepped over)
             // unless it is recorded anew.
+            TUndoRecord* counterpart = nullptr;
+            if (r.Kind == ukObject && !rerecord && undo.Position < undo.Count())
+                counterpart = &undo.Record(undo.Position);
             const TStep step =
-                Swap(design, cells, r, /*undoing=*/false, rerecord ? &undo : nullptr);
+                Swap(design, cells, r, /*undoing=*/false, rerecord ? &undo : nullptr, counterpart);
             if (step == TStep::Mismatch) {
                 OnDesignReplaced();
                 return changed;

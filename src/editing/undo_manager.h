@@ -1,8 +1,9 @@
 #pragma once
 // TUndoManager: the undo history of the design's stitch cells, back-stitch
 // masks, back lines and size, in groups of one user gesture or command each.
-// The design window owns one for the whole run. Objects, the palette and the
-// view are not recorded.
+// The design window owns one for the whole run. The palette and the view are
+// not recorded, objects only where a command trades stitches for an object
+// (below).
 //
 // Recording. A gesture starts with BeginGroup (a separator record); each
 // change is recorded just before it is made (RecordCell, RecordFlags), a back
@@ -24,6 +25,16 @@
 // end and groups are undone in reverse order; it differs only after a line
 // in the middle was removed and its removal undone (the line then comes back
 // at the end), where taking the plain last line would remove the wrong one.
+//
+// Objects are recorded only where a command turns stitches into an object
+// or an object into stitches (To Object, the conversion of a picture), so
+// that Undo takes the whole command back; placing, moving, editing and
+// deleting objects by hand are not recorded. A removed object is held by its
+// record (and freed with it); an added one is named by its address and a
+// stamp the history gives the object. An object that is no longer in the
+// design when its record is replayed (deleted by hand meanwhile) is a record
+// that does not fit the design (see below): nothing is done to any other
+// object.
 //
 // The history belongs to one design. The window calls OnDesignReplaced after
 // New and after Open (also a failed Open that touched the design): the
@@ -52,9 +63,9 @@
 //    undone, the earlier history is gone already (only the first separator
 //    is left), the rest of the gesture is recorded when memory allows;
 //  - Undo or Redo stops before the first record whose counterpart cannot be
-//    stored (or whose line cannot be appended): everything done so far is
-//    consistent and can be redone or undone; the next click goes on from
-//    there.
+//    stored (or whose line or object cannot be put back): everything done
+//    so far is consistent and can be redone or undone; the next click goes
+//    on from there.
 // The busy cursor callback (SetBusyCursor) is called with true while the
 // handler frees records and with false afterwards; the design window shows
 // the wait cursor for it (the program's WAITCURSOR picture, as for every
@@ -101,6 +112,15 @@ public:
     // records, before it, every cell, mask and line it removes or cuts, so
     // that undoing it first grows the design back and then puts them back.
     bool RecordSize(int preset);
+    // An object that the change being recorded has just put into
+    // DesignObjects. False when it could not be recorded (or is not there).
+    bool RecordObjectAdded(const TDesign& design, TDesignObject& object);
+    // Takes the object at `index` out of DesignObjects for the change being
+    // recorded; from then on the history holds it, so that Undo can put it
+    // back. When the record cannot be stored the object is removed and
+    // freed all the same (false). False, and nothing happens, for an index
+    // that names no object.
+    bool RemoveObject(TDesign& design, int32_t index);
     // Takes back the group being recorded, separator and all, when the
     // change it describes could not be made after all.
     void DropOpenGroup();
@@ -153,12 +173,22 @@ private:
     void DiscardUndone();
     void ResetRedo();
     class TCells;
-    TStep Swap(TDesign& design, TCells& cells, const TUndoRecord& r, bool undoing,
-               TUndoList* inverse);
-    TStep SwapOther(TDesign& design, const TUndoRecord& r, bool undoing, TUndoList* inverse);
+    // `counterpart`: while Redo steps over the group's own undo records,
+    // the one that matches r (it takes over a removed object).
+    TStep Swap(TDesign& design, TCells& cells, TUndoRecord& r, bool undoing, TUndoList* inverse,
+               TUndoRecord* counterpart = nullptr);
+    TStep SwapOther(TDesign& design, TUndoRecord& r, bool undoing, TUndoList* inverse,
+                    TUndoRecord* counterpart);
+    static TStep SwapObject(TDesign& design, TUndoObjectRecord& r, TUndoList* inverse,
+                            TUndoRecord* counterpart);
+    uint64_t StampOf(TDesignObject& object);
+    // Records `object` at `index` as added or removed; the stored record
+    // (not yet holding the object), or nullptr.
+    TUndoObjectRecord* RecordObject(TDesignObject& object, int32_t index, bool removed);
 
     std::unique_ptr<TUndoList> undo_;
     std::unique_ptr<TUndoList> redo_;
+    uint64_t lastStamp_ = 0;
 };
 
 } // namespace lw

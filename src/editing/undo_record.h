@@ -9,12 +9,15 @@
 // line   line Colour        -             1 = removed, 0 = added    X1, Y1     X2, Y2
 // size   size preset        -             -                         -          -
 // sep    -                  -             -                         -          -
+// object -                  -             1 = removed, 0 = added    -          -
 //
 // Records are small and numerous (a flood fill of the largest design writes
 // 960,000 of them), so they come from a pool of fixed-size slots instead of
 // the general heap: a cell, mask or separator record is 16 bytes (the
 // virtual-table pointer and 8 bytes of fields), a line record
-// (TUndoLineRecord, the only kind with X2 and Y2) is 24. The pools
+// (TUndoLineRecord, the only kind with X2 and Y2) is 24. Object records
+// (TUndoObjectRecord) are few, one per object a command adds or removes, and
+// come straight from the allocation seam. The pools
 // (editing/slot_pool.h) take 64 KiB slabs from the model's allocation seam
 // (model/memory.h), so the seam's failure plan also makes record allocation
 // fail. Freed slots are reused first; the slabs stay with a pool (its
@@ -31,13 +34,16 @@
 #include <new>
 
 #include "editing/slot_pool.h"
+#include "model/design.h"
 #include "model/huge_collection.h"
+#include "model/memory.h"
 
 namespace lw {
 
-enum : uint8_t { ukCell = 0, ukMask = 1, ukLine = 2, ukSeparator = 3, ukSize = 4 };
+enum : uint8_t { ukCell = 0, ukMask = 1, ukLine = 2, ukSeparator = 3, ukSize = 4, ukObject = 5 };
 
 class TUndoLineRecord;
+class TUndoObjectRecord;
 
 class TUndoRecord : public TCollectionItem {
 public:
@@ -50,6 +56,8 @@ public:
 
     // The line fields of a line record, or nullptr for the other kinds.
     const TUndoLineRecord* Line() const;
+    // The object record, or nullptr for the other kinds.
+    TUndoObjectRecord* AsObject();
 
     uint8_t Kind;
     uint8_t V0;
@@ -80,6 +88,45 @@ inline const TUndoLineRecord* TUndoRecord::Line() const {
     return Kind == ukLine ? static_cast<const TUndoLineRecord*>(this) : nullptr;
 }
 
+// A design object that a change added to DesignObjects (Removed() false) or
+// took out of it (true). Whichever way, the object is either in the design
+// or held by exactly one record: a record that holds it (Held) owns it and
+// frees it with itself; one that does not only names it. Replaying a record
+// that holds its object puts the object back into DesignObjects at Index (or
+// at the end, when the list is shorter now); replaying one that does not
+// takes the object out, and the inverse record then holds it.
+//
+// The object is named by its address and by Stamp, a number the history
+// wrote into the object's UndoStamp when it first recorded it: an address
+// alone could name a later object made at the same place after this one was
+// deleted by hand, which no record knows of.
+class TUndoObjectRecord final : public TUndoRecord {
+public:
+    TUndoObjectRecord(TDesignObject* object, uint64_t stamp, int32_t index, bool removed) noexcept
+        : TUndoRecord(ukObject, 0, 0, removed ? 1 : 0, 0, 0), Object(object), Stamp(stamp),
+          Index(index) {}
+    ~TUndoObjectRecord() override {
+        if (Held) delete Object;
+    }
+    TUndoObjectRecord(const TUndoObjectRecord&) = delete;
+    TUndoObjectRecord& operator=(const TUndoObjectRecord&) = delete;
+
+    bool Removed() const { return V2 != 0; }
+
+    TDesignObject* Object;
+    uint64_t Stamp;
+    int32_t Index; // its place in DesignObjects when it was there last
+    bool Held = false;
+
+    // From the seam; the record failure plan applies as to the others.
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, std::size_t) noexcept { Release(p); }
+};
+
+inline TUndoObjectRecord* TUndoRecord::AsObject() {
+    return Kind == ukObject ? static_cast<TUndoObjectRecord*>(this) : nullptr;
+}
+
 namespace detail {
 
 struct TRecordFailurePlan {
@@ -100,6 +147,11 @@ inline void* TUndoRecord::operator new(std::size_t size, const std::nothrow_t&) 
     if (size == sizeof(TUndoRecord)) return detail::gCellPool.Allocate();
     if (size == sizeof(TUndoLineRecord)) return detail::gLinePool.Allocate();
     return nullptr;
+}
+
+inline void* TUndoObjectRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (detail::gRecordFailures.armed && detail::gRecordFailures.Fails()) return nullptr;
+    return AllocZeroed(size);
 }
 
 inline void TUndoRecord::operator delete(void* p, std::size_t size) noexcept {

@@ -31,7 +31,12 @@ int32_t ConvertPictureToStitches(TDesign& design, TUndoManager* undo, int32_t in
                 ++written;
             }
     }
-    design.DesignObjects->AtFree(index);
+    // The object goes last, so that its record is the one kept longest when
+    // memory runs out during the group.
+    if (undo)
+        undo->RemoveObject(design, index);
+    else
+        design.DesignObjects->AtFree(index);
     design.Modified = true;
     return written;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // "Convert Bitmap Object to Stitches": a picture object written into the
-// cells under its box and removed, as one undo group.
+// cells under its box and removed, as one undo group that restores both.
 #include <cstdint>
 
 #include "editing/undo_manager.h"
@@ -15,9 +15,10 @@ namespace lw {
 // UpperColour = LowerColour into the cell (X + i, Y + j), column by column,
 // each cell recorded first, all in one new undo group. Pixels nearest to
 // entry 0 (white) and cells outside the design are skipped; Diagonal stays.
-// Then the object is removed from DesignObjects and freed, and Modified set.
-// Returns the number of cells written; -1 (nothing changed) when `index` is
-// no picture object.
+// Then the object is removed from DesignObjects, into the same group (Undo
+// brings it back with the cells; without a history it is freed), and
+// Modified set. Returns the number of cells written; -1 (nothing changed)
+// when `index` is no picture object.
 int32_t ConvertPictureToStitches(TDesign& design, TUndoManager* undo, int32_t index,
                                  const TDeviceColourTable& colours);
 

@@ -80,6 +80,10 @@ struct TDesignObject : TCollectionItem {
     uint8_t Fresh = 1;              // 1 = drawn; cleared while the object tool drags it
     uint16_t ImageCellWidth = 0;    // cell width ScaledImage was made for
     std::unique_ptr<TBitmap> ScaledImage;
+    // Set by the undo history when it first records the object (0: never),
+    // so that its records know the object from a later one at the same
+    // address. Not stored in the file.
+    uint64_t UndoStamp = 0;
 };
 
 struct TSizePreset {

@@ -30,13 +30,21 @@ bool RunKeyCommand(TDesignWindow& window, int32_t command) {
 
 void ReplayUndo(TDesignWindow& window, bool redo) {
     TWaitCursor wait;
-    const int preset = window.Design().Preset;
-    if (TUndoManager* undo = window.UndoManager())
-        redo ? undo->Redo(window.Design()) : undo->Undo(window.Design());
-    window.Design().Modified = true;
+    TDesign& design = window.Design();
+    const int preset = design.Preset;
+    const auto objectCount = [&] {
+        const THugeCollection* list = design.DesignObjects.get();
+        return list ? list->Count() : 0;
+    };
+    const int32_t objects = objectCount();
+    if (TUndoManager* undo = window.UndoManager()) redo ? undo->Redo(design) : undo->Undo(design);
+    // An object came or went (To Object, a conversion): a selection by index
+    // may name another object now.
+    if (objectCount() != objects) window.View().SelectedObject = -1;
+    design.Modified = true;
     window.Invalidate(true);
     // A size change was undone or redone.
-    if (window.Design().Preset != preset) window.DesignSizeChanged();
+    if (design.Preset != preset) window.DesignSizeChanged();
 }
 
 void ZoomAbout(TDesignWindow& window, int level, TPoint client) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -319,6 +321,100 @@ TEST_F(BlockTransformTest, OneUndoRestoresEverythingATransformChanged) {
         EXPECT_TRUE(undo->Redo(design));
         EXPECT_FALSE(Snap() == before);
     }
+}
+
+// The steps of the command, one cell at a time straight on the grids: the
+// result and every record, in order, that the command must match.
+void StepByStep(TDesign& d, TUndoManager& u, const TBlockRange& r, TBlockTransform t) {
+    struct TItem {
+        TStitchCell cell;
+        uint8_t mask;
+        TPoint to;
+    };
+    std::vector<TItem> items;
+    u.BeginGroup();
+    for (int32_t y = r.Y1; y <= r.Y2; ++y)
+        for (int32_t x = r.X1; x <= r.X2; ++x) {
+            TStitchCell& c = d.Stitch(x, y);
+            items.push_back({c, d.Back(x, y), TransformTarget(t, r, x, y)});
+            u.RecordCell(c, x, y);
+            c.UpperColour = c.LowerColour = 0;
+        }
+    for (const TItem& item : items) {
+        if (!d.InDesign(item.to.X, item.to.Y)) continue;
+        TStitchCell& c = d.Stitch(item.to.X, item.to.Y);
+        u.RecordCell(c, item.to.X, item.to.Y);
+        const TStitchCell moved = TransformCell(t, item.cell);
+        c.UpperColour = moved.UpperColour;
+        c.LowerColour = moved.LowerColour;
+        c.Diagonal = moved.Diagonal;
+    }
+    const auto add = [&](int32_t x, int32_t y, uint8_t bit) {
+        if (!d.InDesign(x, y)) return;
+        u.RecordFlags(d.Back(x, y), x, y);
+        d.Back(x, y) |= bit;
+    };
+    for (const TItem& item : items) {
+        const int32_t x = item.to.X, y = item.to.Y;
+        if (!d.InDesign(x, y)) continue;
+        u.RecordFlags(d.Back(x, y), x, y);
+        d.Back(x, y) = 0;
+        if (item.mask & bsTop) {
+            if (t == kRotate) add(x + 1, y, bsLeft);
+            if (t == kReflectX) add(x, y + 1, bsTop);
+            if (t == kReflectY) add(x, y, bsTop);
+        }
+        if (item.mask & bsLeft) {
+            if (t == kRotate) add(x, y, bsTop);
+            if (t == kReflectX) add(x, y, bsLeft);
+            if (t == kReflectY) add(x + 1, y, bsLeft);
+        }
+        if (item.mask & bsFall) add(x, y, bsRise);
+        if (item.mask & bsRise) add(x, y, bsFall);
+    }
+}
+
+std::vector<std::array<int, 6>> Records(const TUndoList& list) {
+    std::vector<std::array<int, 6>> records;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TUndoRecord& r = list.Record(i);
+        records.push_back({r.Kind, r.V0, r.V1, r.V2, r.X, r.Y});
+    }
+    return records;
+}
+
+TEST_F(BlockTransformTest, TheResultAndTheRecordsAreThoseOfTheStepsCellByCell) {
+    struct TCase {
+        const char* name;
+        TBlockRange block;
+    };
+    const TCase cases[] = {
+        {"square inside", {10, 10, 17, 17}},
+        {"wide, reaching below", {30, 90, 41, 96}},
+        {"tall, at the right edge", {143, 20, 149, 40}},
+        {"one cell", {0, 0, 0, 0}},
+        {"the whole design", {0, 0, 149, 99}},
+    };
+    for (const TCase& c : cases)
+        for (TBlockTransform t : kAll) {
+            SCOPED_TRACE(std::string(c.name) + ", " + Name(t));
+            Restart();
+            Pattern({0, 0, 149, 99}, true);
+            TDesign expected;
+            std::unique_ptr<TUndoManager> expectedUndo = TUndoManager::Init();
+            ASSERT_TRUE(expected.IsValid());
+            ASSERT_NE(expectedUndo, nullptr);
+            for (int32_t x = 0; x <= design.DesignWidth; ++x)
+                for (int32_t y = 0; y <= design.DesignHeight; ++y) {
+                    expected.Stitch(x, y) = design.Stitch(x, y);
+                    expected.Back(x, y) = design.Back(x, y);
+                }
+            StepByStep(expected, *expectedUndo, c.block, t);
+            ASSERT_EQ(TransformBlock(design, undo.get(), c.block, t), TBlockResult::Done);
+            EXPECT_TRUE(Snap() == TUndoSnapshot(expected));
+            EXPECT_TRUE(Records(undo->UndoList()) == Records(expectedUndo->UndoList()));
+            EXPECT_TRUE(design.Modified);
+        }
 }
 
 TEST_F(BlockTransformTest, ReflectRewritesEveryCellOfTheBlock) {

@@ -44,7 +44,8 @@ inline std::vector<std::array<int, 5>> Lines(const TDesign& d) {
 }
 
 // The kinds of a list's records as a string: S separator, c cell, m mask,
-// + added line, - removed line.
+// + added line, - removed line, o added object, x removed object (upper case
+// while the record holds its object).
 inline std::string Layout(const TUndoList& list) {
     std::string s;
     for (int32_t i = 0; i < list.Count(); ++i) {
@@ -62,6 +63,11 @@ inline std::string Layout(const TUndoList& list) {
         case ukLine:
             s += r.V2 ? '-' : '+';
             break;
+        case ukObject: {
+            const auto& o = *static_cast<const TUndoObjectRecord*>(&r);
+            s += o.Removed() ? (o.Held ? 'X' : 'x') : (o.Held ? 'O' : 'o');
+            break;
+        }
         default:
             s += '?';
         }

@@ -1,5 +1,5 @@
 // Lifting a block into a picture object and turning a picture object into
-// stitches, each one undo group, and the two as a round trip.
+// stitches, each one undo group with its object, and the two as a round trip.
 #include "images/object_to_stitches.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +60,11 @@ TEST_F(ObjectStitchesTest, ToObjectLiftsFullCrossesOnlyAsOneUndoGroup) {
     const TUndoSnapshot lifted(design);
     ASSERT_TRUE(undo->Undo(design));
     EXPECT_EQ(TUndoSnapshot(design), before);
-    EXPECT_EQ(design.DesignObjects->Count(), 1); // objects are not in the history
+    EXPECT_EQ(design.DesignObjects->Count(), 0); // the object goes with the step
     ASSERT_TRUE(undo->Redo(design));
     EXPECT_EQ(TUndoSnapshot(design), lifted);
+    ASSERT_EQ(design.DesignObjects->Count(), 1);
+    EXPECT_EQ(&design.ObjectAt(0), o);
 }
 
 TEST_F(ObjectStitchesTest, ToObjectTakesOnlyTheBlocksCellsInsideTheDesign) {
@@ -85,7 +87,7 @@ TEST_F(ObjectStitchesTest, ConversionWritesNearestEntriesSkipsWhiteAndTheOutside
     image.SetPixel(1, 0, DesignPixel(8));  // cell (0, 0)
     image.SetPixel(2, 1, DesignPixel(30)); // cell (1, 1)
     image.SetPixel(0, 1, DesignPixel(40)); // outside the design
-    Picture(-1, 0, std::move(image));
+    TDesignObject& picture = Picture(-1, 0, std::move(image));
     const TUndoSnapshot before(design);
     EXPECT_EQ(ConvertPictureToStitches(design, undo.get(), 0, colours), 2);
     EXPECT_EQ(design.Stitch(0, 0).UpperColour, 8);
@@ -98,9 +100,12 @@ TEST_F(ObjectStitchesTest, ConversionWritesNearestEntriesSkipsWhiteAndTheOutside
     const TUndoSnapshot converted(design);
     ASSERT_TRUE(undo->Undo(design));
     EXPECT_EQ(TUndoSnapshot(design), before);
-    EXPECT_EQ(design.DesignObjects->Count(), 0); // the object does not come back
+    ASSERT_EQ(design.DesignObjects->Count(), 1) << "the object comes back with the cells";
+    EXPECT_EQ(&design.ObjectAt(0), &picture);
+    EXPECT_EQ(picture.X, -1);
     ASSERT_TRUE(undo->Redo(design));
     EXPECT_EQ(TUndoSnapshot(design), converted);
+    EXPECT_EQ(design.DesignObjects->Count(), 0);
 }
 
 TEST_F(ObjectStitchesTest, AResizedPictureWritesOnePixelPerCellOfItsBox) {
@@ -138,13 +143,18 @@ TEST_F(ObjectStitchesTest, ToObjectAndBackGivesTheFullCrossesAgain) {
     EXPECT_EQ(ConvertPictureToStitches(design, undo.get(), 0, colours), 6 * 4 - 1);
     // Every cell as it was: the half stitch never left, the diagonals stayed.
     EXPECT_EQ(TUndoSnapshot(design), before);
+    EXPECT_EQ(design.DesignObjects->Count(), 0);
     ASSERT_TRUE(undo->Undo(design)); // the conversion
     EXPECT_TRUE(design.Stitch(10, 20).IsEmpty());
+    EXPECT_EQ(design.DesignObjects->Count(), 1);
     ASSERT_TRUE(undo->Undo(design)); // the lift
     EXPECT_EQ(TUndoSnapshot(design), before);
+    EXPECT_EQ(design.DesignObjects->Count(), 0);
     ASSERT_TRUE(undo->Redo(design));
+    EXPECT_EQ(design.DesignObjects->Count(), 1);
     ASSERT_TRUE(undo->Redo(design));
     EXPECT_EQ(TUndoSnapshot(design), before);
+    EXPECT_EQ(design.DesignObjects->Count(), 0);
 }
 
 } // namespace

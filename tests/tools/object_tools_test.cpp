@@ -311,13 +311,21 @@ TEST_F(ObjectToolsTest, ADoubleClickConvertsAPictureAfterConfirmationAsOneUndoSt
     EXPECT_EQ(Cell(12, 11), (std::vector<int>{8, 8, 0}));
     EXPECT_EQ(Cell(11, 11), (std::vector<int>{2, 2, 1}));
     EXPECT_EQ(Face(10, 10), DesignPixel(8));
+    D().Modified = false;
     Tool(toolUndo);
     Click(50, 50);
     EXPECT_EQ(TUndoSnapshot(D()), before);
+    ASSERT_EQ(Objects(), 1) << "the picture comes back with the cells";
+    EXPECT_EQ(&Object(0), &o);
+    EXPECT_TRUE(D().Modified);
+    Settle();
+    ExpectScreenAsRepainted();
+    RightClick(50, 50);
     EXPECT_EQ(Objects(), 0);
+    EXPECT_EQ(Cell(10, 10), (std::vector<int>{8, 8, 0}));
 }
 
-TEST_F(ObjectToolsTest, ToObjectLiftsTheBlockIntoAPictureThatUndoLeavesOverTheStitches) {
+TEST_F(ObjectToolsTest, ToObjectLiftsTheBlockIntoAPictureAsOneUndoStep) {
     Stitch(20, 20, 4);
     Stitch(21, 20, 5);
     D().Stitch(20, 21) = {6, 0, 0, 0};
@@ -338,10 +346,27 @@ TEST_F(ObjectToolsTest, ToObjectLiftsTheBlockIntoAPictureThatUndoLeavesOverTheSt
     EXPECT_TRUE(W().BlockDefined);
     EXPECT_EQ(W().Screen(), shown) << "the object looks as the stitches did";
     ExpectScreenAsRepainted();
+    const TDesignObject* lifted = &Object(0);
+    const TUndoSnapshot after(D());
+    D().Modified = false;
     Tool(toolUndo);
+    V().SelectedObject = 0; // as a selection left by another way to Undo would be
     Click(50, 50);
     EXPECT_EQ(TUndoSnapshot(D()), before);
-    EXPECT_EQ(Objects(), 1);
+    EXPECT_EQ(Objects(), 0);
+    EXPECT_EQ(V().SelectedObject, -1) << "the selected object is gone";
+    EXPECT_TRUE(D().Modified);
+    Settle();
+    ExpectScreenAsRepainted();
+    D().Modified = false;
+    RightClick(50, 50);
+    EXPECT_EQ(TUndoSnapshot(D()), after);
+    ASSERT_EQ(Objects(), 1);
+    EXPECT_EQ(&Object(0), lifted);
+    EXPECT_TRUE(D().Modified);
+    Settle();
+    ExpectScreenAsRepainted();
+    EXPECT_EQ(Face(20, 20), DesignPixel(4)) << "the picture over the emptied cells";
 }
 
 TEST_F(ObjectToolsTest, TheBitmapToolPlacesAPictureFromAFile) {
