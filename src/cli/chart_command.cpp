@@ -145,7 +145,7 @@ int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
     TPatternPrintout printout(design, palette, settings, fabric, [&palette](TDesign& d) {
         LayObjectsIntoGrid(d, palette, PlatformTextSource());
     });
-    const TPrintResult result = PrintToPdf(output, paper, printout);
+    const TPrintResult result = PrintToPdf(output, paper, printout, {}, {files[0]});
     if (result.Outcome != TPrintOutcome::Printed) {
         if (!printout.Failure.empty()) return usage(printout.Failure);
         err << "lindwell-tool: " << result.Message << "\n";

@@ -109,7 +109,9 @@ int RunImport(const TArgs& args, std::ostream& out, std::ostream& err) {
         err << "lindwell-tool: " << files[0] << ": not enough memory to import the picture\n";
         return kExitFailure;
     }
-    const TFileResult saved = SaveDesign(design, palette, output);
+    TSaveOptions options;
+    options.Protected = {files[0]};
+    const TFileResult saved = SaveDesign(design, palette, output, options);
     if (!saved.Ok) {
         err << "lindwell-tool: " << saved.Message << "\n";
         return kExitFailure;

@@ -2,12 +2,16 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
 #include <algorithm>
 #include <new>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/safe_file.h"
 
 #include "platform/picture_completeness.h"
 
@@ -108,19 +112,23 @@ TDecodedPicture Decode(std::span<const uint8_t> bytes, int64_t maxPixels) {
 } // namespace
 
 TDecodedPicture DecodePictureFile(const std::string& path, int64_t maxPixels) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
     // A compressed picture is far smaller than its pixels; a file larger
-    // than the pixels of the largest picture is not read at all.
-    if (file.size() > maxPixels * 4 + (1 << 20)) {
+    // than the pixels of the largest picture is not read at all. Read as a
+    // plain file first: a named pipe or a device would block Qt's reader.
+    const uint64_t maxBytes = static_cast<uint64_t>(maxPixels) * 4 + (1 << 20);
+    struct stat info {};
+    std::string message;
+    const int fd = OpenRegularFile(path, message, &info);
+    if (fd < 0) return {};
+    ::close(fd);
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
         TDecodedPicture result;
         result.Error = TPictureError::TooLarge;
         return result;
     }
-    const QByteArray data = file.readAll();
-    if (data.size() != file.size()) return {};
-    return Decode({reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size())},
-                  maxPixels);
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, maxBytes, bytes, message)) return {};
+    return Decode(bytes, maxPixels);
 }
 
 TDecodedPicture DecodePictureBytes(std::span<const uint8_t> bytes, int64_t maxPixels) {

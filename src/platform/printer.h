@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/print_canvas.h"
 
@@ -93,11 +94,15 @@ enum class TPaperSize { A4, Letter };
 // later loses nothing.
 TPageInfo PdfPage(TPaperSize paper);
 
-// Runs the job into a PDF file at `path`, written beside it and renamed when
-// complete, so a failed or cancelled job leaves no file behind (an old file
-// of that name stays). `progress` is called before each page with its
-// number; returning false cancels. Needs no display.
+// Runs the job into a PDF file at `path`. The pages are made in memory and
+// written with WriteBytesSafely (model/safe_file.h) once complete, so a
+// failed or cancelled job or a failing write (a full disk) leaves no file
+// behind and an old file of that name as it was; a target that is not a
+// regular file or is one of `protectedFiles` (the design being charted) is
+// refused. `progress` is called before each page with its number; returning
+// false cancels. Needs no display.
 TPrintResult PrintToPdf(const std::string& path, TPaperSize paper, TPrintout& printout,
-                        const std::function<bool(int32_t)>& progress = {});
+                        const std::function<bool(int32_t)>& progress = {},
+                        const std::vector<std::string>& protectedFiles = {});
 
 } // namespace lw

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -250,6 +251,11 @@ public:
         initial.setWeight(static_cast<QFont::Weight>(
             std::clamp(request.Font.Weight == 0 ? 400 : request.Font.Weight, 1, 1000)));
         initial.setItalic(request.Font.Italic);
+        // The face the text is drawn in: a name this machine lacks ("Times
+        // New Roman") is shown as the family fontconfig gives for it, not as
+        // the chooser's first entry, which OK would then put on the text.
+        const QString drawnFamily = QFontInfo(initial).family();
+        initial.setFamily(drawnFamily);
         QFontDialog dialog(initial, OwnerWidget(owner));
         dialog.setOption(QFontDialog::DontUseNativeDialog, true);
         dialog.setOption(QFontDialog::ScalableFonts, true);
@@ -257,7 +263,8 @@ public:
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QFont chosen = dialog.selectedFont();
         TFontSpec result = request.Font;
-        result.FaceName = chosen.family().toStdString();
+        // An unchanged face keeps the name the file had.
+        if (chosen.family() != drawnFamily) result.FaceName = chosen.family().toStdString();
         const int points = std::clamp(chosen.pointSize() > 0 ? chosen.pointSize() : 12,
                                       request.MinPoints, request.MaxPoints);
         result.Height = FontHeightOfPoints(points);

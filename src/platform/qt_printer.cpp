@@ -1,15 +1,20 @@
 // The printing layer on Qt Print Support: QPrinter for the system's
 // printers, QPdfWriter for PDF files, QProgressDialog while pages are made.
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QSaveFile>
+#include <filesystem>
 #include <functional>
+#include <new>
+#include <span>
 
+#include "model/safe_file.h"
 #include "platform/application.h"
 #include "platform/printer.h"
 #include "platform/qt_print_canvas.h"
@@ -203,21 +208,36 @@ TPageInfo PdfPage(TPaperSize paper) {
 }
 
 TPrintResult PrintToPdf(const std::string& path, TPaperSize paper, TPrintout& printout,
-                        const std::function<bool(int32_t)>& progress) {
+                        const std::function<bool(int32_t)>& progress,
+                        const std::vector<std::string>& protectedFiles) {
     TPrintResult result;
     if (!EnsureGuiApplication()) {
         result.Message = "Fonts are not available.";
         return result;
     }
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.Message =
-            "The file " + path + " could not be written: " + file.errorString().toStdString() + ".";
+    // A folder that is not there fails before any page is made.
+    std::string message;
+    const std::string target = ResolveLinks(path, &message);
+    if (target.empty()) {
+        result.Message = "The file " + path + " could not be written: " + message;
         return result;
     }
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        result.Message = "The file " + path + " could not be written: the folder " +
+                         folder.string() + " does not exist.";
+        return result;
+    }
+    // The pages are made in memory and written by the safe writer, which
+    // checks every write (a full disk), refuses pipes, devices and the
+    // files in `protectedFiles`, and leaves an old file as it was on failure.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     const TPageInfo page = PdfPage(paper);
-    {
-        QPdfWriter writer(&file);
+    try {
+        QPdfWriter writer(&buffer);
         writer.setTitle(QString::fromStdString(printout.Title));
         writer.setCreator(QStringLiteral("Lindwell"));
         writer.setPageSize(
@@ -227,15 +247,22 @@ TPrintResult PrintToPdf(const std::string& path, TPaperSize paper, TPrintout& pr
         const double k = writer.resolution() / kPointsPerInch;
         TJobDevice job{writer, k, QPointF(page.PrintableLeft * k, page.PrintableTop * k), {}};
         result = RunJob(job, page, printout, progress);
-    }
-    if (result.Outcome != TPrintOutcome::Printed) {
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit()) {
+    } catch (const std::bad_alloc&) {
         result.Outcome = TPrintOutcome::Failed;
-        result.Message =
-            "The file " + path + " could not be written: " + file.errorString().toStdString() + ".";
+        result.Message = "There is not enough memory to make the PDF file.";
+    }
+    buffer.close();
+    if (result.Outcome != TPrintOutcome::Printed) return result;
+    TSafeWriteOptions options;
+    options.Protected = protectedFiles;
+    const TWriteOutcome written = WriteBytesSafely(
+        path,
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                 static_cast<size_t>(bytes.size())),
+        options);
+    if (!written.Ok) {
+        result.Outcome = TPrintOutcome::Failed;
+        result.Message = written.Message;
     }
     return result;
 }

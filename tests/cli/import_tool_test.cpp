@@ -123,6 +123,18 @@ TEST_F(ImportTool, RefusedPictureWritesNothing) {
     EXPECT_FALSE(fs::exists(File("out.tpz")));
 }
 
+TEST_F(ImportTool, TheDesignNeverReplacesThePicture) {
+    const std::string before = [this] {
+        std::ifstream in(File("ramp.png"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    const TRun r = Run("import '" + File("ramp.png") + "' -o '" + File("ramp.png") + "'");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("same file"), std::string::npos) << r.Err;
+    std::ifstream in(File("ramp.png"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
+
 TEST_F(ImportTool, BadArgumentsAreUsageErrors) {
     const std::string in = "'" + File("ramp.png") + "'";
     const std::string out = " -o '" + File("out.tpz") + "'";

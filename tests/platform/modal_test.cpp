@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -213,6 +214,32 @@ TEST_F(ModalTest, FontChooserReturnsTheChosenFontInPixels) {
 
     WhenShown<QFontDialog>([](QFontDialog* d) { d->reject(); });
     EXPECT_EQ(ChooseFont(nullptr, request), std::nullopt);
+}
+
+// The text of a font this machine lacks is drawn in fontconfig's substitute;
+// the chooser shows that face, and OK without a change keeps the file's name.
+TEST_F(ModalTest, FontChooserShowsTheFaceTheTextIsDrawnIn) {
+    TFontRequest request;
+    request.Font.FaceName = "Times New Roman";
+    request.Font.Height = 30;
+    const QString drawn = QFontInfo(QFont("Times New Roman")).family();
+    QString shown;
+    WhenShown<QFontDialog>([&shown](QFontDialog* d) {
+        shown = d->currentFont().family();
+        static_cast<QDialog*>(d)->accept();
+    });
+    const auto chosen = ChooseFont(nullptr, request);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(shown.toStdString(), drawn.toStdString());
+    EXPECT_EQ(chosen->FaceName, "Times New Roman");
+
+    WhenShown<QFontDialog>([](QFontDialog* d) {
+        d->setCurrentFont(QFont("DejaVu Sans Mono", 20));
+        static_cast<QDialog*>(d)->accept();
+    });
+    const auto other = ChooseFont(nullptr, request);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(other->FaceName, "DejaVu Sans Mono");
 }
 
 TEST_F(ModalTest, HelpViewerShowsTheFileOrSaysItCannotBeRead) {

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/picture_completeness.h"
 #include "platform/picture_decoder.h"
 
@@ -192,6 +195,19 @@ TEST(PictureDecoder, ReadsFiles) {
     ExpectPixels(DecodePictureFile(path), Source());
     std::filesystem::remove(path);
     EXPECT_EQ(DecodePictureFile(path).Error, TPictureError::NotRecognised);
+}
+
+// A named pipe would block the reader until something writes into it; a
+// folder has no pixels. Both are refused at once.
+TEST(PictureDecoder, FilesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lw-decoder-kinds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "pipe.png").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(DecodePictureFile(fifo).Error, TPictureError::NotRecognised);
+    EXPECT_EQ(DecodePictureFile(dir.string()).Error, TPictureError::NotRecognised);
+    std::filesystem::remove_all(dir);
 }
 
 // ---- refusals ------------------------------------------------------------------

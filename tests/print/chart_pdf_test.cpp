@@ -3,6 +3,8 @@
 // symbols in their cells and the key's rows; and what the tool refuses.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -213,6 +215,33 @@ TEST_F(ChartPdf, ARefusedFileOrAnUnwritablePdfExitsOneAndLeavesNoFile) {
     EXPECT_NE(Read("err").find("nothing to print"), std::string::npos) << Read("err");
     EXPECT_EQ(Run(File("empty.tpz") + " -o " + File("empty.pdf") + " --area all"), 0);
     EXPECT_NE(Text(File("empty.pdf")).find("No stitches"), std::string::npos);
+}
+
+// Outputs that would destroy something: the design itself (also through a
+// link), a named pipe (replaced by a regular file before), and a full disk
+// (a cut-off PDF reported as printed before).
+TEST_F(ChartPdf, ThePdfNeverReplacesItsDesignNorAPipeNorReportsAFullDiskAsDone) {
+    const std::string design = Read("rose.tpz");
+    fs::create_symlink(File("rose.tpz"), File("link.pdf"));
+    for (const char* out : {"rose.tpz", "link.pdf"}) {
+        EXPECT_EQ(Run(File("rose.tpz") + " -o " + File(out)), 1) << out;
+        EXPECT_NE(Read("err").find("same file"), std::string::npos) << Read("err");
+        EXPECT_EQ(Read("rose.tpz"), design);
+    }
+    ASSERT_EQ(::mkfifo(File("pipe.pdf").c_str(), 0600), 0);
+    EXPECT_EQ(Run(File("rose.tpz") + " -o " + File("pipe.pdf")), 1);
+    EXPECT_TRUE(fs::is_fifo(File("pipe.pdf")));
+
+    // A 16 KiB file system holds no chart of two sheets with their key.
+    fs::create_directory(File("small"));
+    const std::string mount =
+        "mount -t tmpfs -o size=16k tmpfs '" + File("small") + "' 2>/dev/null";
+    if (std::system(mount.c_str()) != 0) return; // needs root; the other cases ran
+    std::ofstream(File("small/old.pdf")) << "old";
+    EXPECT_EQ(Run(File("rose.tpz") + " -o " + File("small/old.pdf") + " --scale 400"), 1);
+    EXPECT_NE(Read("err").find("No space"), std::string::npos) << Read("err");
+    EXPECT_EQ(Read("small/old.pdf"), "old");
+    EXPECT_EQ(std::system(("umount '" + File("small") + "'").c_str()), 0);
 }
 
 } // namespace
