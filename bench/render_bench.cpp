@@ -8,7 +8,12 @@
 //                               150 x 100 (only the table changes, so the design
 //                               size should not matter);
 //  view.zoom_change_ratio       a zoom change (cache rebuild plus full paint)
-//                               against the full paint alone.
+//                               against the full paint alone;
+//  paint.full_ratio_objects.zoomN
+//                               the same full paint with 20 text objects and 5
+//                               picture objects of 200 x 150 cells over the
+//                               stitches, against the paint without them (the
+//                               objects' screen images made by a first paint).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,8 +27,11 @@
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
 #include "platform/raster/device_context.h"
+#include "platform/text_rasteriser.h"
 #include "render/cell_images.h"
 #include "render/grid_painter.h"
+#include "render/object_drawing.h"
+#include "render/object_font.h"
 
 using namespace lw;
 
@@ -65,6 +73,41 @@ void StitchEverywhere(TDesign& d, unsigned seed) {
                 d.Stitch(x, y) = {0, c, uint8_t(rng() % 2), 0};
             if (rng() % 7 == 0) d.Back(x, y) = uint8_t(1 + rng() % 15);
         }
+}
+
+// 20 texts in the default font and 5 pictures of 200 x 150 cells with white
+// holes, spread over the design as a stitcher would place them: a title at
+// the top-left (in view at every zoom), four rows of texts, the pictures
+// between them.
+void AddObjects(TDesign& d) {
+    std::mt19937 rng(7);
+    for (int i = 0; i < 20; ++i) {
+        auto o = std::make_unique<TDesignObject>();
+        o->Kind = kObjectText;
+        o->Font = DefaultTextFont();
+        std::snprintf(o->Text, sizeof o->Text, "Cross stitch %d", i);
+        const TSize e = PlatformTextSource().TextExtent(FontSpecOf(o->Font), o->Text);
+        o->X = i == 0 ? 2 : (i % 5) * 230 + 20;
+        o->Y = i == 0 ? 2 : (i / 5) * 190 + 170;
+        o->W = std::max(1, e.Width);
+        o->H = std::max(1, e.Height);
+        o->Colour = uint8_t(1 + i * 9);
+        d.DesignObjects->Append(std::move(o));
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto o = std::make_unique<TDesignObject>();
+        o->Kind = kObjectBitmap;
+        o->X = 60 + i * 220;
+        o->Y = 40 + (i % 2) * 380;
+        o->W = 200;
+        o->H = 150;
+        o->Image = std::make_unique<TBitmap>(100, 75);
+        for (int32_t y = 0; y < 75; ++y)
+            for (int32_t x = 0; x < 100; ++x)
+                o->Image->SetPixel(
+                    x, y, rng() % 5 == 0 ? kPixelWhite : DesignPixel(int(1 + rng() % 219)));
+        d.DesignObjects->Append(std::move(o));
+    }
 }
 
 struct TScene {
@@ -119,6 +162,32 @@ int main() {
         std::printf("bench: paint.full_ratio.zoom%d %.2f x\n", level, paint[level] / fill);
         if (std::getenv("BENCH_VERBOSE"))
             std::printf("  paint %.3f ms, fill %.3f ms\n", paint[level] * 1e3, fill * 1e3);
+    }
+
+    // The same paints with objects over the stitches.
+    {
+        AddObjects(large.design);
+        TObjectDrawing objects(PlatformTextSource());
+        InstallObjectDrawing(large.painter, objects, large.design);
+        const auto draw = large.painter.Hooks.DrawObjects;
+        for (int level = 0; level < kZoomLevels; ++level) {
+            large.view.SetZoom(level);
+            large.cells.RebuildCellCache(&large.design);
+            large.Paint(); // makes the objects' screen images
+            // Side by side: each run times both paints.
+            std::vector<double> ratios;
+            for (int run = 0; run < 15; ++run) {
+                large.painter.Hooks.DrawObjects = {};
+                const double without = Time([&] { large.Paint(); }, 1);
+                large.painter.Hooks.DrawObjects = draw;
+                const double with = Time([&] { large.Paint(); }, 1);
+                ratios.push_back(with / without);
+            }
+            std::nth_element(ratios.begin(), ratios.begin() + 7, ratios.end());
+            std::printf("bench: paint.full_ratio_objects.zoom%d %.2f x\n", level, ratios[7]);
+        }
+        large.painter.Hooks.DrawObjects = {};
+        large.design.DesignObjects->FreeAll();
     }
 
     // Palette change: the table entry and the conversion of the whole view.

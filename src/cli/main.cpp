@@ -18,6 +18,10 @@ constexpr TCommand kCommands[] = {
     {"convert", "IN OUT [--accept-newer]",
      "load IN as the program would and save it again as OUT in the current layout", RunConvert},
     {"render", kRenderArguments, kRenderSummary, RunRender},
+    {"import", "PICTURE -o OUT.tpz [--size WxH | --preset 0..7] [--colours N]",
+     "File / Import of a picture: a design of at most N DMC colours (default: the preselected "
+     "size, 40 colours)",
+     RunImport},
 };
 
 const TCommand* Find(const char* name) {

@@ -8,8 +8,10 @@
 #include <charconv>
 #include <optional>
 
+#include "cli/cells_picture.h"
 #include "model/design_file.h"
 #include "platform/png_io.h"
+#include "platform/text_rasteriser.h"
 #include "render/view_render.h"
 
 namespace lw::cli {
@@ -41,6 +43,7 @@ int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
     std::string output;
     bool acceptNewer = false;
+    bool cells = false;
     std::optional<std::pair<int32_t, int32_t>> scroll;
 
     for (size_t i = 0; i < args.size(); ++i) {
@@ -89,6 +92,8 @@ int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
             settings.CentreMarksVisible = true;
         } else if (a == "--accept-newer") {
             acceptNewer = true;
+        } else if (a == "--cells") {
+            cells = true;
         } else if (a.starts_with("-") && a.size() > 1) {
             return usage("unknown option " + a);
         } else {
@@ -108,6 +113,16 @@ int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
         err << "\n";
         return kExitFailure;
     }
+    if (cells) {
+        const std::vector<uint32_t> picture = CellsPicture(design, palette);
+        std::string error;
+        if (!WritePng(output, design.DesignWidth, design.DesignHeight, picture.data(), &error)) {
+            err << "lindwell-tool: " << error << "\n";
+            return kExitFailure;
+        }
+        NoteRepairs(loaded.Repaired, err);
+        return kExitOk;
+    }
     if (scroll) {
         if (scroll->first >= design.DesignWidth || scroll->second >= design.DesignHeight)
             return usage("--scroll " + std::to_string(scroll->first) + "," +
@@ -118,7 +133,8 @@ int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
         settings.YPos = scroll->second;
     }
 
-    const std::vector<uint32_t> picture = RenderViewArgb(design, palette, settings);
+    const std::vector<uint32_t> picture =
+        RenderViewArgb(design, palette, settings, {}, &PlatformTextSource());
     if (picture.empty()) {
         err << "lindwell-tool: the view could not be rendered\n";
         return kExitFailure;

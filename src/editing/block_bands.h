@@ -8,6 +8,7 @@
 // Internal to the block commands.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "editing/block_buffer.h"
 #include "model/design.h"
@@ -23,7 +24,12 @@ public:
 
     // `rows`: how many rows the tile holds (at most the area's), for a tile
     // that is loaded one band at a time; 0 for the whole area. Ok() is false
-    // when the memory cannot be had.
+    // when the memory cannot be had. A tile of a const design only loads.
+    TBlockTile(TDesign& design, const TBlockRange& area, int32_t rows = 0)
+        : TBlockTile(std::as_const(design), area, rows) {
+        writeGrid_ = design.StitchColumn(0);
+        writeMasks_ = design.BackColumn(0);
+    }
     TBlockTile(const TDesign& design, const TBlockRange& area, int32_t rows = 0)
         : grid_(design.StitchColumn(0)), gridMasks_(design.BackColumn(0)),
           stride_(std::size_t(design.StitchGrid->Count2())), area_(area),
@@ -88,16 +94,18 @@ private:
                 if (load) {
                     cells_[t] = grid_[at + k];
                     masks_[t] = gridMasks_[at + k];
-                } else {
-                    grid_[at + k] = cells_[t];
-                    gridMasks_[at + k] = masks_[t];
+                } else if (writeGrid_) {
+                    writeGrid_[at + k] = cells_[t];
+                    writeMasks_[at + k] = masks_[t];
                 }
             }
         }
     }
 
-    TStitchCell* grid_;
-    uint8_t* gridMasks_;
+    const TStitchCell* grid_;
+    const uint8_t* gridMasks_;
+    TStitchCell* writeGrid_ = nullptr; // null for a tile of a const design
+    uint8_t* writeMasks_ = nullptr;
     std::size_t stride_;
     TBlockRange area_;
     std::size_t columns_;

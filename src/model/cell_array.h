@@ -22,15 +22,13 @@ public:
 
     // Address of element (i, j). No bounds check: callers keep the indices
     // inside the extents.
-    uint8_t* At(int32_t i, int32_t j) const {
-        return base_ +
-               static_cast<size_t>(elemSize_) *
-                   (static_cast<size_t>(i) * static_cast<size_t>(count2_) + static_cast<size_t>(j));
-    }
+    uint8_t* At(int32_t i, int32_t j) { return base_ + Offset(i, j); }
+    const uint8_t* At(int32_t i, int32_t j) const { return base_ + Offset(i, j); }
 
     // Start of the block: column i of a design grid is the run of Count2()
     // elements at Data() + ElemSize() * i * Count2(). For hot loops.
-    uint8_t* Data() const { return base_; }
+    uint8_t* Data() { return base_; }
+    const uint8_t* Data() const { return base_; }
 
     uint16_t ElemSize() const { return elemSize_; }
     int32_t Count1() const { return count1_; }
@@ -39,6 +37,10 @@ public:
     virtual bool IsCompact() const = 0; // the block is at most 65,535 bytes
 
 protected:
+    size_t Offset(int32_t i, int32_t j) const {
+        return static_cast<size_t>(elemSize_) *
+               (static_cast<size_t>(i) * static_cast<size_t>(count2_) + static_cast<size_t>(j));
+    }
     TCellArray(uint8_t* base, uint16_t elemSize, int32_t count1, int32_t count2);
     uint8_t* base_;
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "model/cell_array.h"
 #include "model/huge_collection.h"
@@ -126,22 +127,32 @@ public:
         return *reinterpret_cast<TStitchCell*>(StitchGrid->At(x, y));
     }
     const TStitchCell& Stitch(int32_t x, int32_t y) const {
-        return *reinterpret_cast<const TStitchCell*>(StitchGrid->At(x, y));
+        return *reinterpret_cast<const TStitchCell*>(std::as_const(*StitchGrid).At(x, y));
     }
     uint8_t& Back(int32_t x, int32_t y) { return *BackGrid->At(x, y); }
-    uint8_t Back(int32_t x, int32_t y) const { return *BackGrid->At(x, y); }
+    uint8_t Back(int32_t x, int32_t y) const { return *std::as_const(*BackGrid).At(x, y); }
     // Raw columns for hot loops: column x is DesignHeight + 1 consecutive
     // cells, row y of it at index y.
-    TStitchCell* StitchColumn(int32_t x) const {
+    TStitchCell* StitchColumn(int32_t x) {
         return reinterpret_cast<TStitchCell*>(StitchGrid->At(x, 0));
     }
-    uint8_t* BackColumn(int32_t x) const { return BackGrid->At(x, 0); }
+    const TStitchCell* StitchColumn(int32_t x) const {
+        return reinterpret_cast<const TStitchCell*>(std::as_const(*StitchGrid).At(x, 0));
+    }
+    uint8_t* BackColumn(int32_t x) { return BackGrid->At(x, 0); }
+    const uint8_t* BackColumn(int32_t x) const { return std::as_const(*BackGrid).At(x, 0); }
     bool InDesign(int32_t x, int32_t y) const {
         return x >= 0 && y >= 0 && x < DesignWidth && y < DesignHeight;
     }
     TBackLine& BackLineAt(int32_t i) { return *static_cast<TBackLine*>(BackLines->Item(i)); }
+    const TBackLine& BackLineAt(int32_t i) const {
+        return *static_cast<const TBackLine*>(BackLines->Item(i));
+    }
     TDesignObject& ObjectAt(int32_t i) {
         return *static_cast<TDesignObject*>(DesignObjects->Item(i));
+    }
+    const TDesignObject& ObjectAt(int32_t i) const {
+        return *static_cast<const TDesignObject*>(DesignObjects->Item(i));
     }
 };
 

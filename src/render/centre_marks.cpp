@@ -7,54 +7,70 @@
 
 namespace lw {
 
+namespace {
+
+struct TClamp {
+    int32_t XMax, YMax;
+    int32_t X(int32_t x) const { return x < 0 ? -1 : std::min(x, XMax); }
+    int32_t Y(int32_t y) const { return y < 0 ? -1 : std::min(y, YMax); }
+};
+
+TClamp ClampFor(const TDesign& design, const TViewState& view) {
+    return {(design.DesignWidth - view.XPos) * view.CellWidth + view.GridMargin,
+            (design.DesignHeight - view.YPos) * view.CellHeight};
+}
+
+} // namespace
+
 int32_t CentreOf(int32_t min, int32_t max) {
     const int32_t d = max - min;
     const int32_t half = d >= 0 ? (d + 1) / 2 : -((-d + 1) / 2);
     return half + min;
 }
 
-void DrawCentreMarks(TDeviceContext& dc, TDesign& design, TViewState& view) {
+bool UpdateCentreMarks(TDesign& design, TViewState& view) {
+    if (!view.CentreMarksVisible) {
+        if (view.WHMode) GetUsedArea(design);
+        return false;
+    }
+    const TUsedArea area = GetUsedArea(design);
+    const auto x = static_cast<int16_t>(CentreOf(area.MinX, area.MaxX));
+    const auto y = static_cast<int16_t>(CentreOf(area.MinY, area.MaxY));
+    const bool moved = x != view.CentreX || y != view.CentreY;
+    view.CentreX = x;
+    view.CentreY = y;
+    return moved;
+}
+
+TCentreLines CentreMarkLines(const TDesign& design, const TViewState& view) {
+    const TClamp c = ClampFor(design, view);
+    const int32_t x = c.X(view.WindowX(view.CentreX));
+    const int32_t y = c.Y(view.WindowY(view.CentreY));
+    return {{x, -1, x + 1, c.Y(c.YMax)}, {-1, y, c.X(c.XMax), y + 1}};
+}
+
+void DrawCentreMarks(TDeviceContext& dc, const TDesign& design, const TViewState& view) {
+    if (!view.CentreMarksVisible) return;
     const TDcState saved = dc.State();
     dc.SetDrawMode(EDrawMode::Copy);
-
-    const int32_t xMax = (design.DesignWidth - view.XPos) * view.CellWidth + view.GridMargin;
-    const int32_t yMax = (design.DesignHeight - view.YPos) * view.CellHeight;
-    auto clampX = [xMax](int32_t x) { return x < 0 ? -1 : std::min(x, xMax); };
-    auto clampY = [yMax](int32_t y) { return y < 0 ? -1 : std::min(y, yMax); };
+    dc.SetPen(TPen::DashDot(RgbColour(0, 0, 0)));
+    dc.SetBackground(PaletteIndex(0), true);
+    const TClamp c = ClampFor(design, view);
     auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        dc.Line(clampX(x1), clampY(y1), clampX(x2), clampY(y2));
+        dc.Line(c.X(x1), c.Y(y1), c.X(x2), c.Y(y2));
     };
-    auto gridPen = [](int32_t boundary) {
-        return boundary % 10 == 0 ? TPen::Solid(RgbColour(0, 0, 0))
-                                  : TPen::Solid(PaletteIndex(219));
-    };
-    // The grid hidden, the lines are erased to the fabric the background was
-    // erased with, so no trace is left on a coloured fabric either.
-    const TPen hiddenPen = TPen::Solid(PaletteIndex(0));
-
-    // 1. Erase the old marks.
-    int32_t x = view.WindowX(view.CentreX);
-    int32_t y = view.WindowY(view.CentreY);
-    dc.SetPen(view.GridVisible ? gridPen(view.CentreX) : hiddenPen);
-    line(x, 0, x, yMax);
-    dc.SetPen(view.GridVisible ? gridPen(view.CentreY) : hiddenPen);
-    line(0, y, xMax, y);
-
-    if (view.CentreMarksVisible) {
-        // 2. Move them to the middle of the used area and draw them.
-        const TUsedArea area = GetUsedArea(design);
-        view.CentreX = static_cast<int16_t>(CentreOf(area.MinX, area.MaxX));
-        view.CentreY = static_cast<int16_t>(CentreOf(area.MinY, area.MaxY));
-        x = view.WindowX(view.CentreX);
-        y = view.WindowY(view.CentreY);
-        dc.SetPen(TPen::DashDot(RgbColour(0, 0, 0)));
-        line(x, view.WindowY(0), x, view.WindowY(design.DesignHeight));
-        line(view.WindowX(0), y, view.WindowX(design.DesignWidth), y);
-    } else if (view.WHMode) {
-        // 3. The info window's size readout needs a current used area.
-        GetUsedArea(design);
-    }
+    const int32_t x = view.WindowX(view.CentreX), y = view.WindowY(view.CentreY);
+    line(x, view.WindowY(0), x, view.WindowY(design.DesignHeight));
+    line(view.WindowX(0), y, view.WindowX(design.DesignWidth), y);
     dc.SetState(saved);
+}
+
+void ShowCentreMarks(TDeviceContext& dc, const TDesign& design, const TViewState& view,
+                     const TCentreLines& old, const std::function<void(const TRect&)>& repaint) {
+    // One line at a time: a repaint of their union would be the whole window.
+    repaint(old.Column);
+    repaint(old.Row);
+    DrawCentreMarks(dc, design, view);
 }
 
 } // namespace lw

@@ -23,8 +23,8 @@ int32_t BackStitchPenWidth(const TViewState& view) {
     return std::max<int32_t>(1, std::min(view.CellWidth, view.CellHeight) / 6);
 }
 
-TGridPainter::TGridPainter(TDesign& design, const TDesignPalette& palette, TViewState& view,
-                           TCellImages& cells)
+TGridPainter::TGridPainter(const TDesign& design, const TDesignPalette& palette,
+                           const TViewState& view, TCellImages& cells)
     : design_(design), palette_(palette), view_(view), cells_(cells) {}
 
 TCellRange TGridPainter::CellRangeFor(const TRect& paint) const {
@@ -55,12 +55,6 @@ void TGridPainter::Paint(TDeviceContext& dc, const TRect& paint) {
 
     const TCellPlan plan = PlanCells(dc, CellRangeFor(paint));
     if (view_.GridVisible) DrawGridLinesAround(dc, GridRangeFor(paint), plan.Skip);
-    if (!view_.MouseBusy) {
-        // The marks are drawn on the window as a whole, not only in the paint.
-        dc.SetState(saved);
-        DrawCentreMarks(dc, design_, view_);
-        dc.SetState(clipped);
-    }
     PaintCells(dc, plan);
     if (Hooks.DrawObjects) {
         Hooks.DrawObjects(dc, plan.Range);
@@ -70,6 +64,7 @@ void TGridPainter::Paint(TDeviceContext& dc, const TRect& paint) {
         Hooks.DrawBackLines(dc);
         dc.SetState(clipped);
     }
+    if (!view_.MouseBusy) DrawCentreMarks(dc, design_, view_);
     const int32_t selected = view_.SelectedObject;
     if (selected >= 0 && design_.DesignObjects && selected < design_.DesignObjects->Count())
         ShowObjectFrame(dc, design_.ObjectAt(selected), true, view_);
@@ -269,7 +264,6 @@ void TGridPainter::BuildStamps() {
     }
 }
 
-
 void TGridPainter::CopyFaceClipped(const TCellLoop& loop, const uint8_t* pixels, int32_t stride,
                                    int32_t x, int32_t y) {
     const TRect r = TRect::FromSize(x, y, loop.FaceW, loop.FaceH).Intersect(loop.Clip);
@@ -378,20 +372,9 @@ TGridPainter::TCellPlan TGridPainter::PlanCells(const TDeviceContext& dc, const 
     const int32_t faceH = symbols ? faceW : ch - 1;
     if (faceW < 1 || faceH < 1) return plan;
     const TPoint o = dc.Origin();
-    // The inner cells of narrow faces write their right grid pixels when
-    // those are plain grid lines by then. The centre marks drawn in between
-    // erase themselves with the grid's own pens on their own lines; only
-    // when a mark lies outside the window or the design does its erasing
-    // line move to the window's edge (-1) or the design's (see
-    // DrawCentreMarks), where it must not cross the faces' rows or columns.
-    bool plainLines = view_.MouseBusy;
-    if (!plainLines && !view_.CentreMarksVisible) {
-        const int32_t markX = view_.WindowX(view_.CentreX), markY = view_.WindowY(view_.CentreY);
-        const bool column = markX >= 0 ? view_.CentreX <= design_.DesignWidth : o.X >= 0;
-        const bool row = markY >= 0 || o.Y >= 0; // beyond the bottom it is a grid row
-        plainLines = column && row;
-    }
-    plan.FusedGrid = view_.GridVisible && !symbols && plainLines && !rowStamps_.empty() &&
+    // The inner cells of narrow faces write their right grid pixels (the
+    // centre marks are drawn after the cells).
+    plan.FusedGrid = view_.GridVisible && !symbols && !rowStamps_.empty() &&
                      (cw == 2 || cw == 4 || cw == 6 || cw == 8);
     const int32_t left0 = view_.WindowX(0) - o.X, top0 = view_.WindowY(0) - o.Y;
     TRect reach = TRect{1, 1, 1 + faceW, 1 + faceH}.Union(stampUnion_);

@@ -50,7 +50,10 @@ int32_t BackStitchPenWidth(const TViewState& view);
 class TGridPainter {
 public:
     // All references must outlive the painter.
-    TGridPainter(TDesign& design, const TDesignPalette& palette, TViewState& view,
+    // The paint changes neither the design nor the view: the centre marks are
+    // moved beforehand (UpdateCentreMarks, centre_marks.h). Only the cell
+    // images' stores and the painter's own tables change.
+    TGridPainter(const TDesign& design, const TDesignPalette& palette, const TViewState& view,
                  TCellImages& cells);
 
     TPaintHooks Hooks;
@@ -63,12 +66,11 @@ public:
     TCellRange GridRangeFor(const TRect& paint) const;
 
     // The paint of the design window for a paint rectangle in window pixels:
-    // grid lines (when GridVisible), centre marks (unless MouseBusy), every
-    // cell of the range with its back stitches, then Hooks.DrawObjects and
-    // Hooks.DrawBackLines, then the frame of SelectedObject. Draws only inside
-    // the paint rectangle, except the centre marks, which are drawn on the
-    // whole window as outside a paint. Does not erase the background (see
-    // EraseBackground). The window does the rest of its paint around it:
+    // grid lines (when GridVisible), every cell of the range with its back
+    // stitches, then Hooks.DrawObjects and Hooks.DrawBackLines, then the
+    // centre marks where they are (unless MouseBusy), then the frame of
+    // SelectedObject. Draws only inside the paint rectangle. Does not erase
+    // the background (see EraseBackground). The window does the rest of its paint around it:
     // first-paint initialisation, title, cursors, the palette and tool window
     // placement and the block marquee. The context's state is restored.
     void Paint(TDeviceContext& dc, const TRect& paint);
@@ -93,8 +95,8 @@ public:
     // window erases its background.
     static void EraseBackground(TDeviceContext& dc);
 
-    TDesign& Design() { return design_; }
-    TViewState& View() { return view_; }
+    const TDesign& Design() const { return design_; }
+    const TViewState& View() const { return view_; }
     TCellImages& Cells() { return cells_; }
 
 private:
@@ -150,9 +152,9 @@ private:
                                 int32_t x, int32_t y);
     int SymbolNumber(uint8_t colour) const;
 
-    TDesign& design_;
+    const TDesign& design_;
     const TDesignPalette& palette_;
-    TViewState& view_;
+    const TViewState& view_;
     TCellImages& cells_;
 
     // Everything below that is derived from kept faces is valid for one face

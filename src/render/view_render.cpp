@@ -1,11 +1,15 @@
 #include "render/view_render.h"
 
+#include <optional>
+
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "platform/raster/device_context.h"
 #include "render/back_lines.h"
 #include "render/cell_images.h"
+#include "render/centre_marks.h"
 #include "render/grid_painter.h"
+#include "render/object_drawing.h"
 
 namespace lw {
 
@@ -24,7 +28,8 @@ bool ViewStateFor(const TRenderSettings& s, const TDesign& design, TViewState* v
 }
 
 bool RenderView(TDesign& design, const TDesignPalette& palette, const TRenderSettings& settings,
-                TDeviceColourTable& colours, TBitmap& screen, const TPaintHooks& hooks) {
+                TDeviceColourTable& colours, TBitmap& screen, const TPaintHooks& hooks,
+                TTextSource* objectText) {
     TViewState view;
     if (!ViewStateFor(settings, design, &view)) return false;
     if (settings.Width < 1 || settings.Height < 1 || settings.Width > kMaxRenderSide ||
@@ -33,9 +38,15 @@ bool RenderView(TDesign& design, const TDesignPalette& palette, const TRenderSet
     colours.SetDesignEntriesFrom(palette.Colours);
     TCellImages cells(view, colours);
     cells.RebuildCellCache(&design);
+    UpdateCentreMarks(design, view);
     TGridPainter painter(design, palette, view, cells);
     painter.Hooks = hooks;
     if (!painter.Hooks.DrawBackLines) InstallBackLinePainting(painter);
+    std::optional<TObjectDrawing> objects;
+    if (!painter.Hooks.DrawObjects && objectText) {
+        objects.emplace(*objectText);
+        InstallObjectDrawing(painter, *objects, design);
+    }
     screen = TBitmap(settings.Width, settings.Height);
     TDeviceContext dc(screen, colours);
     TGridPainter::EraseBackground(dc);
@@ -44,10 +55,11 @@ bool RenderView(TDesign& design, const TDesignPalette& palette, const TRenderSet
 }
 
 std::vector<uint32_t> RenderViewArgb(TDesign& design, const TDesignPalette& palette,
-                                     const TRenderSettings& settings, const TPaintHooks& hooks) {
+                                     const TRenderSettings& settings, const TPaintHooks& hooks,
+                                     TTextSource* objectText) {
     TDeviceColourTable colours;
     TBitmap screen;
-    if (!RenderView(design, palette, settings, colours, screen, hooks)) return {};
+    if (!RenderView(design, palette, settings, colours, screen, hooks, objectText)) return {};
     return ToArgb32(screen, colours);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/raster/bitmap.h"
 #include "platform/raster/colour_table.h"
+#include "platform/raster/text_source.h"
 #include "render/grid_painter.h"
 #include "render/view_state.h"
 
@@ -36,17 +37,19 @@ bool ViewStateFor(const TRenderSettings& settings, const TDesign& design, TViewS
 // The design window's paint of the whole client area into `screen` (resized
 // to Width x Height): the palette realised into `colours`, the background
 // erased in entry 0, the cell cache built, then the paint. Objects are drawn
-// by hooks.DrawObjects (their drawing belongs to other parts of the program;
-// none when it is empty); back lines by hooks.DrawBackLines, or when that is
+// by hooks.DrawObjects, or when that is empty and `objectText` is given by
+// the program's object drawing (object_drawing.h) with that text source
+// (none without either); back lines by hooks.DrawBackLines, or when that is
 // empty by the program's back-line drawing (back_lines.h). False (nothing
 // drawn) for settings out of range.
 bool RenderView(TDesign& design, const TDesignPalette& palette, const TRenderSettings& settings,
-                TDeviceColourTable& colours, TBitmap& screen, const TPaintHooks& hooks = {});
+                TDeviceColourTable& colours, TBitmap& screen, const TPaintHooks& hooks = {},
+                TTextSource* objectText = nullptr);
 
 // The same, seen through the colour table: Width x Height pixels 0xFFRRGGBB,
 // top row first. Empty for settings out of range.
 std::vector<uint32_t> RenderViewArgb(TDesign& design, const TDesignPalette& palette,
-                                     const TRenderSettings& settings,
-                                     const TPaintHooks& hooks = {});
+                                     const TRenderSettings& settings, const TPaintHooks& hooks = {},
+                                     TTextSource* objectText = nullptr);
 
 } // namespace lw

@@ -6,6 +6,7 @@
 #include "tools/block_tool.h"
 #include "tools/flood_fill.h"
 #include "tools/mouse_dispatch.h"
+#include "tools/object_tools.h"
 #include "tools/stitch_tools.h"
 #include "tools/tool_window.h"
 #include "tools/undo_tool.h"
@@ -19,14 +20,13 @@ namespace {
 class TDesignTools final : public TWindowTools {
 public:
     explicit TDesignTools(TDesignWindow& window) : window_(window), dispatch_(window) {
-        // Every tool family registers its handlers here. The slots of the
-        // tools without handlers (text, bitmap, select) run only the
-        // dispatch's shared steps.
+        // Every tool family registers its handlers here.
         RegisterStitchTools(dispatch_);
         RegisterBackStitchTools(dispatch_);
         RegisterFloodFill(dispatch_);
         RegisterUndoTool(dispatch_);
         RegisterBlockTool(dispatch_);
+        RegisterObjectTools(dispatch_);
     }
 
     TMouseDispatch& Dispatch() { return dispatch_; }

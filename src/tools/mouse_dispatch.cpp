@@ -6,7 +6,6 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "platform/display.h"
-#include "render/centre_marks.h"
 #include "view/design_window.h"
 #include "view/keyboard_pointer.h"
 
@@ -178,8 +177,7 @@ void TMouseDispatch::Widen(TPoint p) {
 }
 
 void TMouseDispatch::CentreMarks() {
-    TDeviceContext dc = ScreenDC();
-    DrawCentreMarks(dc, Design(), View());
+    window_.RefreshCentreMarks();
 }
 
 // ---- events ------------------------------------------------------------------------------

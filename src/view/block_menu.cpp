@@ -4,6 +4,7 @@
 #include "platform/cursor.h"
 #include "resources/menu_100.h"
 #include "view/design_window.h"
+#include "view/to_object_command.h"
 #include "render/view_state.h"
 
 namespace lw {
@@ -120,6 +121,9 @@ void RunBlockCommand(TDesignWindow& w, int32_t command) {
         break;
     case cmBlockReflectY:
         Transform(w, TBlockTransform::ReflectY);
+        break;
+    case cmBlockToObject:
+        ToObjectCommand(w);
         break;
     default:
         break;

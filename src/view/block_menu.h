@@ -4,7 +4,7 @@
 // Rotate 90 (606), Reflect X (607) and Reflect Y (608), on the block that the
 // block tool marks (BlockDefined, BlockRect of the design window). Define
 // (600) is the window's own (it selects the block tool); To Object (609)
-// belongs to the object drawing. The changes to the design are the editing
+// is view/to_object_command.h. The changes to the design are the editing
 // layer's (editing/block_commands.h); this file adds the window's part: the
 // block's end, the wait cursor, the repaint and the menu.
 //
@@ -57,7 +57,7 @@ void MarkBlock(TDesignWindow& window);
 // The Block menu's items 601..609 for a block that is (or is not) defined.
 void SetBlockMenu(TDesignWindow& window, bool defined);
 
-// Commands 601..608; other ids do nothing.
+// Commands 601..609; other ids do nothing.
 void RunBlockCommand(TDesignWindow& window, int32_t command);
 
 } // namespace lw

@@ -8,14 +8,15 @@
 #include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/raster/device_context.h"
+#include "platform/text_rasteriser.h"
+#include "render/centre_marks.h"
+#include "render/object_frame.h"
 #include "resources/menu_100.h"
 #include "view/about_box.h"
-#include "render/centre_marks.h"
 #include "view/design_info_dialog.h"
 #include "view/file_commands.h"
 #include "view/help_path.h"
 #include "view/keyboard_pointer.h"
-#include "render/object_frame.h"
 #include "view/program_pictures.h"
 #include "view/view_commands.h"
 
@@ -23,7 +24,7 @@ namespace lw {
 
 TDesignWindow::TDesignWindow()
     : TWindow(nullptr), paletteWindow_(this, palette_), cells_(view_, DisplayColourTable()),
-      painter_(design_, palette_, view_, cells_), info_(this) {
+      painter_(design_, palette_, view_, cells_), objects_(PlatformTextSource()), info_(this) {
     TWaitCursor wait;
     Attr.Kind = TWindowKind::TopLevel;
     Attr.Title = kProgramTitle;
@@ -34,6 +35,7 @@ TDesignWindow::TDesignWindow()
     Attr.BackgroundPixel = DesignPixel(kFabricColour);
     Attr.Cursor = TCursorShape::Arrow;
     Attr.Menu = Menu100();
+    InstallObjectDrawing(painter_, objects_, design_);
     view_.ResetCentre(design_.DesignWidth, design_.DesignHeight);
     design_.UsedMinX = design_.DesignWidth;
     design_.UsedMinY = design_.DesignHeight;
@@ -159,10 +161,33 @@ void TDesignWindow::SetSymbolView(bool on) {
 
 void TDesignWindow::RedrawCentreMarks() {
     if (!IsCreated()) return;
-    TDeviceContext dc(Screen(), DisplayColourTable());
-    DrawCentreMarks(dc, design_, view_);
+    RefreshCentreMarks();
     UpdateWindow();
     PlaceInfoWindow();
+}
+
+void TDesignWindow::RefreshCentreMarks() {
+    if (!IsCreated()) return;
+    const TCentreLines old = CentreMarkLines(design_, view_);
+    const bool moved = UpdateCentreMarks(design_, view_);
+    if (marksDrawn_ && (moved || !view_.CentreMarksVisible)) {
+        ShowCentreMarksAfterMove(old);
+    } else {
+        // Drawn over whatever a stroke left on their lines.
+        TDeviceContext dc(Screen(), DisplayColourTable());
+        DrawCentreMarks(dc, design_, view_);
+    }
+    marksDrawn_ = view_.CentreMarksVisible;
+}
+
+void TDesignWindow::ShowCentreMarksAfterMove(const TCentreLines& old) {
+    TDeviceContext dc(Screen(), DisplayColourTable());
+    ShowCentreMarks(dc, design_, view_, old, [this](const TRect& line) {
+        const TRect r = line.Intersect(ClientRect());
+        if (r.IsEmpty()) return;
+        EraseBackground(Screen(), r);
+        PaintArea(Screen(), r);
+    });
 }
 
 TPoint TDesignWindow::PointToCell(TPoint client) const {
@@ -307,21 +332,38 @@ void TDesignWindow::Paint(TBitmap& screen, const TRect& area) {
         SetTitle(kProgramTitle);
         OutOfMemory = 0;
     }
-    TDeviceContext dc(screen, DisplayColourTable());
     if (tools_) tools_->LayoutTools(view_.GridMargin);
     paletteWindow_.Layout(PaletteVertical, view_.GridMargin);
+    // Whatever made this paint may have changed the used area: the marks
+    // move first, and their old lines outside this paint are put right.
+    const TCentreLines old = CentreMarkLines(design_, view_);
+    const bool moved = !view_.MouseBusy && UpdateCentreMarks(design_, view_);
+    PaintArea(screen, area);
+    if (moved) {
+        if (marksDrawn_) {
+            ShowCentreMarksAfterMove(old);
+        } else {
+            TDeviceContext dc(screen, DisplayColourTable());
+            DrawCentreMarks(dc, design_, view_);
+        }
+    }
+    if (view_.CentreMarksVisible && !view_.MouseBusy) marksDrawn_ = true;
+    // The used area is computed afresh.
+    const TInfoValues& shown = info_.Values;
+    if (view_.WHMode && (!shown.UsedAreaKnown || shown.UsedMinX != design_.UsedMinX ||
+                         shown.UsedMinY != design_.UsedMinY || shown.UsedMaxX != design_.UsedMaxX ||
+                         shown.UsedMaxY != design_.UsedMaxY))
+        PlaceInfoWindow();
+}
+
+void TDesignWindow::PaintArea(TBitmap& screen, const TRect& area) {
+    TDeviceContext dc(screen, DisplayColourTable());
     painter_.Paint(dc, area);
     // The block's outline (or the one being dragged) over the new screen.
     if (blockOutline_ && blockOutline_->Shown()) {
         dc.SetClipRect(area);
         blockOutline_->DrawRect(dc);
     }
-    // The paint's centre marks computed the used area afresh.
-    const TInfoValues& shown = info_.Values;
-    if (view_.WHMode && (!shown.UsedAreaKnown || shown.UsedMinX != design_.UsedMinX ||
-                         shown.UsedMinY != design_.UsedMinY || shown.UsedMaxX != design_.UsedMaxX ||
-                         shown.UsedMaxY != design_.UsedMaxY))
-        PlaceInfoWindow();
 }
 
 bool TDesignWindow::EraseBackground(TBitmap& screen, const TRect& area) {

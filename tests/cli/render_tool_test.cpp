@@ -7,7 +7,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,8 @@
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
 #include "platform/png_io.h"
+#include "platform/text_rasteriser.h"
+#include "render/object_font.h"
 #include "render/view_render.h"
 
 namespace lw {
@@ -63,6 +66,32 @@ void MakeSample(TDesign& d) {
         d.Back(x, 3) = bsTop;
 }
 
+// The sample with objects over it: a text over the stitches, a picture with
+// white holes partly over them, and a picture hanging over the design's
+// right edge.
+void AddSampleObjects(TDesign& d) {
+    auto text = std::make_unique<TDesignObject>();
+    text->Kind = kObjectText;
+    text->Font = DefaultTextFont();
+    text->Font.lfHeight = 14;
+    std::snprintf(text->Text, sizeof text->Text, "Aa");
+    const TSize e = PlatformTextSource().TextExtent(FontSpecOf(text->Font), "Aa");
+    text->X = 6, text->Y = 4, text->W = e.Width, text->H = e.Height;
+    text->Colour = 90;
+    d.DesignObjects->Append(std::move(text));
+    for (const auto& [x, y, w] : {std::array<int32_t, 3>{9, 2, 8}, {144, 12, 10}}) {
+        auto pic = std::make_unique<TDesignObject>();
+        pic->Kind = kObjectBitmap;
+        pic->X = x, pic->Y = y, pic->W = w, pic->H = 6;
+        pic->Image = std::make_unique<TBitmap>(4, 3);
+        for (int32_t j = 0; j < 3; ++j)
+            for (int32_t i = 0; i < 4; ++i)
+                pic->Image->SetPixel(
+                    i, j, (i + j) % 3 == 0 ? DesignPixel(0) : DesignPixel(30 + 20 * i + j));
+        d.DesignObjects->Append(std::move(pic));
+    }
+}
+
 class RenderTool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,6 +103,12 @@ protected:
         TDesignPalette p;
         MakeSample(d);
         ASSERT_TRUE(SaveDesign(d, p, File("sample.tpz")).Ok);
+        {
+            TDesign o;
+            MakeSample(o);
+            AddSampleObjects(o);
+            ASSERT_TRUE(SaveDesign(o, p, File("objects.tpz")).Ok);
+        }
         // The same on a cream fabric with a pure white thread colour.
         p.SetColour(0, {240, 228, 196});
         p.SetColour(200, {255, 255, 255});
@@ -161,6 +196,38 @@ TEST_F(RenderTool, GoldenSymbols) {
 
 TEST_F(RenderTool, GoldenWideCellsWithoutGrid) {
     Golden("aspect_2_1_no_grid", "cream.tpz", "--zoom 3 --aspect 2:1 --no-grid --view 320x120");
+}
+
+TEST_F(RenderTool, GoldenObjectsOverCrosses) {
+    Golden("objects_300", "objects.tpz", "--view 240x160");
+}
+
+TEST_F(RenderTool, GoldenObjectsInBlocksOverTheRightEdge) {
+    Golden("objects_400_edge", "objects.tpz", "--zoom 3 --blocks --view 200x160 --scroll 130,8");
+}
+
+TEST_F(RenderTool, DrawsTheObjectsAsTheRendererDraws) {
+    const std::string out = File("a.png");
+    ASSERT_EQ(Run("'" + File("objects.tpz") + "' -o '" + out + "' --zoom 2 --view 300x200").Status,
+              0);
+    TDesign d;
+    TDesignPalette p;
+    ASSERT_TRUE(LoadDesign(d, p, File("objects.tpz"), {}).Ok);
+    TRenderSettings s;
+    s.Width = 300;
+    s.Height = 200;
+    std::vector<uint32_t> want = RenderViewArgb(d, p, s, {}, &PlatformTextSource());
+    std::vector<uint32_t> without = RenderViewArgb(d, p, s);
+    for (auto* v : {&want, &without})
+        for (auto& px : *v)
+            px &= 0xFFFFFF;
+    const TPicture got = Read(out);
+    EXPECT_EQ(got.Rgb, want);
+    EXPECT_NE(got.Rgb, without) << "the objects are drawn";
+    // The text's colour is on the screen.
+    const TRgb ink = p.ColourOf(90);
+    const uint32_t inkRgb = uint32_t(ink.Red) << 16 | uint32_t(ink.Green) << 8 | ink.Blue;
+    EXPECT_NE(std::count(got.Rgb.begin(), got.Rgb.end(), inkRgb), 0);
 }
 
 TEST_F(RenderTool, DrawsWhatTheRendererDraws) {

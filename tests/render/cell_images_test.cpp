@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/design.h"
-#include "resources/bitmaps.h"
 #include "render/view_fixture.h"
+#include "resources/bitmaps.h"
 
 namespace lw {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/back_lines.h"
 #include "render/view_fixture.h"
 
 namespace lw {
@@ -47,26 +48,39 @@ TEST(CentreMarks, FollowTheUsedArea) {
     ViewFixture f;
     f.view.GridVisible = false;
     f.view.CentreMarksVisible = true;
-    f.Stitch(10, 20, 5, 5);
     f.PaintAll();
+    f.Stitch(10, 20, 5, 5);
+    EXPECT_TRUE(UpdateCentreMarks(f.design, f.view));
     EXPECT_EQ(f.view.CentreX, 10);
     EXPECT_EQ(f.view.CentreY, 20);
+    EXPECT_EQ(f.design.UsedMinX, 10);
+    EXPECT_EQ(f.design.UsedMaxY, 20);
+    EXPECT_FALSE(UpdateCentreMarks(f.design, f.view)) << "no move the second time";
+    f.PaintAll();
     EXPECT_EQ(f.Pixel(84, 0), kPixelBlack); // x = 10 * 6 + 24
     EXPECT_EQ(f.Pixel(84, 10), DesignPixel(0));
     EXPECT_EQ(f.Pixel(24, 120), kPixelBlack); // y = 20 * 6
     EXPECT_EQ(f.Pixel(474, 0), DesignPixel(0)) << "nothing at the old place";
-    EXPECT_EQ(f.design.UsedMinX, 10);
-    EXPECT_EQ(f.design.UsedMaxY, 20);
 }
 
-TEST(CentreMarks, SwitchedOffWithTheGridHiddenTheyAreErasedAsWhiteLines) {
+TEST(CentreMarks, APaintDoesNotMoveThem) {
+    ViewFixture f;
+    f.view.CentreMarksVisible = true;
+    f.Stitch(10, 20, 5, 5);
+    f.PaintAll();
+    EXPECT_EQ(f.view.CentreX, 75);
+    EXPECT_EQ(f.view.CentreY, 50);
+    EXPECT_EQ(f.Pixel(474, 0), kPixelBlack);
+}
+
+TEST(CentreMarks, SwitchedOffWithTheGridHiddenTheyAreErasedToTheFabric) {
     ViewFixture f;
     f.view.GridVisible = false;
     f.view.CentreMarksVisible = true;
     f.PaintAll();
     ASSERT_EQ(f.Pixel(474, 0), kPixelBlack);
     f.view.CentreMarksVisible = false;
-    DrawCentreMarks(f.dc, f.design, f.view);
+    f.RefreshCentreMarks();
     for (int y = 0; y < 600; ++y)
         ASSERT_EQ(f.Rgb(474, y), (TDeviceRgb{255, 255, 255})) << y;
     for (int x = 0; x < 924; ++x)
@@ -79,28 +93,83 @@ TEST(CentreMarks, SwitchedOffWithTheGridHiddenTheyAreErasedAsWhiteLines) {
 TEST(CentreMarks, SwitchedOffWithTheGridShownTheGridLinesComeBack) {
     ViewFixture f;
     f.view.CentreMarksVisible = true;
-    f.view.CentreX = 20; // somewhere else before the first paint
     f.PaintAll();
     f.view.CentreMarksVisible = false;
-    DrawCentreMarks(f.dc, f.design, f.view);
+    f.RefreshCentreMarks();
     // Boundary 75 is thin, 50 is a bold one.
     for (int y = 1; y < 6; ++y)
         EXPECT_EQ(f.Pixel(474, y), DesignPixel(219)) << y;
     EXPECT_EQ(f.Pixel(474, 9), DesignPixel(219));
     EXPECT_EQ(f.Pixel(30, 300), kPixelBlack);
-    EXPECT_EQ(f.Pixel(0, 300), kPixelBlack) << "the erasing line starts at x 0";
-    // The first paint erased the marks' start position the same way: boundary 20 bold.
-    EXPECT_EQ(f.Pixel(144, 3), kPixelBlack);
+    EXPECT_EQ(f.Pixel(0, 300), kPixelBlack) << "the grid line starts at x 0";
 }
 
 TEST(CentreMarks, WithoutMarksTheWHModeStillComputesTheUsedArea) {
     ViewFixture f;
     f.Stitch(3, 4, 1, 1);
     f.view.WHMode = true;
-    DrawCentreMarks(f.dc, f.design, f.view);
+    EXPECT_FALSE(UpdateCentreMarks(f.design, f.view));
     EXPECT_EQ(f.design.UsedMinX, 3);
     EXPECT_EQ(f.design.UsedMaxY, 4);
     EXPECT_EQ(f.view.CentreX, 75) << "the marks do not move";
+}
+
+// The gaps of the dash-dot line are the fabric's, so a mark shows as a mark
+// on a bold line (row boundary 50), on a thin one (column boundary 75) and
+// on a back stitch lying along it.
+TEST(CentreMarks, StayVisibleOnBoldAndThinLinesAndOnStitches) {
+    ViewFixture f;
+    f.view.CentreMarksVisible = true;
+    f.design.Back(40, 50) = bsTop; // along row boundary 50, x 264..270
+    f.PaintAll();
+    for (int x = 24; x < 924; ++x)
+        ASSERT_EQ(f.Pixel(x, 300), DashOn(x - 24) ? kPixelBlack : DesignPixel(0)) << x;
+    for (int y = 0; y < 600; ++y)
+        ASSERT_EQ(f.Pixel(474, y), DashOn(y) ? kPixelBlack : DesignPixel(0)) << y;
+}
+
+// What lies on the marks' lines comes back when they go: back stitches
+// crossing them, back lines, faces next to them, and the grid crossings in
+// the pen of the line drawn last (the bold row lines across column 75).
+// After Center Marks on and off the screen is the plain paint of the view.
+TEST(CentreMarks, ErasingPutsBackEverythingOnTheirLines) {
+    for (const bool grid : {true, false}) {
+        ViewFixture f, plain;
+        for (ViewFixture* v : {&f, &plain}) {
+            v->view.GridVisible = grid;
+            v->Zoom(4); // 12 x 12 cells: wide strokes
+            v->Stitch(74, 49, 3, 3);
+            v->Stitch(75, 50, 4, 2, 0);
+            v->design.Back(74, 49) = bsRise | bsFall; // the rising one ends on column 75
+            v->design.Back(75, 50) = bsTop | bsLeft;
+            v->design.BackLines->Append(
+                std::make_unique<TBackLine>(int16_t(70), int16_t(45), int16_t(80), int16_t(55), 6));
+            InstallBackLinePainting(v->painter);
+        }
+        plain.PaintAll();
+        f.view.CentreMarksVisible = true;
+        f.PaintAll();
+        f.RefreshCentreMarks();
+        ASSERT_FALSE(f.screen == plain.screen) << "the marks are shown";
+        f.view.CentreMarksVisible = false;
+        f.RefreshCentreMarks();
+        EXPECT_TRUE(f.screen == plain.screen) << (grid ? "grid" : "no grid");
+    }
+}
+
+TEST(CentreMarks, AMoveErasesTheOldMarksOnTheWholeWindow) {
+    ViewFixture f, plain;
+    for (ViewFixture* v : {&f, &plain})
+        v->view.CentreMarksVisible = true;
+    f.PaintAll();
+    for (ViewFixture* v : {&f, &plain})
+        v->Stitch(10, 20, 5, 5);
+    // The cell's face alone is drawn, as a tool does, then the marks move.
+    f.Repaint({84, 120, 90, 126});
+    f.RefreshCentreMarks();
+    UpdateCentreMarks(plain.design, plain.view);
+    plain.PaintAll();
+    EXPECT_TRUE(f.screen == plain.screen);
 }
 
 TEST(CentreMarks, AreClampedToTheWindowAndTheDesign) {

@@ -414,21 +414,18 @@ TEST(Paint, APartialPaintDrawsExactlyWhatTheFullPaintDrawsThere) {
 TEST(Paint, DrawsOnlyInsideThePaintRectangle) {
     ViewFixture f(400, 300);
     Scatter(f, 5);
+    f.view.CentreMarksVisible = true;
     f.view.CentreX = 30; // x = 204
-    f.view.CentreY = 20; // y = 120
+    f.view.CentreY = 10; // y = 60, through the rectangle
     f.screen.Fill(200);
     const TRect r{50, 40, 130, 95};
     f.painter.Paint(f.dc, r);
-    // Outside the rectangle only the erasing of the centre marks, which works
-    // on the whole window, has drawn: the two lines, in grid colours.
+    // The marks too are drawn only inside it.
+    EXPECT_EQ(f.Pixel(50, 60), kPixelBlack);
     for (int32_t y = 0; y < 300; ++y)
         for (int32_t x = 0; x < 400; ++x) {
             if (r.Contains(x, y)) continue;
-            if (x == 204 || y == 120) {
-                ASSERT_EQ(f.Pixel(x, y), kPixelBlack) << x << "," << y;
-            } else {
-                ASSERT_EQ(f.Pixel(x, y), 200) << x << "," << y;
-            }
+            ASSERT_EQ(f.Pixel(x, y), 200) << x << "," << y;
         }
 }
 

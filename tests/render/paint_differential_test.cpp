@@ -1,7 +1,8 @@
-// The design window's paint against a straightforward reference that draws
-// cell by cell through the device context: the grid lines with LineTo, every
-// cell with DrawCell (a bit copy of its cell image or the stretched symbol)
-// and DrawBackStitches (wide-pen lines), in rows. Random designs, geometries,
+// The design window's paint against the plainly written reference
+// (render/reference_painter.h) that draws cell by cell through the device
+// context: the grid lines with LineTo, every cell with DrawCell (a bit copy
+// of its cell image or the stretched symbol) and DrawBackStitches (wide-pen
+// lines), in rows. Random designs, geometries,
 // modes, scroll positions, origins and paint rectangles; the screens must be
 // equal byte for byte.
 #include <gtest/gtest.h>
@@ -9,58 +10,13 @@
 #include <random>
 
 #include "model/cell_array.h"
-#include "render/centre_marks.h"
+#include "render/reference_painter.h"
 #include "render/view_fixture.h"
 
 namespace lw {
 namespace {
 
 using test::ViewFixture;
-
-constexpr TColour kBlack = RgbColour(0, 0, 0);
-
-void ReferenceGridLines(TDeviceContext& dc, const TViewState& v, const TCellRange& r) {
-    for (int32_t i = r.FirstColumn; i <= r.LastColumn + 1; ++i) {
-        dc.SetPen(TPen::Solid(i % 10 == 0 ? kBlack : PaletteIndex(219)));
-        const int32_t x = v.WindowX(i);
-        dc.Line(x, v.WindowY(0), x, v.WindowY(r.LastRow + 1));
-    }
-    for (int32_t j = r.FirstRow; j <= r.LastRow + 1; ++j) {
-        dc.SetPen(TPen::Solid(j % 10 == 0 ? kBlack : PaletteIndex(219)));
-        const int32_t y = v.WindowY(j);
-        dc.Line(-v.ScrollPixelsX(), y, v.WindowX(r.LastColumn + 1), y);
-    }
-}
-
-// The paint as a plain sequence of device operations.
-void ReferencePaint(ViewFixture& f, const TRect& paint) {
-    TDeviceContext& dc = f.dc;
-    TGridPainter& p = f.painter;
-    const TDcState saved = dc.State();
-    dc.SetClipRect(paint.Offset(-saved.Origin.X, -saved.Origin.Y).Intersect(saved.Clip));
-    dc.SetDrawMode(EDrawMode::Copy);
-    const TDcState clipped = dc.State();
-    const TCellRange cells = p.CellRangeFor(paint);
-    if (f.view.GridVisible) ReferenceGridLines(dc, f.view, p.GridRangeFor(paint));
-    if (!f.view.MouseBusy) {
-        dc.SetState(saved);
-        DrawCentreMarks(dc, f.design, f.view);
-        dc.SetState(clipped);
-    }
-    if (!cells.Empty()) {
-        // The rising stroke of the column left of the range reaches into it.
-        if (cells.FirstColumn > 0)
-            for (int32_t y = cells.FirstRow; y <= cells.LastRow; ++y)
-                if (f.design.Back(cells.FirstColumn - 1, y) & bsRise)
-                    p.DrawBackStitches(dc, cells.FirstColumn - 1, y);
-        for (int32_t y = cells.FirstRow; y <= cells.LastRow; ++y)
-            for (int32_t x = cells.FirstColumn; x <= cells.LastColumn; ++x) {
-                p.DrawCell(dc, x, y);
-                if (f.design.Back(x, y) != 0) p.DrawBackStitches(dc, x, y);
-            }
-    }
-    dc.SetState(saved);
-}
 
 void SetSize(TDesign& d, int32_t w, int32_t h) {
     d.StitchGrid = NewCellArray(sizeof(TStitchCell), w + 1, h + 1);
@@ -79,8 +35,8 @@ struct TRandomCase {
     TPoint Origin;
     int Fill; // 0 empty-ish, 1 mixed, 2 every cell stitched
     unsigned Seed;
-    // Old centre marks (erased by the paint) other than the design's middle:
-    // also above, left of or beyond the design.
+    // Centre marks other than the design's middle: also above, left of or
+    // beyond the design.
     int32_t CentreX = kKeepCentre, CentreY = kKeepCentre;
     // Pure white stitch colours and a fabric that is not white; a cross
     // texture with the colours and the fabric swapped.
@@ -247,7 +203,7 @@ TEST(PaintDifferential, RandomViewsEqualTheCellByCellReference) {
             fast.screen.Fill(background);
             ref.screen.Fill(background);
             fast.painter.Paint(fast.dc, r);
-            ReferencePaint(ref, r);
+            PaintReference(ref.painter, ref.dc, r);
             ASSERT_TRUE(fast.screen == ref.screen)
                 << "round " << round << ": " << Describe(c, r) << "; "
                 << FirstDifference(fast.screen, ref.screen);
@@ -283,7 +239,7 @@ TEST(PaintDifferential, LargeViewsAtEveryZoomEqualTheReference) {
                 fast.screen.Fill(7);
                 ref.screen.Fill(7);
                 fast.painter.Paint(fast.dc, r);
-                ReferencePaint(ref, r);
+                PaintReference(ref.painter, ref.dc, r);
                 ASSERT_TRUE(fast.screen == ref.screen)
                     << Describe(c, r) << "; " << FirstDifference(fast.screen, ref.screen);
             }

@@ -10,6 +10,7 @@
 #include "palette/design_palette.h"
 #include "platform/raster/device_context.h"
 #include "render/cell_images.h"
+#include "render/centre_marks.h"
 #include "render/grid_painter.h"
 #include "render/view_state.h"
 
@@ -69,6 +70,21 @@ struct ViewFixture {
     void PaintAll() {
         TGridPainter::EraseBackground(dc);
         painter.Paint(dc, {0, 0, screen.Width(), screen.Height()});
+    }
+    // The window's repaint of one rectangle: erase it, then paint it.
+    void Repaint(const TRect& r) {
+        const TDcState saved = dc.State();
+        dc.SetClipRect(r.Intersect(saved.Clip));
+        TGridPainter::EraseBackground(dc);
+        dc.SetState(saved);
+        painter.Paint(dc, r);
+    }
+    // What the window does after the design changed or a mark switch: move
+    // the centre marks, repaint their old lines, draw them.
+    void RefreshCentreMarks() {
+        const TCentreLines old = CentreMarkLines(design, view);
+        UpdateCentreMarks(design, view);
+        ShowCentreMarks(dc, design, view, old, [this](const TRect& r) { Repaint(r); });
     }
     uint8_t Pixel(int32_t x, int32_t y) const { return screen.Pixel(x, y); }
     TDeviceRgb Rgb(int32_t x, int32_t y) const { return colours.Rgb(screen.Pixel(x, y)); }

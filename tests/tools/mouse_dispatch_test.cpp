@@ -198,8 +198,22 @@ TEST_F(ToolsTest, OnlyTheStrokeToolsOpenAGroupAtThePress) {
         if (tool == toolFlood || tool == toolUndo) continue; // their presses are their own
         Tool(tool);
         const int32_t before = UndoCount();
-        LDown({12, 300}); // outside the design: no tool changes anything
-        LUp({12, 300});
+        auto press = [&] {
+            LDown({12, 300}); // outside the design: no tool changes anything
+            LUp({12, 300});
+        };
+        if (tool == toolText || tool == toolBitmap) {
+            // The object tools ask for their text or picture wherever they
+            // are released.
+            TModalScript script;
+            if (tool == toolText)
+                script.Dialog("TEXTIN", IDCANCEL);
+            else
+                script.OpenFile(std::nullopt);
+            EXPECT_EQ(Scripted(script, press), "");
+        } else {
+            press();
+        }
         EXPECT_EQ(UndoCount(), before + (tool <= toolBackRise ? 1 : 0)) << tool;
     }
 }

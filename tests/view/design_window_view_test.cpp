@@ -167,11 +167,11 @@ TEST_F(DesignWindowTest, CentreMarksFollowTheUsedAreaAndAreDrawnAtOnce) {
     EXPECT_EQ(V().CentreX, 75); // an empty design: the middle of 150 x 100
     EXPECT_EQ(V().CentreY, 50);
     // Drawn without a repaint: column boundary 75 (x = 474) turns dash-dot
-    // black, its gaps keep the thin grid line.
+    // black, its gaps in the fabric colour.
     const TBitmap& s = W().Screen();
     EXPECT_FALSE(W().PaintPending());
     EXPECT_EQ(s.Pixel(474, 1), kPixelBlack);
-    EXPECT_EQ(s.Pixel(474, 10), DesignPixel(219));
+    EXPECT_EQ(s.Pixel(474, 10), DesignPixel(0));
     W().ChooseMenuItem(cmCentreMarks); // off
     Stitch(10, 20);
     W().ChooseMenuItem(cmCentreMarks); // on again: moved to the single stitch

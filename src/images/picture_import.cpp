@@ -1,0 +1,84 @@
+#include "images/picture_import.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "images/bmp_image.h"
+
+namespace lw {
+
+int32_t ParseMaxColours(const std::string& text) {
+    const std::string field = text.substr(0, 10);
+    size_t start = 0;
+    while (start < field.size() && field[start] == ' ')
+        ++start;
+    const char* first = field.data() + start;
+    const char* last = field.data() + field.size();
+    if (first != last && *first == '+') ++first;
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || first == last) return kMaxColoursDefault;
+    return static_cast<int32_t>(std::min<int64_t>(value, kMaxColoursDefault));
+}
+
+std::vector<uint8_t> MakeImportBmp(const TRgbPicture& picture, int32_t designW, int32_t designH,
+                                   int n) {
+    const TPictureSize fit = FitPicture(picture.Width, picture.Height, designW, designH);
+    const TRgbPicture resized = ResizePicture(picture, fit.Width, fit.Height);
+    if (resized.Empty()) return {};
+    // Entries 1..N - 1 take the table's colours; one at least, so that the
+    // picture has a table even for N = 1.
+    const int colours = std::clamp(std::min(n, kMaxImportColours) - 1, 1, 256);
+    const TIndexedPicture reduced = ReduceToThreads(resized, colours);
+    if (reduced.Empty()) return {};
+    return EncodeBmp(reduced);
+}
+
+std::vector<TRgb> ReductionPalette(const std::vector<TRgb>& table, TRgb fabric, int n) {
+    std::vector<TRgb> reduction{fabric};
+    for (size_t j = 0; j < table.size() && int(j) + 1 < n; ++j) {
+        const TRgb c = table[j];
+        reduction.push_back(c == TRgb{255, 255, 255} ? kNearWhite : c);
+    }
+    return reduction;
+}
+
+bool ApplyImportBmp(std::span<const uint8_t> bytes, int n, TDesign& design, TDesignPalette& palette,
+                    const void* sender) {
+    n = std::min(n, kMaxImportColours);
+    const auto bmp = ReadBmp(bytes);
+    if (!bmp) return false;
+    std::vector<TRgb> table;
+    for (int32_t j = 0; j < bmp->UsedColours; ++j)
+        table.push_back({bmp->Table[j].Red, bmp->Table[j].Green, bmp->Table[j].Blue});
+    const std::vector<TRgb> reduction = ReductionPalette(table, palette.ColourOf(0), n);
+    for (size_t i = 1; i < reduction.size(); ++i)
+        palette.SetColour(int(i), reduction[i]);
+    palette.AnnounceChange(sender);
+
+    // A pixel's colour is its table entry's, so the nearest entry is worked
+    // out once per table entry. White is compared as the near white it
+    // became, so that white parts of the picture stay stitched.
+    uint8_t entryOf[256] = {};
+    for (size_t j = 0; j < bmp->Table.size(); ++j) {
+        TRgb c{bmp->Table[j].Red, bmp->Table[j].Green, bmp->Table[j].Blue};
+        if (c == TRgb{255, 255, 255}) c = kNearWhite;
+        entryOf[j] = uint8_t(NearestColourIndex(reduction, c));
+    }
+    for (int32_t x = 0; x < design.DesignWidth; ++x) {
+        TStitchCell* column = design.StitchColumn(x);
+        for (int32_t y = 0; y < design.DesignHeight; ++y) {
+            const uint8_t index = x < bmp->Width && y < bmp->Height
+                                      ? entryOf[bmp->Indexes[size_t(y) * bmp->Width + x]]
+                                      : 0;
+            column[y].UpperColour = index;
+            column[y].LowerColour = index;
+        }
+    }
+    palette.MatchToChart(n);
+    design.Modified = true;
+    return true;
+}
+
+} // namespace lw

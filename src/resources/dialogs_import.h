@@ -1,0 +1,14 @@
+#pragma once
+// The dialog template of picture import: INTINPUT, the Max Colours question.
+#include <cstdint>
+
+#include "platform/dialog.h"
+
+namespace lw {
+
+// INTINPUT: caption "Bitmap Import"; the number in edit 101 beside the text
+// "Max Colours", OK.
+inline constexpr int32_t idMaxColours = 101;
+TDialogTemplate MaxColoursTemplate();
+
+} // namespace lw

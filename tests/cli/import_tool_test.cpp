@@ -1,0 +1,176 @@
+// lindwell-tool import and render --cells: the command-line import gives the
+// design the menu command's pipeline gives, its options and refusals, and the
+// one-pixel-per-cell picture.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "images/picture_import.h"
+#include "model/design_file.h"
+#include "model/design_ops.h"
+#include "platform/png_io.h"
+
+namespace lw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = std::string(LINDWELL_BINARY_DIR) + "/src/cli/lindwell-tool";
+
+class ImportTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kTool)) << kTool;
+        std::string pattern = (fs::temp_directory_path() / "lw-import-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        // A 120 x 90 picture: a colour ramp with a white corner.
+        picture_.Width = 120;
+        picture_.Height = 90;
+        for (int32_t y = 0; y < 90; ++y)
+            for (int32_t x = 0; x < 120; ++x)
+                picture_.Pixels.push_back(x < 20 && y < 20 ? 0xFFFFFFu
+                                                           : uint32_t(x * 2) << 16 |
+                                                                 uint32_t(y * 2) << 8 | 0x60);
+        std::string error;
+        ASSERT_TRUE(WritePng(File("ramp.png"), 120, 90, picture_.Pixels.data(), &error)) << error;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string File(const std::string& name) const { return dir_ + "/" + name; }
+
+    struct TRun {
+        int Status;
+        std::string Err;
+    };
+    TRun Run(const std::string& arguments) {
+        const std::string command =
+            "'" + kTool + "' " + arguments + " 2>'" + File("stderr") + "' >/dev/null";
+        const int raw = std::system(command.c_str());
+        std::ifstream in(File("stderr"));
+        std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove(File("stderr"));
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err};
+    }
+
+    std::string dir_;
+    TRgbPicture picture_;
+};
+
+TEST_F(ImportTool, GivesTheDesignOfTheMenuCommandsPipeline) {
+    const TRun r = Run("import '" + File("ramp.png") + "' -o '" + File("out.tpz") + "'");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    TDesign got;
+    TDesignPalette gotPalette;
+    ASSERT_TRUE(LoadDesign(got, gotPalette, File("out.tpz"), [] { return false; }).Ok);
+    // 120 x 90 preselects 150 X 100; 40 colours by default.
+    TDesign want;
+    TDesignPalette wantPalette;
+    ASSERT_TRUE(SetDesignSize(want, 0));
+    ASSERT_TRUE(
+        ApplyImportBmp(MakeImportBmp(picture_, 150, 100, 40), 40, want, wantPalette, nullptr));
+    ASSERT_EQ(got.DesignWidth, 150);
+    ASSERT_EQ(got.DesignHeight, 100);
+    std::set<int> used;
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 150; ++x) {
+            ASSERT_EQ(got.Stitch(x, y).UpperColour, want.Stitch(x, y).UpperColour);
+            ASSERT_EQ(got.Stitch(x, y).LowerColour, want.Stitch(x, y).LowerColour);
+            if (x < 120 && y < 90) used.insert(got.Stitch(x, y).UpperColour);
+        }
+    EXPECT_EQ(gotPalette.Colours, wantPalette.Colours);
+    EXPECT_FALSE(used.count(0)) << "the white corner is stitched";
+    EXPECT_LE(used.size(), 39u);
+    EXPECT_GT(used.size(), 20u);
+}
+
+TEST_F(ImportTool, OptionsChooseSizeAndColours) {
+    ASSERT_EQ(Run("import '" + File("ramp.png") + "' -o '" + File("a.tpz") +
+                  "' --size 300x200 --colours 5")
+                  .Status,
+              0);
+    ASSERT_EQ(
+        Run("import '" + File("ramp.png") + "' -o '" + File("b.tpz") + "' --preset 2 --colours 5")
+            .Status,
+        0);
+    TDesign a, b;
+    TDesignPalette pa, pb;
+    ASSERT_TRUE(LoadDesign(a, pa, File("a.tpz"), [] { return false; }).Ok);
+    ASSERT_TRUE(LoadDesign(b, pb, File("b.tpz"), [] { return false; }).Ok);
+    EXPECT_EQ(a.DesignWidth, 300);
+    EXPECT_EQ(a.DesignHeight, 200);
+    std::set<int> used;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x) {
+            ASSERT_EQ(a.Stitch(x, y).UpperColour, b.Stitch(x, y).UpperColour);
+            used.insert(a.Stitch(x, y).UpperColour);
+        }
+    EXPECT_EQ(used, (std::set<int>{0, 1, 2, 3, 4})); // N = 5: four entries and the fabric
+}
+
+TEST_F(ImportTool, RefusedPictureWritesNothing) {
+    std::ofstream(File("broken.jpg")) << "\xFF\xD8\xFF\xE0 truncated";
+    const TRun r = Run("import '" + File("broken.jpg") + "' -o '" + File("out.tpz") + "'");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("Error:Format not recognised"), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(File("out.tpz")));
+}
+
+TEST_F(ImportTool, BadArgumentsAreUsageErrors) {
+    const std::string in = "'" + File("ramp.png") + "'";
+    const std::string out = " -o '" + File("out.tpz") + "'";
+    const std::string bad[] = {
+        "import" + out,                                      // no picture
+        "import " + in + " --colours 5",                     // no output
+        "import " + in + out + " --size 123x45",             // not a design size
+        "import " + in + out + " --size 300",                // not WxH
+        "import " + in + out + " --preset 8",                // presets are 0..7
+        "import " + in + out + " --colours 0",               // N below 1
+        "import " + in + out + " --colours many",            //
+        "import " + in + out + " --size 300x200 --preset 2", // the size twice
+        "import " + in + out + " --frobnicate",              //
+    };
+    for (const std::string& args : bad) {
+        const TRun r = Run(args);
+        EXPECT_EQ(r.Status, 2) << args << "\n" << r.Err;
+        EXPECT_NE(r.Err.find("usage: lindwell-tool import"), std::string::npos) << args;
+        EXPECT_FALSE(fs::exists(File("out.tpz"))) << args;
+    }
+}
+
+TEST_F(ImportTool, RenderCellsGivesOnePixelPerCell) {
+    TDesign d;
+    TDesignPalette p;
+    p.SetColour(0, {250, 240, 220}); // a cream fabric
+    p.SetColour(1, {0, 0, 0});
+    p.SetColour(2, {200, 30, 60});
+    d.Stitch(0, 0) = {2, 2, 1, 0}; // full cross
+    d.Stitch(1, 0) = {1, 0, 0, 0}; // half stitch of black on the cream fabric
+    d.Stitch(2, 0) = {1, 2, 1, 0}; // two colours
+    ASSERT_TRUE(SaveDesign(d, p, File("cells.tpz")).Ok);
+    const TRun r = Run("render '" + File("cells.tpz") + "' -o '" + File("cells.png") + "' --cells");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb;
+    std::string error;
+    ASSERT_TRUE(ReadPng(File("cells.png"), &w, &h, &rgb, &error)) << error;
+    ASSERT_EQ(w, 150);
+    ASSERT_EQ(h, 100);
+    EXPECT_EQ(rgb[0], 0xC81E3Cu);
+    // Black and cream mixed in linear light: (250, 240, 220) at half its light.
+    EXPECT_EQ(rgb[1], 0xB8B0A1u);
+    // Black and (200, 30, 60) the same way.
+    EXPECT_EQ(rgb[2], 0x921329u);
+    EXPECT_EQ(rgb[3], 0xFAF0DCu); // empty: the fabric
+    EXPECT_EQ(rgb[150 * 99 + 149], 0xFAF0DCu);
+}
+
+} // namespace
+} // namespace lw
