@@ -6,7 +6,7 @@ JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build test check-asan fuzz bench run clean
+.PHONY: all deps configure build test check-asan fuzz bench run clean check-format check-layering
 
 all: build
 
@@ -43,6 +43,15 @@ bench: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; "$$b" || exit 1; done
+
+# Fails on any C++ file under src, tests, bench and fuzz that clang-format
+# would change; rewrites nothing.
+check-format:
+	bash scripts/check-format.sh
+
+# Every #include "..." in src against the library table of src/README.md.
+check-layering:
+	python3 scripts/check-layering.py
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -10,6 +10,8 @@
 //   file.save_inplace_ratio  SaveDesign with fsync over a file with a second
 //                      hard link (written in place: made in memory, written
 //                      over the old content, cut, fsynced) / the raw save
+//   file.autosave_ratio  one autosave's write of the design to its recovery
+//                      file (with the original name beside it) / SaveDesign
 //
 // Each figure is the ratio of the medians of interleaved runs.
 #include <fcntl.h>
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "autosave/recovery_store.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
@@ -158,12 +161,27 @@ int main() {
             if (!SaveDesign(design, palette, linked).Ok) Fail("save in place failed");
         },
         [&] { RawSave(rawPath, bytes, true); }, 15);
+    TRecoveryStore recovery(folder + "/recovery");
+    std::vector<double> autosaveSeconds;
+    const double autosave = Ratio(
+        [&] {
+            autosaveSeconds.push_back(Seconds([&] {
+                if (!recovery.Write(design, palette, path).Ok) Fail("autosave failed");
+            }));
+        },
+        [&] {
+            if (!SaveDesign(design, palette, path).Ok) Fail("save failed");
+        },
+        15);
+    recovery.Close();
 
     std::printf("bench: file.bytes %zu bytes\n", bytes.size());
     std::printf("bench: file.load_ratio %.2f x\n", load);
     std::printf("bench: file.save_ratio %.2f x\n", save);
     std::printf("bench: file.save_nosync_ratio %.2f x\n", saveNoSync);
     std::printf("bench: file.save_inplace_ratio %.2f x\n", inPlace);
+    std::printf("bench: file.autosave_ratio %.2f x\n", autosave);
+    std::printf("bench: file.autosave_ms %.1f ms\n", 1000 * Median(autosaveSeconds));
     std::filesystem::remove_all(folder);
     return 0;
 }

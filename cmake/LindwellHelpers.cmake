@@ -27,7 +27,11 @@ function(lindwell_test name dir)
     LINDWELL_SHARED_TESTDATA="${PROJECT_SOURCE_DIR}/../shared/testdata"
     LINDWELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LINDWELL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # NO_PRETTY_VALUES: the test names are the name generators' names. Without
+  # it CTest appends each parameter as gtest prints it, for a struct its bytes,
+  # pointers included, which change from run to run.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

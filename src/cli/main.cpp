@@ -6,6 +6,7 @@
 #include <new>
 #include <span>
 
+#include "cli/chart_command.h"
 #include "cli/commands.h"
 #include "cli/render_command.h"
 
@@ -18,6 +19,7 @@ constexpr TCommand kCommands[] = {
     {"convert", "IN OUT [--accept-newer]",
      "load IN as the program would and save it again as OUT in the current layout", RunConvert},
     {"render", kRenderArguments, kRenderSummary, RunRender},
+    {"chart", kChartArguments, kChartSummary, RunChart},
     {"import", "PICTURE -o OUT.tpz [--size WxH | --preset 0..7] [--colours N]",
      "File / Import of a picture: a design of at most N DMC colours (default: the preselected "
      "size, 40 colours)",

@@ -29,10 +29,10 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "platform/menu.h"
 #include "platform/raster/bitmap.h"
 #include "platform/raster/colour_table.h"
 #include "platform/raster/geometry.h"
+#include "platform/templates/menu_template.h"
 
 namespace lw {
 

@@ -14,8 +14,14 @@ namespace lw {
 
 namespace {
 
-// Texts kept at most; the least recently drawn goes first.
+// Texts kept at most, and the bytes of their images; the least recently
+// drawn goes first.
 constexpr size_t kKeptTexts = 64;
+constexpr size_t kKeptTextBytes = size_t{1} << 27;
+
+size_t BytesOf(const TBitmap& b) {
+    return size_t(b.Width()) * size_t(b.Height());
+}
 
 bool ScreenImageFits(int32_t w, int32_t h, const TViewState& view) {
     return int64_t{w} * view.CellWidth * int64_t{h} * view.CellHeight <= kMaxObjectScreenPixels;
@@ -152,7 +158,20 @@ TObjectDrawing::TextImage(const TDesignObject& o, const TViewState& view, TCellI
     made->Entries = ObjectCellEntries(o, nearest, text_);
     if (!made->Entries.Empty() && ScreenImageFits(o.W, o.H, view))
         made->Screen = ScreenImageOf(made->Entries, view, cells);
-    if (texts_.size() >= kKeptTexts) {
+    // Images of another cell size, mode or generation are never drawn again.
+    std::erase_if(texts_, [&](const auto& kept) {
+        const TTextKey& k = kept->Key;
+        return k.CellWidth != key.CellWidth || k.CellHeight != key.CellHeight ||
+               k.Crosses != key.Crosses || k.Generation != key.Generation;
+    });
+    auto bytes = [this] {
+        size_t n = 0;
+        for (const auto& kept : texts_)
+            n += BytesOf(kept->Screen) + BytesOf(kept->Entries);
+        return n;
+    };
+    const size_t needed = BytesOf(made->Screen) + BytesOf(made->Entries);
+    while (!texts_.empty() && (texts_.size() >= kKeptTexts || bytes() + needed > kKeptTextBytes)) {
         auto oldest =
             std::min_element(texts_.begin(), texts_.end(),
                              [](const auto& a, const auto& b) { return a->Used < b->Used; });

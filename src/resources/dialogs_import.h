@@ -2,7 +2,7 @@
 // The dialog template of picture import: INTINPUT, the Max Colours question.
 #include <cstdint>
 
-#include "platform/dialog.h"
+#include "platform/templates/dialog_template.h"
 
 namespace lw {
 

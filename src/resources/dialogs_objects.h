@@ -3,7 +3,7 @@
 // controls. (The font chooser is the platform's own, platform/font_dialog.h.)
 #include <cstdint>
 
-#include "platform/dialog.h"
+#include "platform/templates/dialog_template.h"
 
 namespace lw {
 

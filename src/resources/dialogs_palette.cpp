@@ -6,15 +6,7 @@ namespace lw {
 
 namespace {
 
-TControlTemplate Control(TControlKind kind, int32_t id, std::string text, int32_t x, int32_t y,
-                         int32_t w, int32_t h) {
-    TControlTemplate c;
-    c.Kind = kind;
-    c.Id = id;
-    c.Text = std::move(text);
-    c.Bounds = TRect::FromSize(x, y, w, h);
-    return c;
-}
+constexpr auto& Control = MakeControl;
 
 struct TPickerLayout {
     TRect Ok, Cancel, Preview;

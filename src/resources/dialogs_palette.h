@@ -5,7 +5,7 @@
 // dialog units, 166 x 172, no close box.
 #include <cstdint>
 
-#include "platform/dialog.h"
+#include "platform/templates/dialog_template.h"
 
 namespace lw {
 

@@ -3,7 +3,7 @@
 // DESSIZE, with the ids of their controls.
 #include <cstdint>
 
-#include "platform/dialog.h"
+#include "platform/templates/dialog_template.h"
 
 namespace lw {
 

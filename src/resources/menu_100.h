@@ -3,7 +3,7 @@
 // Check marks and greyed items in the template are the start-up states.
 #include <cstdint>
 
-#include "platform/menu.h"
+#include "platform/templates/menu_template.h"
 
 namespace lw {
 

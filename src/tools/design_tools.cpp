@@ -48,6 +48,8 @@ public:
     void ColourPicked() override { dispatch_.ColourPicked(); }
 
     void ToolSelected(int32_t) override {
+        // The select tool's sizing cursors end with it.
+        window_.SetCursor(TCursorShape::Arrow);
         if (toolWindow_) toolWindow_->Invalidate(true);
     }
     void LayoutTools(int32_t gridMargin) override {

@@ -130,9 +130,10 @@ class TSelectTool final : public TToolHandler {
 public:
     void Hover(TMouseDispatch& d, TPoint client) override {
         const TDesignObject* o = Selected(d);
-        if (!o) return;
-        grabMode_ = GrabModeAt(BoxOf(*o), d.PointToCell(client));
-        d.Window().SetCursor(GrabCursor(grabMode_));
+        // Without a selection only the arrow (a sizing cursor may be left
+        // from before the object was deselected).
+        if (o) grabMode_ = GrabModeAt(BoxOf(*o), d.PointToCell(client));
+        d.Window().SetCursor(GrabCursor(o ? grabMode_ : kGrabMove));
     }
 
     void LeftPress(TMouseDispatch& d, TPoint p, TPoint) override {

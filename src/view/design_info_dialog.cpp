@@ -123,9 +123,10 @@ void TDesignInfoDialog::Command(int32_t id, int32_t notify) {
     }
 }
 
-void RunDesignInfoDialog(TWindow* parent, TDesign& design) {
+double RunDesignInfoDialog(TWindow* parent, TDesign& design) {
     TDesignInfoDialog dialog(parent, design);
     dialog.Execute();
+    return dialog.EnteredHpi;
 }
 
 } // namespace lw

@@ -48,7 +48,8 @@ private:
     int32_t exactW_ = 0, exactH_ = 0, cropW_ = 0, cropH_ = 0;
 };
 
-// Runs the dialog modally over `parent`.
-void RunDesignInfoDialog(TWindow* parent, TDesign& design);
+// Runs the dialog modally over `parent`; returns the fabric count last
+// entered in its HPI edit (0 when none was).
+double RunDesignInfoDialog(TWindow* parent, TDesign& design);
 
 } // namespace lw

@@ -57,14 +57,21 @@ TDesignWindow::TDesignWindow()
     if (undo_) undo_->SetBusyCursor([](bool busy) { busy ? BeginWaitCursor() : EndWaitCursor(); });
 }
 
+TPrinter& TDesignWindow::Printer() {
+    if (!printer_) printer_ = NewSystemPrinter();
+    return *printer_;
+}
+
 void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
     tools_ = std::move(tools);
     if (tools_ && IsCreated()) tools_->SetupWindow();
 }
 
 TDesignWindow::~TDesignWindow() {
+    // No autosave may start while the window comes apart.
+    if (AutosaveTimerOn) KillTimer(kAutosaveTimerId);
+    AutosaveTimerOn = false;
     palette_.Unsubscribe(paletteToken_);
-    if (AutosaveTimerOn) KillTimer(100);
     // The host windows go before the objects their handlers use.
     Destroy();
 }
@@ -314,6 +321,7 @@ void TDesignWindow::FirstPaint() {
     // run would deliver are kept for afterwards.
     startupAbout_ = true;
     Command(cmAbout);
+    if (autosave_) autosave_->StartedUp();
     startupAbout_ = false;
     if (!deferred_.IsEmpty()) Invalidate(deferred_, true);
     deferred_ = {};
@@ -425,6 +433,10 @@ int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
     if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
     if (msg == kUmColourPicked) ColourPicked();
     return 0;
+}
+
+void TDesignWindow::Timer(int32_t id) {
+    if (id == kAutosaveTimerId && autosave_) autosave_->Tick();
 }
 
 void TDesignWindow::SelectCommand(int32_t command) {
@@ -554,7 +566,7 @@ void TDesignWindow::Command(int32_t id) {
         RedrawCentreMarks();
         break;
     case cmSizes:
-        RunDesignInfoDialog(this, design_);
+        if (const double hpi = RunDesignInfoDialog(this, design_); hpi > 0) FabricCount = hpi;
         break;
     case cmHelpIndex:
         ShowHelp(this, HelpPath);

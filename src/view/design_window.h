@@ -16,6 +16,7 @@
 // UserMessage(kUmSelectCommand, command), which the tool window also sends
 // directly.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "palette/ui/palette_window.h"
+#include "platform/printer.h"
 #include "platform/window.h"
 #include "render/cell_images.h"
 #include "render/centre_marks.h"
@@ -33,6 +35,7 @@
 #include "view/block_menu.h"
 #include "view/import_command.h"
 #include "view/info_window.h"
+#include "view/window_autosave.h"
 #include "view/window_tools.h"
 
 namespace lw {
@@ -67,6 +70,9 @@ public:
     // installed. The mouse handlers and the tool commands go to them.
     TWindowTools* Tools() { return tools_.get(); }
     void SetTools(std::unique_ptr<TWindowTools> tools);
+    // The autosave (window_autosave.h); null until installed.
+    TWindowAutosave* Autosave() { return autosave_.get(); }
+    void SetAutosave(std::unique_ptr<TWindowAutosave> autosave) { autosave_ = std::move(autosave); }
     // The block buffer of the Block menu (view/block_menu.h): it survives New,
     // Open and size changes.
     TBlockBuffer& BlockBuffer() { return blockBuffer_; }
@@ -76,6 +82,16 @@ public:
     void SetBlockOutline(std::unique_ptr<TBlockOutline> outline) {
         blockOutline_ = std::move(outline);
     }
+
+    // The printer object: the settings "P&rinter setup..." chooses serve
+    // every Print. The system's printers unless another was set.
+    TPrinter& Printer();
+    void SetPrinter(std::unique_ptr<TPrinter> printer) { printer_ = std::move(printer); }
+    // What "&Print..." runs; lw_print installs it (print/print_command.h).
+    std::function<void()> PrintHandler;
+    // The fabric count last entered in the Design Information dialog (0:
+    // none yet); the chart's thread lengths use it.
+    double FabricCount = 0;
 
     std::string FileName; // the design's file; empty while untitled
     std::string HelpPath; // the help file, next to the program file
@@ -152,6 +168,7 @@ public:
     bool CanClose() override;
     void Size(int32_t width, int32_t height) override;
     int64_t UserMessage(int32_t msg, int64_t wParam, int64_t lParam) override;
+    void Timer(int32_t id) override;
 
 private:
     void FirstPaint();
@@ -166,9 +183,13 @@ private:
     void PaletteAnnounced(const void* sender);
     // Commands of parts that arrive later: they are routed here already.
     void ImportPicture() { lw::ImportPicture(*this); }
-    void AutoSaveSettings() {}
-    void PrintDesign() {}
-    void PrinterSetup() {}
+    void AutoSaveSettings() {
+        if (autosave_) autosave_->Settings();
+    }
+    void PrintDesign() {
+        if (PrintHandler) PrintHandler();
+    }
+    void PrinterSetup() { Printer().Setup(this); }
     void BlockCommand(int32_t command) { RunBlockCommand(*this, command); }
     void ColourCommand(int32_t command);
     void ColourPicked() {
@@ -193,6 +214,8 @@ private:
     std::unique_ptr<TUndoManager> undo_;
     TBlockBuffer blockBuffer_;
     std::unique_ptr<TBlockOutline> blockOutline_;
+    std::unique_ptr<TWindowAutosave> autosave_;
+    std::unique_ptr<TPrinter> printer_;
     // Last: the tools refer to everything above and go first.
     std::unique_ptr<TWindowTools> tools_;
 };

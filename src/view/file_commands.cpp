@@ -25,6 +25,7 @@ bool CloseQuery(TDesignWindow& window) {
 void NewDesign(TDesignWindow& window) {
     if (!CloseQuery(window)) return;
     ClearDesign(window.Design());
+    if (window.Autosave()) window.Autosave()->DesignSettled();
     // The history describes the old design's cells and lines.
     if (window.UndoManager()) window.UndoManager()->OnDesignReplaced();
     window.View().SelectedObject = -1;
@@ -62,7 +63,9 @@ bool LoadDesignInto(TDesignWindow& window, const std::string& path) {
 
 void OpenDesign(TDesignWindow& window) {
     if (!CloseQuery(window)) return;
-    if (const auto path = OpenFileDialog(&window, kDesignFileMask)) LoadDesignInto(window, *path);
+    if (const auto path = OpenFileDialog(&window, kDesignFileMask)) {
+        if (LoadDesignInto(window, *path) && window.Autosave()) window.Autosave()->DesignSettled();
+    }
     Zoom(window, kStartZoomLevel);
 }
 
@@ -78,6 +81,7 @@ bool SaveTo(TDesignWindow& window, const std::string& path) {
         MessageBox(&window, result.Message, kSaveFailedCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (window.Autosave()) window.Autosave()->DesignSettled();
     return true;
 }
 

@@ -357,6 +357,7 @@ TEST_F(RenderTool, PipesAreRefusedWithoutWaiting) {
 // tool says so and exits 1, and the old picture is still there, whether it
 // was to be replaced by a rename or (with a second link) in place.
 TEST_F(RenderTool, AFullDiskFailsAndKeepsTheOldPicture) {
+    const std::vector<std::string> before = Names();
     for (bool linked : {false, true}) {
         SCOPED_TRACE(linked ? "in place" : "atomic");
         const std::string out = File("out.png");
@@ -368,8 +369,7 @@ TEST_F(RenderTool, AFullDiskFailsAndKeepsTheOldPicture) {
         EXPECT_EQ(Bytes(out), (std::vector<uint8_t>{'o', 'l', 'd'}));
         fs::remove(out);
         fs::remove(File("link.png"));
-        EXPECT_EQ(Names(), (std::vector<std::string>{"cream.tpz", "sample.tpz"}))
-            << "no temporary file is left";
+        EXPECT_EQ(Names(), before) << "no temporary file is left";
     }
 }
 

@@ -63,7 +63,7 @@ TEST(PictureObjects, PixelsBecomeTheirNearestDesignEntriesAndWhiteTheFabric) {
     EXPECT_EQ(made.Object->Image->Pixel(1, 0), DesignPixel(37));
 }
 
-TEST(PictureObjects, ARefusedPictureGivesThePartsMessage) {
+TEST(PictureObjects, ARefusedPictureSaysItsFormatIsNotRecognised) {
     TDesignPalette palette;
     TDecodedPicture bad;
     bad.Error = TPictureError::NotRecognised;

@@ -66,6 +66,19 @@ TEST_F(TextObjectsTest, TheTextToolMakesAnObjectOfTheTextsExtentInTheDefaultFont
     EXPECT_GT(o->W, 29 * 10);
 }
 
+TEST_F(TextObjectsTest, TheDefaultFontIsDrawnInLiberationSerif) {
+    TTextSource& platform = PlatformTextSource();
+    const TFontSpec asked = FontSpecOf(DefaultTextFont());
+    TFontSpec liberation = asked;
+    liberation.FaceName = "Liberation Serif";
+    const TBitmap times = platform.RasteriseText(asked, "Rose Garden");
+    ASSERT_FALSE(times.Empty());
+    EXPECT_EQ(times, platform.RasteriseText(liberation, "Rose Garden"));
+    TFontSpec sans = asked;
+    sans.FaceName = "Liberation Sans";
+    EXPECT_NE(times, platform.RasteriseText(sans, "Rose Garden")) << "the faces differ";
+}
+
 TEST_F(TextObjectsTest, CancelAndAnEmptyTextMakeNoObject) {
     {
         test::ScopedModalScript modals;

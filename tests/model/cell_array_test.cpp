@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TSizeCase{5, 13107, 1, true},   // 65,535 with 5-byte elements
                       TSizeCase{4, 1, 16384, false},  // 65,536 with 4-byte elements
                       TSizeCase{4, 1201, 801, false}, // largest grid, 3,848,004
-                      TSizeCase{4, 801, 1201, false}));
+                      TSizeCase{4, 801, 1201, false}),
+    [](const ::testing::TestParamInfo<TSizeCase>& info) {
+        const TSizeCase& c = info.param;
+        return "Bytes" + std::to_string(c.elemSize) + "Of" + std::to_string(c.count1) + "x" +
+               std::to_string(c.count2);
+    });
 
 TEST(CellArray, NeighboursAreAdjacent) {
     auto array = NewCellArray(4, 151, 101);

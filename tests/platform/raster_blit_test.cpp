@@ -132,7 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TStretchCase{3, 3, {0, 1, 2}},
                       TStretchCase{4, 2, {1, 3}},
                       TStretchCase{1, 4, {0, 0, 0, 0}},
-                      TStretchCase{3, 7, {0, 0, 1, 1, 1, 2, 2}}));
+                      TStretchCase{3, 7, {0, 0, 1, 1, 1, 2, 2}}),
+    [](const ::testing::TestParamInfo<TStretchCase>& info) {
+        return "From" + std::to_string(info.param.Source) + "To" +
+               std::to_string(info.param.Destination);
+    });
 
 TEST(RasterStretch, ClippingDoesNotChangeThePickedPixels) {
     TBitmap src(23, 17);

@@ -224,7 +224,13 @@ INSTANTIATE_TEST_SUITE_P(
         TriangleCase{true, 0, 4, 18, false}, TriangleCase{true, 0, 4, 4, false},
         TriangleCase{true, 1, 4, 4, true}, TriangleCase{true, 1, 18, 18, false},
         TriangleCase{true, 1, 19, 4, false}, TriangleCase{true, 1, 18, 4, true},
-        TriangleCase{true, 1, 11, 1, false}));
+        TriangleCase{true, 1, 11, 1, false}),
+    [](const ::testing::TestParamInfo<TriangleCase>& info) {
+        const TriangleCase& c = info.param;
+        return std::string(c.Crosses ? "Crosses" : "Blocks") +
+               (c.Diagonal == 0 ? "Falling" : "Rising") + "At" + std::to_string(c.FaceX) + "_" +
+               std::to_string(c.FaceY);
+    });
 
 TEST(Cells, AHalfStitchInCrossesModeShowsOnlyUpperColourAndFabric) {
     for (uint8_t diagonal : {0, 1}) {

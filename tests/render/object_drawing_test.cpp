@@ -183,6 +183,9 @@ TEST_F(ObjectDrawingTest, ATextIsRasterisedOnceAndRecolouredByAnotherImage) {
     Draw(o);
     EXPECT_EQ(f.Picture(f.view.WindowX(1) + 1, f.view.WindowY(2) + 1, 1, 1)[0], "8");
     EXPECT_EQ(drawing.KeptTextImages(), 2u);
+    f.Zoom(3); // the images of 300 % are dropped with the next one made
+    Draw(o);
+    EXPECT_EQ(drawing.KeptTextImages(), 1u);
 }
 
 TEST_F(ObjectDrawingTest, HugeScreenImagesAreNotBuiltButTheObjectIsStillDrawn) {

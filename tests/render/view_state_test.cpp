@@ -50,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         ZoomCase{5, 1, 5, 120, 24, 120},
         // Cells 14 wide: 28. Level 5 with X = 2: 48 and 48. 3:1 at 400%: 24 x 8, 24.
         ZoomCase{7, 1, 0, 14, 2, 28}, ZoomCase{2, 1, 5, 48, 24, 48}, ZoomCase{3, 1, 3, 24, 8, 24},
-        ZoomCase{1, 20, 5, 24, 480, 24}, ZoomCase{20, 20, 5, 480, 480, 480}));
+        ZoomCase{1, 20, 5, 24, 480, 24}, ZoomCase{20, 20, 5, 480, 480, 480}),
+    [](const ::testing::TestParamInfo<ZoomCase>& info) {
+        const ZoomCase& c = info.param;
+        return "Aspect" + std::to_string(c.AspectX) + "x" + std::to_string(c.AspectY) + "Zoom" +
+               std::to_string(c.Level);
+    });
 
 TEST(ViewState, RefusesZoomLevelsOutsideTheSix) {
     TViewState view;

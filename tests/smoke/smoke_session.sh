@@ -6,6 +6,9 @@ export QT_QPA_PLATFORM=xcb
 # at exit; this test is about the window, not about leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 log=$SMOKE_OUT/lindwell.log
+# A fresh data folder: recovery files of earlier runs would be offered at start-up.
+export XDG_DATA_HOME=$SMOKE_OUT/data
+rm -rf "$XDG_DATA_HOME"
 
 "$SMOKE_BIN" > "$log" 2>&1 &
 pid=$!

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editing/undo_fixture.h"
+#include "platform/cursor.h"
 #include "render/object_font.h"
 #include "render/object_frame.h"
 #include "resources/dialogs_objects.h"
@@ -228,6 +229,26 @@ TEST_F(ObjectToolsTest, AfterAnotherToolTheSelectToolPressSelectsWhateverTheLast
     EXPECT_EQ(Object(1).X, 32);
     EXPECT_EQ(Object(1).W, 6);
     EXPECT_EQ(Object(0).X, 10);
+}
+
+TEST_F(ObjectToolsTest, TheCornersShowTheSizingCursorsUntilTheToolChanges) {
+    AddPicture(10, 10, 6, 5, 8);
+    Tool(toolSelect);
+    Click(12, 12);
+    struct TPlace {
+        TPoint Cell;
+        TCursorShape Cursor;
+    };
+    for (const TPlace& p :
+         {TPlace{{10, 10}, TCursorShape::SizeNWSE}, TPlace{{15, 10}, TCursorShape::SizeNESW},
+          TPlace{{10, 14}, TCursorShape::SizeNESW}, TPlace{{15, 14}, TCursorShape::SizeNWSE},
+          TPlace{{12, 12}, TCursorShape::Arrow}, TPlace{{15, 14}, TCursorShape::SizeNWSE}}) {
+        W().SetCursorPos(At(p.Cell.X, p.Cell.Y)); // the host sends the move
+        ProcessPendingEvents();
+        EXPECT_EQ(ShownCursor(), p.Cursor) << p.Cell.X << "," << p.Cell.Y;
+    }
+    Tool(toolCross);
+    EXPECT_EQ(ShownCursor(), TCursorShape::Arrow);
 }
 
 TEST_F(ObjectToolsTest, ARightDragWithTheSelectToolMovesNothing) {

@@ -44,7 +44,12 @@ TEST_P(DesignWindowZoom, SetsCellSizeMarginCheckMarkAndCellImages) {
     EXPECT_FALSE(D().Modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DesignWindowZoom, ::testing::ValuesIn(kZoomCases));
+INSTANTIATE_TEST_SUITE_P(Levels, DesignWindowZoom, ::testing::ValuesIn(kZoomCases),
+                         [](const ::testing::TestParamInfo<TZoomCase>& info) {
+                             const TZoomCase& c = info.param;
+                             return "Aspect" + std::to_string(c.AspectX) + "x" +
+                                    std::to_string(c.AspectY) + "Zoom" + std::to_string(c.Level);
+                         });
 
 TEST_F(DesignWindowTest, ZoomDrawsTheGridAtTheNewCellSize) {
     W().ChooseMenuItem(cmZoomFirst + 3); // 400%: cells of 8 pixels

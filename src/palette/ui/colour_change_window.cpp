@@ -13,15 +13,7 @@ namespace {
 
 constexpr int32_t kSliderHeight = 17;
 
-TControlTemplate Control(TControlKind kind, int32_t id, std::string text, int32_t x, int32_t y,
-                         int32_t w, int32_t h) {
-    TControlTemplate c;
-    c.Kind = kind;
-    c.Id = id;
-    c.Text = std::move(text);
-    c.Bounds = TRect::FromSize(x, y, w, h);
-    return c;
-}
+constexpr auto& Control = MakeControl;
 
 TControlTemplate Slider(int32_t id, int32_t y) {
     TControlTemplate c =

@@ -1,0 +1,159 @@
+// lindwell-tool chart FILE -o OUT.pdf [options]: loads FILE as the program
+// would and prints its chart into a PDF file through the program's own
+// printout. Nothing is left at OUT.pdf when an argument is bad, the file is
+// refused, the settings fit no page or the PDF cannot be written.
+#include "cli/chart_command.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "images/lay_objects.h"
+#include "model/design_file.h"
+#include "model/design_ops.h"
+#include "platform/printer.h"
+#include "platform/text_rasteriser.h"
+#include "print/pattern_printout.h"
+
+namespace lw::cli {
+
+namespace {
+
+std::optional<int32_t> ParseInt(std::string_view text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+// "a,b,c,d" as `count` whole numbers.
+std::optional<std::vector<int32_t>> ParseList(std::string_view text, size_t count) {
+    std::vector<int32_t> values;
+    while (true) {
+        const size_t at = text.find(',');
+        const auto v = ParseInt(text.substr(0, at));
+        if (!v) return std::nullopt;
+        values.push_back(*v);
+        if (at == std::string_view::npos) break;
+        text.remove_prefix(at + 1);
+    }
+    if (values.size() != count) return std::nullopt;
+    return values;
+}
+
+} // namespace
+
+int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
+    auto usage = [&err](const std::string& problem) { return UsageError("chart", err, problem); };
+    TPrintSettings settings;
+    settings.ResetChoices();
+    std::optional<std::vector<int32_t>> area;
+    std::vector<std::string> files;
+    std::string output;
+    bool acceptNewer = false;
+    TPaperSize paper = TPaperSize::A4;
+    double fabric = 0;
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o" || a == "--area" || a == "--scale" || a == "--margins" || a == "--key" ||
+            a == "--page" || a == "--fabric") {
+            if (i + 1 >= args.size()) return usage(a + " needs a value");
+            const std::string& v = args[++i];
+            if (a == "-o") {
+                if (v.empty()) return usage("-o needs a file name");
+                output = v;
+            } else if (a == "--area") {
+                settings.AreaAll = v == "all";
+                settings.AreaManual = false;
+                if (v != "auto" && v != "all") {
+                    area = ParseList(v, 4);
+                    if (!area)
+                        return usage("--area must be auto, all or X0,Y0,X1,Y1, not \"" + v + "\"");
+                    settings.AreaManual = true;
+                }
+            } else if (a == "--scale") {
+                settings.ScaleFit = v == "fit";
+                settings.ScaleManual = !settings.ScaleFit;
+                if (settings.ScaleManual) {
+                    const auto p = ParseInt(v);
+                    if (!p || *p <= 0)
+                        return usage("--scale must be fit or a percentage above 0, not \"" + v +
+                                     "\"");
+                    settings.ScalePercent = *p;
+                }
+            } else if (a == "--margins") {
+                const auto m = ParseList(v, 4);
+                if (!m || (*m)[0] < 0 || (*m)[1] < 0 || (*m)[2] < 0 || (*m)[3] < 0)
+                    return usage("--margins must be T,B,L,R in whole millimetres from 0, not \"" +
+                                 v + "\"");
+                settings.MarginTop = (*m)[0], settings.MarginBottom = (*m)[1];
+                settings.MarginLeft = (*m)[2], settings.MarginRight = (*m)[3];
+            } else if (a == "--key") {
+                if (v != "each" && v != "own") return usage("--key must be each or own");
+                settings.KeyEachSheet = v == "each";
+            } else if (a == "--page") {
+                if (v != "a4" && v != "letter") return usage("--page must be a4 or letter");
+                paper = v == "letter" ? TPaperSize::Letter : TPaperSize::A4;
+            } else {
+                const auto n = ParseInt(v);
+                if (!n || *n < 1 || *n > 100)
+                    return usage("--fabric must be a count of 1..100 stitches per inch, not \"" +
+                                 v + "\"");
+                fabric = *n;
+            }
+        } else if (a == "--no-grid") {
+            settings.PrintGrid = false;
+        } else if (a == "--no-centre-marks") {
+            settings.PrintCentreMarks = false;
+        } else if (a == "--colours") {
+            settings.PrintColours = true;
+        } else if (a == "--accept-newer") {
+            acceptNewer = true;
+        } else if (a.starts_with("-") && a.size() > 1) {
+            return usage("unknown option " + a);
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 1) return usage(files.empty() ? "no design file" : "more than one file");
+    if (output.empty()) return usage("no output file (-o OUT.pdf)");
+    if (area) {
+        settings.FromX = (*area)[0], settings.FromY = (*area)[1];
+        settings.ToX = (*area)[2], settings.ToY = (*area)[3];
+    }
+
+    TDesign design;
+    TDesignPalette palette;
+    const TFileResult loaded =
+        LoadDesign(design, palette, files[0], [acceptNewer] { return acceptNewer; });
+    if (!loaded.Ok) {
+        err << "lindwell-tool: " << loaded.Message;
+        if (loaded.Cancelled) err << " (" << files[0] << "; --accept-newer prints it anyway)";
+        err << "\n";
+        return kExitFailure;
+    }
+    // As the Print command: centre marks from the used area, which is also
+    // the Auto Crop area.
+    const TUsedArea used = GetUsedArea(design);
+    SetPrintCentre(settings, used);
+    settings.PrintMinX = used.MinX, settings.PrintMinY = used.MinY;
+    settings.PrintMaxX = used.MaxX, settings.PrintMaxY = used.MaxY;
+
+    // The design is thrown away afterwards, so the grid need not be restored.
+    TPatternPrintout printout(design, palette, settings, fabric, [&palette](TDesign& d) {
+        LayObjectsIntoGrid(d, palette, PlatformTextSource());
+    });
+    const TPrintResult result = PrintToPdf(output, paper, printout);
+    if (result.Outcome != TPrintOutcome::Printed) {
+        if (!printout.Failure.empty()) return usage(printout.Failure);
+        err << "lindwell-tool: " << result.Message << "\n";
+        return kExitFailure;
+    }
+    NoteRepairs(loaded.Repaired, err);
+    out << output << ": " << result.Pages << (result.Pages == 1 ? " sheet\n" : " sheets\n");
+    return kExitOk;
+}
+
+} // namespace lw::cli

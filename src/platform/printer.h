@@ -1,0 +1,103 @@
+#pragma once
+// The printing layer: a printout (what to print, page by page) and a printer
+// object that runs print jobs for it on the system's printers, plus the same
+// job written to a PDF file without any printer.
+//
+// A job calls, in this order: SetPrintParams with the page, GetDialogInfo
+// once, then for page = 1, 2, ...: PrintPage while HasNextPage(page). The
+// printout draws each page on a TPrintCanvas (print_canvas.h).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/print_canvas.h"
+
+namespace lw {
+
+class TWindow;
+
+// The paper and the part of it the device can print on, in points.
+struct TPageInfo {
+    double PaperWidth = 0, PaperHeight = 0;
+    // The printable area's offset on the paper and its size. The canvas of
+    // every page covers exactly this area.
+    double PrintableLeft = 0, PrintableTop = 0;
+    double PrintableWidth = 0, PrintableHeight = 0;
+};
+
+class TPrintout {
+public:
+    explicit TPrintout(std::string title) : Title(std::move(title)) {}
+    virtual ~TPrintout() = default;
+
+    // Shown in the progress dialog and given to the spooler as the job name.
+    std::string Title;
+    // Whether the page is drawn in bands (the layer draws whole pages either
+    // way; kept for printouts that ask for it).
+    bool Banding = false;
+
+    // Keeps the page of the job.
+    virtual void SetPrintParams(const TPageInfo& page) { Page = page; }
+    // Before the first page: pageCount := the number of pages, 0 when not
+    // known in advance. False: no page-range choice is offered (the layer
+    // shows none in any case).
+    virtual bool GetDialogInfo(int32_t& pageCount) {
+        pageCount = 0;
+        return false;
+    }
+    // Whether page `page` (1-based) exists.
+    virtual bool HasNextPage(int32_t page) = 0;
+    virtual void PrintPage(TPrintCanvas& canvas, int32_t page) = 0;
+    // A printout that cannot go on (set during GetDialogInfo or a page) ends
+    // the job as failed with this message.
+    std::string Failure;
+
+protected:
+    TPageInfo Page;
+};
+
+enum class TPrintOutcome { Printed, Cancelled, Failed };
+
+struct TPrintResult {
+    TPrintOutcome Outcome = TPrintOutcome::Failed;
+    std::string Message; // why it failed; empty otherwise
+    int32_t Pages = 0;   // pages produced
+};
+
+// The printer object a window keeps: its settings live for the run and are
+// used by every job.
+class TPrinter {
+public:
+    virtual ~TPrinter() = default;
+    // The platform's printer setup dialog, modal over `parent`. False when
+    // cancelled; the settings stay as they were then.
+    virtual bool Setup(TWindow* parent) = 0;
+    // Runs a job with a progress dialog that has Cancel. Reports nothing
+    // itself: the caller tells the user about a failure.
+    virtual TPrintResult Print(TWindow* parent, TPrintout& printout) = 0;
+};
+
+// The system's printers through Qt Print Support (the default printer at
+// first). Nothing is asked of the print system before the first Setup or
+// Print.
+std::unique_ptr<TPrinter> NewSystemPrinter();
+// The same printer object with its output set to a PDF file, as when "Print
+// to File" is chosen in the setup dialog.
+std::unique_ptr<TPrinter> NewPdfFilePrinter(const std::string& path);
+
+enum class TPaperSize { A4, Letter };
+
+// The page a PDF file of that paper gets: the printable area keeps a quarter
+// inch from each edge, as a desktop printer does, so that a PDF printed
+// later loses nothing.
+TPageInfo PdfPage(TPaperSize paper);
+
+// Runs the job into a PDF file at `path`, written beside it and renamed when
+// complete, so a failed or cancelled job leaves no file behind (an old file
+// of that name stays). `progress` is called before each page with its
+// number; returning false cancels. Needs no display.
+TPrintResult PrintToPdf(const std::string& path, TPaperSize paper, TPrintout& printout,
+                        const std::function<bool(int32_t)>& progress = {});
+
+} // namespace lw

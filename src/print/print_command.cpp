@@ -1,0 +1,85 @@
+#include "print/print_command.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "images/lay_objects.h"
+#include "model/design_ops.h"
+#include "platform/message_box.h"
+#include "platform/text_rasteriser.h"
+#include "print/pattern_printout.h"
+#include "print/print_config_dialog.h"
+#include "view/design_window.h"
+
+namespace lw {
+
+namespace {
+
+constexpr const char* kPrintCaption = "Print";
+
+} // namespace
+
+TPrintResult RunPrintJob(const TPrintJob& job, const std::function<TPrintResult(TPrintout&)>& run) {
+    TDesign& design = job.Design;
+    TPrintResult result;
+    auto printout = std::make_unique<TPatternPrintout>(design, job.Palette, job.Settings,
+                                                       job.FabricCount, job.LayObjects);
+    // The cells as they are, in case the temporary file cannot be read back.
+    TCellArray& grid = *design.StitchGrid;
+    std::vector<uint8_t> cells;
+    try {
+        cells.assign(grid.Data(), grid.Data() + grid.ByteSize());
+    } catch (const std::bad_alloc&) {
+        result.Message = "There is not enough memory to print.";
+        return result;
+    }
+    std::string error;
+    if (!SaveTempGrid(design, job.TempPath, &error)) {
+        result.Message = "The temporary grid file could not be written: " + error;
+        return result;
+    }
+    GetUsedArea(design);
+    result = run(*printout);
+    printout.reset();
+    if (!LoadTempGrid(design, job.TempPath, &error)) {
+        std::memcpy(grid.Data(), cells.data(), cells.size());
+        std::error_code ec;
+        std::filesystem::remove(job.TempPath, ec);
+    }
+    GetUsedArea(design);
+    return result;
+}
+
+void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
+    TDesign& design = window.Design();
+    settings.ResetChoices();
+    SetPrintCentre(settings, GetUsedArea(design));
+    const std::string oldTitle(design.DesignTitle, sizeof design.DesignTitle);
+    TPrintConfigDialog dialog(&window, design, settings);
+    if (dialog.Execute() != IDOK) return;
+    // The title belongs to the design and is saved with it.
+    if (oldTitle != std::string(design.DesignTitle, sizeof design.DesignTitle))
+        design.Modified = true;
+
+    const TDesignPalette& palette = window.Palette();
+    auto layObjects = [&palette](TDesign& d) {
+        LayObjectsIntoGrid(d, palette, PlatformTextSource());
+    };
+    TPrintJob job{design, palette, settings, window.FabricCount, layObjects, TempGridPath()};
+    TPrinter& printer = window.Printer();
+    const TPrintResult result =
+        RunPrintJob(job, [&](TPrintout& printout) { return printer.Print(&window, printout); });
+    if (result.Outcome == TPrintOutcome::Failed)
+        MessageBox(&window, "The chart was not printed. " + result.Message, kPrintCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
+}
+
+void InstallPrinting(TDesignWindow& window) {
+    auto settings = std::make_shared<TPrintSettings>();
+    window.PrintHandler = [&window, settings] { RunPrintCommand(window, *settings); };
+}
+
+} // namespace lw

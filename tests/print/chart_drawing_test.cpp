@@ -1,0 +1,188 @@
+// What a chart sheet draws, on a recording canvas: symbols in their cells,
+// half stitches as triangles, back stitches as lines, grid lines, numbers,
+// centre arrows, overlap shading, header and key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "print/chart_page.h"
+#include "print/pattern_printout.h"
+#include "print/print_fixture.h"
+
+namespace lw {
+namespace {
+
+using test::TDrawn;
+
+class ChartDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::strcpy(design_.DesignTitle, "Rose");
+        test::Cross(design_, 2, 3, 5);
+        design_.Stitch(3, 3) = {0, 9, 0, 0}; // lower-left triangle
+        design_.Back(4, 4) = bsFall;
+        design_.BackLines->Insert(new TBackLine(0, 0, 20, 15, 7));
+        settings_.AreaManual = true;
+        settings_.ToX = 19, settings_.ToY = 14;
+        settings_.PrintCentreX = 9.5, settings_.PrintCentreY = 7;
+    }
+    // Prints and returns the pages.
+    std::vector<test::TRecordingCanvas>& Print() {
+        printer_.Pages.clear();
+        printout_ = std::make_unique<TPatternPrintout>(design_, palette_, settings_, 14, nullptr);
+        const TPrintResult r = printer_.Print(nullptr, *printout_);
+        EXPECT_EQ(r.Outcome, TPrintOutcome::Printed) << r.Message;
+        return printer_.Pages;
+    }
+    const TChartLayout& L() const { return printout_->Layout(); }
+    double X(double gx) const { return L().GridLeft + (gx - L().Area.X0) * L().Cell; }
+    double Y(double gy) const { return L().GridTop + (gy - L().Area.Y0) * L().Cell; }
+
+    TDesign design_;
+    TDesignPalette palette_;
+    TPrintSettings settings_;
+    test::TFakePrinter printer_;
+    std::unique_ptr<TPatternPrintout> printout_;
+};
+
+bool Near(TCanvasPoint a, TCanvasPoint b) {
+    return std::abs(a.X - b.X) < 1e-6 && std::abs(a.Y - b.Y) < 1e-6;
+}
+
+TEST_F(ChartDrawingTest, SymbolsStandInTheirCellsAndHalfStitchesInTheirTriangles) {
+    auto& pages = Print();
+    ASSERT_EQ(pages.size(), 1u);
+    const test::TRecordingCanvas& page = pages[0];
+    EXPECT_EQ(page.Defined, 220);
+    const double cell = L().Cell, full = cell * 0.8, half = cell * 0.46;
+    bool cross = false, halfSymbol = false, triangle = false;
+    for (const TDrawn* d : page.Of(TDrawn::Glyph)) {
+        if (d->Symbol == palette_.SymbolOf(5) &&
+            Near(d->Points[0], {X(2.5) - full / 2, Y(3.5) - full / 2}) &&
+            std::abs(d->Size - full) < 1e-9)
+            cross = true;
+        // The lower-left triangle's centroid: a third of the way in from its corner.
+        if (d->Symbol == palette_.SymbolOf(9) &&
+            Near(d->Points[0], {X(3 + 1.0 / 3) - half / 2, Y(3 + 2.0 / 3) - half / 2}))
+            halfSymbol = true;
+    }
+    for (const TDrawn* d : page.Of(TDrawn::Polygon))
+        if (d->Points.size() == 3 && Near(d->Points[0], {X(3), Y(3)}) &&
+            Near(d->Points[1], {X(3), Y(4)}) && Near(d->Points[2], {X(4), Y(4)}))
+            triangle = true;
+    EXPECT_TRUE(cross);
+    EXPECT_TRUE(halfSymbol);
+    EXPECT_TRUE(triangle);
+}
+
+TEST_F(ChartDrawingTest, ColoursFillTheCellsInsteadOfSymbols) {
+    settings_.PrintColours = true;
+    auto& pages = Print();
+    const TRgb c = palette_.ColourOf(5);
+    bool filled = false;
+    for (const TDrawn* d : pages[0].Of(TDrawn::Fill))
+        if (d->Colour == TCanvasRgb{c.Red, c.Green, c.Blue} && Near(d->Points[0], {X(2), Y(3)}) &&
+            Near(d->Points[1], {X(3), Y(4)}))
+            filled = true;
+    EXPECT_TRUE(filled);
+    // Only the key still shows symbols: one for each of the cells' two
+    // colours (the back line's colour is not a stitch colour).
+    EXPECT_EQ(pages[0].Of(TDrawn::Glyph).size(), 2u);
+}
+
+TEST_F(ChartDrawingTest, BackStitchesAndBackLinesAreLinesOfTheStatedWidth) {
+    auto& pages = Print();
+    const double width = BackStitchWidth(L().Cell);
+    bool stitch = false, line = false;
+    for (const TDrawn* d : pages[0].Of(TDrawn::Line)) {
+        if (std::abs(d->Size - width) > 1e-9) continue;
+        stitch |= Near(d->Points[0], {X(4), Y(4)}) && Near(d->Points[1], {X(5), Y(5)});
+        line |= Near(d->Points[0], {X(0), Y(0)}) && Near(d->Points[1], {X(20), Y(15)});
+    }
+    EXPECT_TRUE(stitch);
+    EXPECT_TRUE(line);
+}
+
+TEST_F(ChartDrawingTest, GridLinesAreBoldEveryTenCellsWithNumbers) {
+    auto& pages = Print();
+    int thin = 0, bold = 0;
+    for (const TDrawn* d : pages[0].Of(TDrawn::Line)) {
+        if (d->Size == 0.3) ++thin;
+        if (d->Size == 0.9) ++bold;
+    }
+    EXPECT_EQ(bold, 2); // column 10 and row 10
+    EXPECT_EQ(thin, 19 + 14 - 2);
+    EXPECT_TRUE(pages[0].HasText("10"));
+    EXPECT_TRUE(pages[0].HasText("20"));
+
+    settings_.PrintGrid = false;
+    auto& plain = Print();
+    for (const TDrawn* d : plain[0].Of(TDrawn::Line))
+        EXPECT_NE(d->Size, 0.3);
+}
+
+TEST_F(ChartDrawingTest, CentreArrowsPointAtTheCentreOnAllFourEdges) {
+    auto& pages = Print();
+    int at = 0;
+    for (const TDrawn* d : pages[0].Of(TDrawn::Polygon)) {
+        if (d->Points.size() != 3 || d->Colour != TCanvasRgb{0, 0, 0}) continue;
+        // The tip touches the grid at x of cell 9.5's centre (a line between
+        // cells 9 and 10), y of cell 7's centre.
+        const TCanvasPoint tip = d->Points[2];
+        if (std::abs(tip.X - X(10)) < 1e-6 || std::abs(tip.Y - Y(7.5)) < 1e-6) ++at;
+    }
+    EXPECT_EQ(at, 4);
+    settings_.PrintCentreMarks = false;
+    auto& none = Print();
+    for (const TDrawn* d : none[0].Of(TDrawn::Polygon))
+        EXPECT_NE(d->Colour, (TCanvasRgb{0, 0, 0}));
+}
+
+TEST_F(ChartDrawingTest, HeaderAndKeyOnTheFirstSheet) {
+    auto& pages = Print();
+    const test::TRecordingCanvas& p = pages[0];
+    EXPECT_TRUE(p.HasText("Rose"));
+    EXPECT_TRUE(p.HasText("20 x 15 stitches"));
+    EXPECT_TRUE(p.HasText("3.6 x 2.7 cm, 1.4 x 1.1 in on 14-count fabric"));
+    EXPECT_TRUE(p.HasText("sheet 1 of 1, columns 1-20, rows 1-15"));
+    EXPECT_TRUE(p.HasText("Key"));
+    EXPECT_TRUE(p.HasText("DMC 353"));
+    for (const char* head : {"Full", "Half", "Metres", "Skeins"})
+        EXPECT_TRUE(p.HasText(head)) << head;
+}
+
+TEST_F(ChartDrawingTest, DividedSheetsShadeTheRepeatedCellsAndTellTheirPlace) {
+    settings_.ScaleFit = false, settings_.ScaleManual = true, settings_.ScalePercent = 400;
+    auto& pages = Print();
+    ASSERT_EQ(L().SheetColumns, 2);
+    ASSERT_EQ(pages.size(), 2u);
+    const TChartSheet& second = L().Sheets[1];
+    EXPECT_LT(second.Cells.X0, second.NewX0);
+    EXPECT_TRUE(pages[1].HasText("sheet 2 of 2, columns " + std::to_string(second.Cells.X0 + 1) +
+                                 "-20, rows 1-15"));
+    bool shaded = false;
+    for (const TDrawn* d : pages[1].Of(TDrawn::Fill))
+        shaded |= d->Colour == TCanvasRgb{218, 218, 218} &&
+                  std::abs(d->Points[1].X - d->Points[0].X -
+                           (second.NewX0 - second.Cells.X0) * L().Cell) < 1e-6;
+    EXPECT_TRUE(shaded);
+    for (const TDrawn* d : pages[0].Of(TDrawn::Fill))
+        EXPECT_NE(d->Colour, (TCanvasRgb{218, 218, 218})) << "the first sheet repeats nothing";
+    EXPECT_TRUE(pages[0].HasText("Divided over 2 sheets"));
+}
+
+TEST_F(ChartDrawingTest, AnEmptyGridSaysItHasNoStitches) {
+    TDesign empty;
+    design_.StitchGrid.swap(empty.StitchGrid);
+    design_.BackGrid.swap(empty.BackGrid);
+    design_.BackLines->FreeAll();
+    auto& pages = Print();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].HasText("No stitches"));
+    EXPECT_TRUE(pages[0].Of(TDrawn::Glyph).empty());
+}
+
+} // namespace
+} // namespace lw

@@ -1,0 +1,219 @@
+// lindwell-tool chart end to end: the PDF turned into pictures with
+// pdftoppm (and into text with pdftotext) and checked for its sheets, the
+// symbols in their cells and the key's rows; and what the tool refuses.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "model/design_file.h"
+#include "platform/png_io.h"
+#include "print/chart_layout.h"
+#include "print/print_fixture.h"
+
+namespace lw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = std::string(LINDWELL_BINARY_DIR) + "/src/cli/lindwell-tool";
+constexpr int kDpi = 144;
+
+struct TPicture {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Rgb;
+    // The pixel at a point of the canvas (points from the printable corner).
+    uint32_t At(const TPageInfo& page, double x, double y) const {
+        const int px = int((page.PrintableLeft + x) * kDpi / 72);
+        const int py = int((page.PrintableTop + y) * kDpi / 72);
+        return Rgb[size_t(py) * Width + px];
+    }
+};
+
+int Luma(uint32_t rgb) {
+    return (int((rgb >> 16) & 255) * 3 + int((rgb >> 8) & 255) * 6 + int(rgb & 255)) / 10;
+}
+
+bool Near(uint32_t rgb, TRgb c) {
+    auto d = [](int a, int b) { return std::abs(a - b) <= 24; };
+    return d(int((rgb >> 16) & 255), c.Red) && d(int((rgb >> 8) & 255), c.Green) &&
+           d(int(rgb & 255), c.Blue);
+}
+
+class ChartPdf : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kTool)) << kTool;
+        ASSERT_EQ(std::system("command -v pdftoppm >/dev/null && command -v pdftotext >/dev/null"),
+                  0)
+            << "poppler-utils (scripts/setup-deps.sh)";
+        std::string pattern = (fs::temp_directory_path() / "lw-chart-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        palette_.SetColour(1, {255, 0, 0});
+        palette_.SetColour(2, {0, 160, 0});
+        palette_.SetColour(3, {0, 0, 255});
+        test::Cross(design_, 0, 0, 1);   // symbol 1, a solid square
+        test::Cross(design_, 5, 5, 2);   // symbol 2, a disc
+        test::Cross(design_, 39, 29, 3); // symbol 3
+        ASSERT_TRUE(SaveDesign(design_, palette_, File("rose.tpz")).Ok);
+        settings_.AreaManual = true;
+        settings_.ToX = 39, settings_.ToY = 29;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+    int Run(const std::string& arguments) {
+        const std::string command = "'" + kTool + "' chart " + arguments + " >'" + File("out") +
+                                    "' 2>'" + File("err") + "'";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(File(name));
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The PDF's sheets as pictures.
+    std::vector<TPicture> Pictures(const std::string& pdf) {
+        const std::string prefix = File("sheet");
+        EXPECT_EQ(std::system(("pdftoppm -png -r " + std::to_string(kDpi) + " '" + pdf + "' '" +
+                               prefix + "'")
+                                  .c_str()),
+                  0);
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().starts_with("sheet-")) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        std::vector<TPicture> pictures;
+        for (const std::string& f : files) {
+            TPicture p;
+            std::string error;
+            EXPECT_TRUE(ReadPng(f, &p.Width, &p.Height, &p.Rgb, &error)) << error;
+            pictures.push_back(std::move(p));
+        }
+        return pictures;
+    }
+    std::string Text(const std::string& pdf) {
+        EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + File("text") + "'").c_str()),
+                  0);
+        return Read("text");
+    }
+    TChartLayout Layout() {
+        const TLayoutResult r = LayoutChart(settings_, 150, 100, 3, PdfPage(TPaperSize::A4));
+        EXPECT_TRUE(r.Ok) << r.Message;
+        return r.Layout;
+    }
+
+    fs::path dir_;
+    TDesign design_;
+    TDesignPalette palette_;
+    TPrintSettings settings_;
+};
+
+TEST_F(ChartPdf, SymbolsStandInTheirCellsAndTheKeyListsTheColours) {
+    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") + " --area 0,0,39,29"), 0)
+        << Read("err");
+    EXPECT_NE(Read("out").find("1 sheet"), std::string::npos);
+    const std::vector<TPicture> sheets = Pictures(File("rose.pdf"));
+    ASSERT_EQ(sheets.size(), 1u);
+    const TPicture& p = sheets[0];
+    const TChartLayout L = Layout();
+    const TPageInfo page = PdfPage(TPaperSize::A4);
+    auto cell = [&](int32_t x, int32_t y, double fx, double fy) {
+        return p.At(page, L.GridLeft + (x + fx) * L.Cell, L.GridTop + (y + fy) * L.Cell);
+    };
+    EXPECT_LT(Luma(cell(0, 0, 0.5, 0.5)), 60);    // the square's middle
+    EXPECT_LT(Luma(cell(0, 0, 0.15, 0.15)), 60);  // and its corner
+    EXPECT_LT(Luma(cell(5, 5, 0.5, 0.5)), 60);    // the disc's middle
+    EXPECT_GT(Luma(cell(5, 5, 0.15, 0.15)), 200); // but not its corner
+    EXPECT_LT(Luma(cell(39, 29, 0.5, 0.4)), 60);
+    EXPECT_GT(Luma(cell(1, 0, 0.5, 0.5)), 200); // empty cells stay paper
+    EXPECT_GT(Luma(cell(20, 15, 0.5, 0.5)), 200);
+
+    // The key: two columns of entries, column by column, swatch in the
+    // entry's colour.
+    ASSERT_TRUE(L.KeyEachSheet);
+    ASSERT_EQ(L.KeyRows, 2);
+    const double keyRows = L.Top + L.Height - L.KeyRows * kKeyRowHeight;
+    auto swatch = [&](int column, int row) {
+        return p.At(page, L.Left + column * kKeyColumnWidth + 23,
+                    keyRows + row * kKeyRowHeight + 5.5);
+    };
+    EXPECT_TRUE(Near(swatch(0, 0), {255, 0, 0})) << std::hex << swatch(0, 0);
+    EXPECT_TRUE(Near(swatch(0, 1), {0, 160, 0})) << std::hex << swatch(0, 1);
+    EXPECT_TRUE(Near(swatch(1, 0), {0, 0, 255})) << std::hex << swatch(1, 0);
+
+    // The symbols are kept once, as the glyphs of an embedded font.
+    ASSERT_EQ(
+        std::system(("pdffonts '" + File("rose.pdf") + "' > '" + File("fonts") + "'").c_str()), 0);
+    EXPECT_NE(Read("fonts").find("LindwellSymbols"), std::string::npos) << Read("fonts");
+
+    const std::string text = Text(File("rose.pdf"));
+    for (const char* part : {"sheet 1 of 1, columns 1-40, rows 1-30", "40 x 30 stitches", "DMC 761",
+                             "DMC 3712", "DMC 3328"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+TEST_F(ChartPdf, ColoursFillTheCells) {
+    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") + " --area 0,0,39,29 --colours"), 0)
+        << Read("err");
+    const std::vector<TPicture> sheets = Pictures(File("rose.pdf"));
+    ASSERT_EQ(sheets.size(), 1u);
+    settings_.PrintColours = true;
+    const TChartLayout L = Layout();
+    const TPageInfo page = PdfPage(TPaperSize::A4);
+    const uint32_t c = sheets[0].At(page, L.GridLeft + 5.5 * L.Cell, L.GridTop + 5.5 * L.Cell);
+    EXPECT_TRUE(Near(c, {0, 160, 0})) << std::hex << c;
+}
+
+TEST_F(ChartPdf, ALargerScaleDividesIntoSheetsThatSayWhereTheyBelong) {
+    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") +
+                  " --area 0,0,39,29 --scale 300 --key own --page letter"),
+              0)
+        << Read("err");
+    EXPECT_NE(Read("out").find("3 sheets"), std::string::npos) << Read("out");
+    const std::vector<TPicture> sheets = Pictures(File("rose.pdf"));
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(sheets[0].Width, 612 * kDpi / 72); // letter
+    const std::string text = Text(File("rose.pdf"));
+    for (const char* part : {"sheet 1 of 3, columns 1-", "sheet 2 of 3, columns ",
+                             "sheet 3 of 3, key", "Shaded rows and columns repeat"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+TEST_F(ChartPdf, BadOptionsExitTwoWithTheUsageAndWriteNothing) {
+    for (const char* bad : {"--scale 0", "--scale -5", "--area 1,2,3", "--margins 1,2,3,x",
+                            "--key both", "--page a3", "--frobnicate", "--margins 0,0,0,-1"}) {
+        EXPECT_EQ(Run(File("rose.tpz") + " -o " + File("bad.pdf") + " " + bad), 2) << bad;
+        EXPECT_NE(Read("err").find("usage: lindwell-tool chart"), std::string::npos) << bad;
+        EXPECT_FALSE(fs::exists(File("bad.pdf"))) << bad;
+    }
+    // Values no page can use: an area outside the design, margins that
+    // leave no room.
+    for (const char* bad : {"--area 0,0,150,10", "--area 9,0,3,5", "--margins 0,0,100,100"}) {
+        EXPECT_EQ(Run(File("rose.tpz") + " -o " + File("bad.pdf") + " " + bad), 2) << bad;
+        EXPECT_FALSE(fs::exists(File("bad.pdf"))) << bad;
+    }
+}
+
+TEST_F(ChartPdf, ARefusedFileOrAnUnwritablePdfExitsOneAndLeavesNoFile) {
+    std::ofstream(File("junk.tpz")) << "not a design";
+    EXPECT_EQ(Run(File("junk.tpz") + " -o " + File("junk.pdf")), 1);
+    EXPECT_FALSE(fs::exists(File("junk.pdf")));
+    EXPECT_EQ(Run(File("rose.tpz") + " -o " + File("missing/rose.pdf")), 1);
+    EXPECT_FALSE(fs::exists(File("missing")));
+    // An empty design has nothing for Auto Crop.
+    TDesign empty;
+    ASSERT_TRUE(SaveDesign(empty, palette_, File("empty.tpz")).Ok);
+    std::ofstream(File("old.pdf")) << "old";
+    EXPECT_EQ(Run(File("empty.tpz") + " -o " + File("old.pdf")), 2);
+    EXPECT_EQ(Read("old.pdf"), "old"); // the old file stays as it was
+    EXPECT_NE(Read("err").find("nothing to print"), std::string::npos) << Read("err");
+    EXPECT_EQ(Run(File("empty.tpz") + " -o " + File("empty.pdf") + " --area all"), 0);
+    EXPECT_NE(Text(File("empty.pdf")).find("No stitches"), std::string::npos);
+}
+
+} // namespace
+} // namespace lw
