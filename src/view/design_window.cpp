@@ -17,6 +17,7 @@
 #include "view/file_commands.h"
 #include "view/help_path.h"
 #include "view/keyboard_pointer.h"
+#include "view/oxs_commands.h"
 #include "view/program_pictures.h"
 #include "view/view_commands.h"
 
@@ -470,6 +471,12 @@ void TDesignWindow::Command(int32_t id) {
         break;
     case cmImport:
         ImportPicture();
+        break;
+    case cmExportOxs:
+        ExportOxsCommand(*this);
+        break;
+    case cmImportOxs:
+        ImportOxsCommand(*this);
         break;
     case cmAutoSave:
         AutoSaveSettings();
