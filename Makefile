@@ -38,6 +38,8 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_design_file
 	bash fuzz/run-fuzz.sh $(FUZZ_BUILD)/fuzz/fuzz_design_file $(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_oxs
+	bash fuzz/run-fuzz.sh $(FUZZ_BUILD)/fuzz/fuzz_oxs $(FUZZ_SECONDS) oxs
 
 bench: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
