@@ -19,15 +19,19 @@ struct TOxsRawItem {
 
 enum class TOxsStitchKind : uint8_t { Full, Part1, Part2, Gobelin };
 
+// Numbers are kept within +-kOxsRawRange by the reader, so 32 bits hold
+// them: a file of many stitches then takes less memory.
+inline constexpr int32_t kOxsRawRange = 1000000;
+
 struct TOxsRawStitch {
-    int64_t X, Y;
-    int64_t Item1, Item2; // Item2 only for part stitches
+    int32_t X, Y;
+    int32_t Item1, Item2; // Item2 only for part stitches
     TOxsStitchKind Kind;
 };
 
 struct TOxsRawBack {
     double X1, Y1, X2, Y2;
-    int64_t Item;
+    int32_t Item;
     bool OtherKind; // an objecttype other than "backstitch"
 };
 

@@ -107,7 +107,8 @@ private:
 
 // Coordinates are checked against the chart later; this only keeps them in
 // a range where the arithmetic on them is exact.
-constexpr int64_t kCoordinateRange = 1000000;
+constexpr int64_t kCoordinateRange = kOxsRawRange;
+static_assert(kMaxOxsPaletteIndex <= kOxsRawRange);
 
 void ReadProperties(TElement& e, TOxsRaw& raw) {
     raw.Width = e.Whole("chartwidth", 1, kCoordinateRange, 100);
@@ -132,14 +133,14 @@ void ReadItem(TElement& e, TOxsRaw& raw) {
 
 void ReadStitch(TElement& e, TOxsRaw& raw, bool part) {
     TOxsRawStitch s{};
-    s.X = e.Whole("x", -kCoordinateRange, kCoordinateRange);
-    s.Y = e.Whole("y", -kCoordinateRange, kCoordinateRange);
+    s.X = int32_t(e.Whole("x", -kCoordinateRange, kCoordinateRange));
+    s.Y = int32_t(e.Whole("y", -kCoordinateRange, kCoordinateRange));
     if (!part) {
-        s.Item1 = e.Whole("palindex", 0, kMaxOxsPaletteIndex);
+        s.Item1 = int32_t(e.Whole("palindex", 0, kMaxOxsPaletteIndex));
         s.Kind = TOxsStitchKind::Full;
     } else {
-        s.Item1 = e.Whole("palindex1", 0, kMaxOxsPaletteIndex, 0);
-        s.Item2 = e.Whole("palindex2", 0, kMaxOxsPaletteIndex, 0);
+        s.Item1 = int32_t(e.Whole("palindex1", 0, kMaxOxsPaletteIndex, 0));
+        s.Item2 = int32_t(e.Whole("palindex2", 0, kMaxOxsPaletteIndex, 0));
         const int64_t direction = e.Whole("direction", 1, 4);
         s.Kind = direction == 1   ? TOxsStitchKind::Part1
                  : direction == 2 ? TOxsStitchKind::Part2
@@ -154,7 +155,7 @@ void ReadBack(TElement& e, TOxsRaw& raw) {
     b.Y1 = e.Real("y1");
     b.X2 = e.Real("x2");
     b.Y2 = e.Real("y2");
-    b.Item = e.Whole("palindex", 0, kMaxOxsPaletteIndex);
+    b.Item = int32_t(e.Whole("palindex", 0, kMaxOxsPaletteIndex));
     const std::string type(TrimBlanks(e.Text("objecttype")));
     b.OtherKind = !type.empty() && type != "backstitch";
     raw.Backs.push_back(b);
