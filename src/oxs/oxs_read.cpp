@@ -50,7 +50,7 @@ std::optional<TRgb> HexColour(std::string_view text) {
 // One element's attributes, looked up by name; the first failure is kept.
 class TElement {
 public:
-    TElement(const std::string& name, const std::vector<TXmlAttribute>& attributes, int64_t line)
+    TElement(const std::string& name, std::span<const TXmlAttribute> attributes, int64_t line)
         : name_(name), attributes_(attributes), line_(line) {}
 
     const std::string* Find(std::string_view attribute) const {
@@ -100,7 +100,7 @@ public:
 
 private:
     const std::string& name_;
-    const std::vector<TXmlAttribute>& attributes_;
+    std::span<const TXmlAttribute> attributes_;
     int64_t line_;
     std::string error_;
 };
@@ -197,7 +197,7 @@ bool ReadOxsRaw(std::span<const uint8_t> bytes, TOxsRaw& raw, std::string& messa
                       " deep (line " + std::to_string(reader.Line()) + ").";
             return false;
         }
-        const auto& attributes = reader.Attributes();
+        const std::span<const TXmlAttribute> attributes = reader.Attributes();
         if (attributes.size() > size_t(kMaxOxsAttributes)) {
             message = "The <" + CutUtf8(name, 40) + "> element on line " +
                       std::to_string(reader.Line()) + " has more than " +

@@ -9,9 +9,17 @@ namespace lw {
 
 namespace {
 
-std::string Utf8(QStringView text) {
+// Into `out`, reusing its buffer: a file of a million elements then costs no
+// allocations for its names and values.
+void AssignUtf8(std::string& out, QStringView text) {
     const QByteArray bytes = text.toUtf8();
-    return {bytes.constData(), static_cast<size_t>(bytes.size())};
+    out.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::string Utf8(QStringView text) {
+    std::string out;
+    AssignUtf8(out, text);
+    return out;
 }
 
 QString FromUtf8(std::string_view text) {
@@ -49,18 +57,20 @@ TXmlReader::TToken TXmlReader::Next() {
     for (;;) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement: {
-            name_ = Utf8(r.name());
-            attributes_.clear();
+            AssignUtf8(name_, r.name());
             const QXmlStreamAttributes attributes = r.attributes();
-            attributes_.reserve(static_cast<size_t>(attributes.size()));
-            for (const QXmlStreamAttribute& a : attributes)
-                attributes_.push_back({Utf8(a.qualifiedName()), Utf8(a.value())});
+            count_ = static_cast<size_t>(attributes.size());
+            if (attributes_.size() < count_) attributes_.resize(count_);
+            for (qsizetype i = 0; i < attributes.size(); ++i) {
+                AssignUtf8(attributes_[size_t(i)].Name, attributes[i].qualifiedName());
+                AssignUtf8(attributes_[size_t(i)].Value, attributes[i].value());
+            }
             ++depth_;
             return TToken::StartElement;
         }
         case QXmlStreamReader::EndElement:
-            name_ = Utf8(r.name());
-            attributes_.clear();
+            AssignUtf8(name_, r.name());
+            count_ = 0;
             --depth_;
             return TToken::EndElement;
         case QXmlStreamReader::EndDocument:

@@ -37,7 +37,7 @@ public:
     // The current element's name and, at its start, its attributes in
     // document order.
     const std::string& Name() const { return name_; }
-    const std::vector<TXmlAttribute>& Attributes() const { return attributes_; }
+    std::span<const TXmlAttribute> Attributes() const { return {attributes_.data(), count_}; }
     // Elements open around the current one; 1 for the root element.
     int Depth() const { return depth_; }
     // Why reading stopped, with the line number, after Error.
@@ -48,7 +48,8 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> impl_;
     std::string name_;
-    std::vector<TXmlAttribute> attributes_;
+    std::vector<TXmlAttribute> attributes_; // the first count_ are the current ones
+    size_t count_ = 0;
     int depth_ = 0;
     std::string error_;
 };
