@@ -155,11 +155,12 @@ inline std::string CellText(const TDesignPalette& p, const TStitchCell& c) {
     return s.str();
 }
 
-// CellText(pa, a) == CellText(pb, b), without making the texts.
-inline bool SameCell(const TDesignPalette& pa, const TStitchCell& a, const TDesignPalette& pb,
-                     const TStitchCell& b) {
+// CellText(pa, a) == CellText(pb, b), without making the texts: faces are
+// the entries' faces made once.
+inline bool SameCell(const std::vector<TEntryFace>& fa, const TStitchCell& a,
+                     const std::vector<TEntryFace>& fb, const TStitchCell& b) {
     auto same = [&](uint8_t ea, uint8_t eb) {
-        return (ea == 0) == (eb == 0) && (ea == 0 || FaceOf(pa, ea) == FaceOf(pb, eb));
+        return (ea == 0) == (eb == 0) && (ea == 0 || fa[ea] == fb[eb]);
     };
     if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() == b.IsEmpty();
     const bool fullA = a.UpperColour == a.LowerColour, fullB = b.UpperColour == b.LowerColour;
@@ -168,17 +169,25 @@ inline bool SameCell(const TDesignPalette& pa, const TStitchCell& a, const TDesi
            same(a.LowerColour, b.LowerColour);
 }
 
+inline std::vector<TEntryFace> Faces(const TDesignPalette& p) {
+    std::vector<TEntryFace> faces;
+    for (int e = 0; e < kPaletteEntries; ++e)
+        faces.push_back(FaceOf(p, uint8_t(e)));
+    return faces;
+}
+
 inline void ExpectSameContent(const TDesign& a, const TDesignPalette& pa, const TDesign& b,
                               const TDesignPalette& pb) {
     ASSERT_EQ(a.DesignWidth, b.DesignWidth);
     ASSERT_EQ(a.DesignHeight, b.DesignHeight);
     EXPECT_STREQ(a.DesignTitle, b.DesignTitle);
     EXPECT_EQ(pa.ColourOf(0), pb.ColourOf(0)) << "cloth";
+    const std::vector<TEntryFace> fa = Faces(pa), fb = Faces(pb);
     int wrong = 0;
     for (int32_t y = 0; y < a.DesignHeight && wrong < 5; ++y)
         for (int32_t x = 0; x < a.DesignWidth && wrong < 5; ++x) {
             const TStitchCell &sa = a.Stitch(x, y), &sb = b.Stitch(x, y);
-            if (!SameCell(pa, sa, pb, sb)) {
+            if (!SameCell(fa, sa, fb, sb)) {
                 ++wrong;
                 EXPECT_EQ(CellText(pa, sa), CellText(pb, sb)) << "cell " << x << ", " << y;
             }
