@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_util.h"
 #include "editing/block_buffer.h"
 #include "editing/block_commands.h"
 #include "editing/undo_manager.h"
@@ -23,16 +24,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace lw::bench;
 
 constexpr int kRounds = 9;
-
-template <class F> double Seconds(F&& f) {
-    const auto start = Clock::now();
-    f();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 void Pattern(lw::TDesign& d) {
     for (int32_t x = 0; x < d.DesignWidth; ++x)
@@ -57,11 +51,6 @@ uint32_t PlainPass(const lw::TDesign& d, const lw::TBlockRange& r) {
 size_t HeapInUse() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -130,11 +119,11 @@ int main() {
         rotate.push_back(r / base);
         reflect.push_back(f / base);
     }
-    std::printf("bench: blocks.copy_ratio %.2f x\n", Median(copy));
-    std::printf("bench: blocks.paste_ratio %.2f x\n", Median(paste));
-    std::printf("bench: blocks.rotate_ratio %.2f x\n", Median(rotate));
-    std::printf("bench: blocks.reflect_ratio %.2f x\n", Median(reflect));
-    std::printf("bench: blocks.buffer_bytes_per_cell %.2f bytes\n", bytesPerCell);
-    std::printf("bench: blocks.buffer_heap_bytes_per_cell %.2f bytes\n", heapPerCell);
+    Report("blocks.copy_ratio", Median(copy));
+    Report("blocks.paste_ratio", Median(paste));
+    Report("blocks.rotate_ratio", Median(rotate));
+    Report("blocks.reflect_ratio", Median(reflect));
+    Report("blocks.buffer_bytes_per_cell", bytesPerCell, "bytes", 2);
+    Report("blocks.buffer_heap_bytes_per_cell", heapPerCell, "bytes", 2);
     return 0;
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "autosave/recovery_store.h"
+#include "bench_util.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
@@ -35,8 +36,9 @@
 
 namespace {
 
+using namespace lw::bench;
+
 using namespace lw;
-using Clock = std::chrono::steady_clock;
 
 void Fail(const std::string& what) {
     std::fprintf(stderr, "file_bench: %s\n", what.c_str());
@@ -76,28 +78,6 @@ void MakeBigDesign(TDesign& d) {
                 o->Image->SetPixel(x, y, DesignPixel(int((x + y + i) % 220)));
         d.DesignObjects->Insert(o);
     }
-}
-
-double Seconds(const std::function<void()>& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Runs a and b alternately and returns median(a) / median(b).
-double Ratio(const std::function<void()>& a, const std::function<void()>& b, int rounds) {
-    std::vector<double> ta, tb;
-    a(), b(); // warm-up
-    for (int i = 0; i < rounds; ++i) {
-        ta.push_back(Seconds(a));
-        tb.push_back(Seconds(b));
-    }
-    return Median(ta) / Median(tb);
 }
 
 void RawRead(const std::string& path, uint8_t* buffer, size_t size) {
@@ -175,13 +155,13 @@ int main() {
         15);
     recovery.Close();
 
-    std::printf("bench: file.bytes %zu bytes\n", bytes.size());
-    std::printf("bench: file.load_ratio %.2f x\n", load);
-    std::printf("bench: file.save_ratio %.2f x\n", save);
-    std::printf("bench: file.save_nosync_ratio %.2f x\n", saveNoSync);
-    std::printf("bench: file.save_inplace_ratio %.2f x\n", inPlace);
-    std::printf("bench: file.autosave_ratio %.2f x\n", autosave);
-    std::printf("bench: file.autosave_ms %.1f ms\n", 1000 * Median(autosaveSeconds));
+    Report("file.bytes", double(bytes.size()), "bytes", 0);
+    Report("file.load_ratio", load);
+    Report("file.save_ratio", save);
+    Report("file.save_nosync_ratio", saveNoSync);
+    Report("file.save_inplace_ratio", inPlace);
+    Report("file.autosave_ratio", autosave);
+    Report("file.autosave_ms", 1000 * Median(autosaveSeconds), "ms", 1);
     std::filesystem::remove_all(folder);
     return 0;
 }

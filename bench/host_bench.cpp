@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench_util.h"
 #include "platform/application.h"
 #include "platform/display.h"
 #include "platform/qt_window_host.h"
@@ -14,23 +15,12 @@
 
 namespace {
 
+using namespace lw::bench;
+
 using namespace lw;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-
-template <typename F> double Time(F&& f) {
-    double best = 1e30;
-    for (int run = 0; run < 7; ++run) {
-        const int reps = 10;
-        const auto t0 = Clock::now();
-        for (int i = 0; i < reps; ++i)
-            f();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / reps);
-    }
-    return best;
-}
 
 volatile uint8_t sink;
 
@@ -49,24 +39,24 @@ int main() {
     TBitmap source(kWidth, kHeight, DesignPixel(3));
     view->RefreshAll();
 
-    const double copy = Time([&] {
+    const double copy = Best([&] {
         for (int y = 0; y < kHeight; ++y)
             std::memcpy(screen.Row(y), source.Row(y), kWidth);
         sink = screen.Pixel(5, 5);
     });
     view->RefreshAll();
     int n = 0;
-    const double sync = Time([&] {
+    const double sync = Best([&] {
         screen.SetPixel(n % kWidth, (n * 7) % kHeight, uint8_t(n));
         ++n;
         view->Sync();
     });
-    const double full = Time([&] {
+    const double full = Best([&] {
         DisplayColourTable().SetDesignEntry(3, {uint8_t(n), 0, 0});
         ++n;
         view->Sync();
     });
-    std::printf("bench: host.sync_one_pixel_ratio %.2f x\n", sync / copy);
-    std::printf("bench: host.palette_change_ratio %.2f x\n", full / copy);
+    Report("host.sync_one_pixel_ratio", sync / copy);
+    Report("host.palette_change_ratio", full / copy);
     return 0;
 }

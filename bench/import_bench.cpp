@@ -37,6 +37,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench_util.h"
 #include "images/colour_difference.h"
 #include "images/picture_import.h"
 #include "model/design_ops.h"
@@ -47,8 +48,9 @@ extern char** environ;
 
 namespace {
 
+using namespace lw::bench;
+
 using namespace lw;
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 void Fail(const std::string& what) {
@@ -140,11 +142,6 @@ std::vector<std::string> ConvertArgs(const std::string& in, const TCase& c, cons
             out};
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 TRgb RgbOf(uint32_t p) {
     return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)};
 }
@@ -208,8 +205,8 @@ double FloorDeltaE(const TRgbPicture& reference, TLabCache& labs) {
 }
 
 void Print(const std::string& name, double value, const char* unit) {
-    std::printf("bench: %s %.4f %s\n", name.c_str(), value, unit);
-    std::fflush(stdout);
+    Report(name.c_str(), value, unit, 4);
+    std::fflush(stdout); // before the child processes write
 }
 
 // One import of the largest picture in a child process, for its peak memory.

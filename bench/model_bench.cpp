@@ -8,12 +8,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_util.h"
 #include "model/design.h"
 #include "model/design_ops.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace lw::bench;
 
 // The baseline: one pass that loads every design cell of the stitch grid and
 // of the back grid, column by column, and adds them up. It loads 8 bytes at a
@@ -113,7 +114,7 @@ int main() {
     const lw::TUsedArea a = lw::GetUsedArea(sparse);
     std::printf("sparse used area (%d,%d)-(%d,%d), checksum %llu\n", a.MinX, a.MinY, a.MaxX, a.MaxY,
                 static_cast<unsigned long long>(SumAllCells(sparse)));
-    std::printf("bench: model.used_area_ratio %.3f x\n", Ratio(sparse));
-    std::printf("bench: model.used_area_dense_ratio %.3f x\n", Ratio(dense));
+    Report("model.used_area_ratio", Ratio(sparse), "x", 3);
+    Report("model.used_area_dense_ratio", Ratio(dense), "x", 3);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_util.h"
 #include "model/design.h"
 #include "platform/application.h"
 #include "platform/modal_script.h"
@@ -23,13 +24,7 @@
 namespace {
 
 using namespace lw;
-using Clock = std::chrono::steady_clock;
-
-template <class F> double Seconds(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using namespace lw::bench;
 
 TPoint CellPoint(TDesignWindow& w, int32_t x, int32_t y) {
     const TViewState& v = w.View();
@@ -97,13 +92,9 @@ int main() {
         std::printf("the drag did not move the object\n");
         return 1;
     }
-    auto median = [](std::vector<double> v) {
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-    };
     const TRect client = w.ClientRect();
     std::printf("view %d x %d: drag step %.3f ms, full paint %.3f ms\n", client.Width(),
-                client.Height(), median(steps) * 1e3, median(paints) * 1e3);
-    std::printf("bench: objects.drag_frame_ratio %.2f x\n", median(ratios));
+                client.Height(), Median(steps) * 1e3, Median(paints) * 1e3);
+    Report("objects.drag_frame_ratio", Median(ratios));
     return 0;
 }

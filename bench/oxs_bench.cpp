@@ -4,16 +4,14 @@
 //   oxs.export_ratio   OxsDocument / DesignFileBytes
 //   oxs.import_ratio   ParseOxsBytes / ParseDesignBytes
 //
-// Each ratio is of the medians of interleaved runs; the medians themselves
-// are given in milliseconds too.
-#include <algorithm>
-#include <chrono>
+// Each ratio is of the medians of interleaved runs; BENCH_VERBOSE adds the
+// times of export and import in milliseconds.
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
 #include "oxs/oxs_export.h"
@@ -22,7 +20,6 @@
 namespace {
 
 using namespace lw;
-using Clock = std::chrono::steady_clock;
 
 void Fail(const std::string& what) {
     std::fprintf(stderr, "oxs_bench: %s\n", what.c_str());
@@ -60,30 +57,6 @@ void MakeBigDesign(TDesign& d) {
                                           uint8_t(1 + next() % 40)));
 }
 
-double Seconds(const std::function<void()>& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-struct TPair {
-    double A, B; // medians in seconds
-};
-TPair Interleaved(const std::function<void()>& a, const std::function<void()>& b, int rounds) {
-    std::vector<double> ta, tb;
-    a(), b(); // warm-up
-    for (int i = 0; i < rounds; ++i) {
-        ta.push_back(Seconds(a));
-        tb.push_back(Seconds(b));
-    }
-    return {Median(ta), Median(tb)};
-}
-
 } // namespace
 
 int main() {
@@ -95,29 +68,33 @@ int main() {
     const std::vector<uint8_t> tpz = DesignFileBytes(design, palette);
     if (oxs.empty() || tpz.empty()) Fail("nothing written");
 
-    const TPair exported = Interleaved(
-        [&] {
-            std::vector<std::string> n;
-            if (OxsDocument(design, palette, n).size() != oxs.size()) Fail("export changed");
-        },
+    auto exportOxs = [&] {
+        std::vector<std::string> n;
+        if (OxsDocument(design, palette, n).size() != oxs.size()) Fail("export changed");
+    };
+    auto importOxs = [&] {
+        TDesignFileImage image;
+        if (!ParseOxsBytes(oxs, image).Ok) Fail("import refused its own export");
+    };
+    const double exportRatio = bench::Ratio(
+        exportOxs,
         [&] {
             if (DesignFileBytes(design, palette).size() != tpz.size()) Fail("save changed");
         },
         5);
-    const TPair imported = Interleaved(
-        [&] {
-            TDesignFileImage image;
-            if (!ParseOxsBytes(oxs, image).Ok) Fail("import refused its own export");
-        },
+    const double importRatio = bench::Ratio(
+        importOxs,
         [&] {
             TDesignFileImage image;
             if (!ParseDesignBytes(tpz, image, {}).Ok) Fail("design file refused");
         },
         5);
-    std::printf("bench: oxs.bytes %zu bytes\n", oxs.size());
-    std::printf("bench: oxs.export_ms %.0f ms\n", 1000 * exported.A);
-    std::printf("bench: oxs.export_ratio %.1f x\n", exported.A / exported.B);
-    std::printf("bench: oxs.import_ms %.0f ms\n", 1000 * imported.A);
-    std::printf("bench: oxs.import_ratio %.1f x\n", imported.A / imported.B);
+    bench::Report("oxs.bytes", double(oxs.size()), "bytes", 0);
+    bench::Report("oxs.export_ratio", exportRatio, "x", 1);
+    bench::Report("oxs.import_ratio", importRatio, "x", 1);
+    if (bench::Verbose()) {
+        bench::Report("oxs.export_ms", 1000 * bench::Time(exportOxs, 3), "ms", 0);
+        bench::Report("oxs.import_ms", 1000 * bench::Time(importOxs, 3), "ms", 0);
+    }
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_util.h"
 #include "model/design.h"
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
@@ -31,17 +32,9 @@
 
 namespace {
 
+using namespace lw::bench;
+
 using namespace lw;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void FillCells(TDesign& d) {
     uint32_t seed = 12345;
@@ -66,7 +59,7 @@ double RemoveDuplicatesRatio() {
         auto t0 = Clock::now();
         ReplaceColourInCells(d, 7, 9);
         benchmark::ClobberMemory();
-        const double pass = Seconds(t0);
+        const double pass = SecondsSince(t0);
 
         std::memcpy(d.StitchGrid->Data(), saved.data(), bytes);
         for (int e = 0; e < kPaletteEntries; ++e)
@@ -74,7 +67,7 @@ double RemoveDuplicatesRatio() {
         t0 = Clock::now();
         const bool merged = RemoveDuplicateEntries(d, palette);
         benchmark::ClobberMemory();
-        const double remove = Seconds(t0);
+        const double remove = SecondsSince(t0);
         if (!merged || d.Stitch(5, 5).UpperColour != 0) return -1;
         ratios.push_back(remove / pass);
     }
@@ -111,7 +104,7 @@ double SliderSecondsPerPosition(int preset) {
             ccw.UserScroll(idRedSlider, SB_THUMBTRACK, drag % 2 == 0 ? pos : 255 - pos);
             ProcessPendingEvents();
         }
-        drags.push_back(Seconds(t0) / 256);
+        drags.push_back(SecondsSince(t0) / 256);
     }
     if (window->PaintPending() || !script.Failures().empty()) return -1;
     window->Design().Modified = false;
@@ -123,13 +116,13 @@ double SliderSecondsPerPosition(int preset) {
 int main() {
     if (!EnsureGuiApplication()) return 1;
     const double remove = RemoveDuplicatesRatio();
-    std::printf("bench: palette.remove_duplicates_ratio %.3f x\n", remove);
+    Report("palette.remove_duplicates_ratio", remove, "x", 3);
 
     const double small = SliderSecondsPerPosition(0);
     const double large = SliderSecondsPerPosition(6);
     std::printf("slider: %.1f us per position at 150 x 100, %.1f us at 1200 x 800\n", small * 1e6,
                 large * 1e6);
-    std::printf("bench: palette.slider_ratio_large_vs_small %.3f x\n",
-                small > 0 && large > 0 ? large / small : -1.0);
+    Report("palette.slider_ratio_large_vs_small", small > 0 && large > 0 ? large / small : -1.0,
+           "x", 3);
     return remove > 0 && small > 0 && large > 0 ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "model/design.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
@@ -25,6 +26,8 @@ using namespace lw;
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace lw::bench;
 
 // Full crosses of random colours (70%), half stitches (30%), back stitches
 // on every seventh cell: every cell stitched.
@@ -46,18 +49,14 @@ void StitchEverywhere(TDesign& d, unsigned seed) {
 
 // Median seconds of `runs` runs of the command.
 double TimeCommand(const std::string& command, int runs) {
-    std::vector<double> t;
-    for (int r = 0; r < runs; ++r) {
-        const auto a = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "print_bench: failed: %s\n", command.c_str());
-            std::exit(1);
-        }
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count());
-    }
-    if (std::getenv("BENCH_MIN")) return *std::min_element(t.begin(), t.end());
-    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-    return t[t.size() / 2];
+    return Time(
+        [&] {
+            if (std::system(command.c_str()) != 0) {
+                std::fprintf(stderr, "print_bench: failed: %s\n", command.c_str());
+                std::exit(1);
+            }
+        },
+        runs);
 }
 
 } // namespace
@@ -101,8 +100,8 @@ int main(int, char** argv) {
         std::fclose(f);
     }
     const double kb = double(fs::file_size(pdf)) / 1024;
-    std::printf("bench: print.pdf_ratio %.2f x\n", tChart / tRender);
-    std::printf("bench: print.pdf_kb_per_sheet %.1f KB\n", sheets > 0 ? kb / sheets : kb);
+    Report("print.pdf_ratio", tChart / tRender);
+    Report("print.pdf_kb_per_sheet", sheets > 0 ? kb / sheets : kb, "KB", 1);
     if (std::getenv("BENCH_VERBOSE"))
         std::printf("  render %.3f s, chart %.3f s, %d sheets, %.0f KB\n", tRender, tChart, sheets,
                     kb);

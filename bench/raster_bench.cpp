@@ -6,32 +6,19 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_util.h"
 #include "platform/raster/device_context.h"
 
 namespace {
 
+using namespace lw::bench;
+
 using namespace lw;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// Best of several runs, in seconds per call.
-template <typename F> double Time(F&& f) {
-    double best = 1e30;
-    for (int run = 0; run < 7; ++run) {
-        const int reps = 5;
-        const auto t0 = Clock::now();
-        for (int i = 0; i < reps; ++i) f();
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count() / reps;
-        best = std::min(best, s);
-    }
-    return best;
-}
-
 volatile uint32_t sink;
-
-void Report(const char* name, double value) { std::printf("bench: %s %.2f x\n", name, value); }
 
 } // namespace
 
@@ -43,8 +30,9 @@ int main() {
     TBitmap source(kWidth, kHeight, DesignPixel(3));
 
     // Baseline: copying the screen's bytes row by row.
-    const double copy = Time([&] {
-        for (int y = 0; y < kHeight; ++y) std::memcpy(screen.Row(y), source.Row(y), kWidth);
+    const double copy = Best([&] {
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(screen.Row(y), source.Row(y), kWidth);
         sink = screen.Pixel(5, 5);
     });
 
@@ -52,11 +40,13 @@ int main() {
     // copied from a cell image (the paint's inner loop).
     const int cell = 6;
     TBitmap image(cell, cell, DesignPixel(7));
-    const double repaint = Time([&] {
+    const double repaint = Best([&] {
         TDeviceContext dc(screen, table);
         dc.SetPen(TPen::Solid(PaletteIndex(219)));
-        for (int x = 0; x <= kWidth; x += cell) dc.Line(x, 0, x, kHeight);
-        for (int y = 0; y <= kHeight; y += cell) dc.Line(0, y, kWidth, y);
+        for (int x = 0; x <= kWidth; x += cell)
+            dc.Line(x, 0, x, kHeight);
+        for (int y = 0; y <= kHeight; y += cell)
+            dc.Line(0, y, kWidth, y);
         for (int y = 0; y + cell <= kHeight; y += cell)
             for (int x = 0; x + cell <= kWidth; x += cell)
                 dc.BitBlt(x + 1, y + 1, cell - 1, cell - 1, image, 0, 0);
@@ -67,8 +57,9 @@ int main() {
     // The same screen in symbol view: a 40 x 40 monochrome symbol stretched
     // onto every cell.
     TBitmap symbol(40, 40, 1);
-    for (int i = 0; i < 40; ++i) symbol.SetPixel(i, i, 0);
-    const double symbols = Time([&] {
+    for (int i = 0; i < 40; ++i)
+        symbol.SetPixel(i, i, 0);
+    const double symbols = Best([&] {
         TDeviceContext dc(screen, table);
         for (int y = 0; y + cell <= kHeight; y += cell)
             for (int x = 0; x + cell <= kWidth; x += cell)
@@ -80,7 +71,7 @@ int main() {
     // Large faces: 48 x 48 cells, textured crosses drawn transparently.
     const int big = 48;
     TBitmap face(big, big, DesignPixel(9));
-    const double faces = Time([&] {
+    const double faces = Best([&] {
         TDeviceContext dc(screen, table);
         for (int y = 0; y + big <= kHeight; y += big)
             for (int x = 0; x + big <= kWidth; x += big)
@@ -92,11 +83,11 @@ int main() {
     // Showing the screen: one colour-table lookup per pixel into 32-bit
     // pixels, against copying the same 4 bytes per pixel.
     std::vector<uint32_t> argb(size_t(kWidth) * kHeight), argbSource(argb.size(), 0xFF00FF00u);
-    const double copy32 = Time([&] {
+    const double copy32 = Best([&] {
         std::memcpy(argb.data(), argbSource.data(), argb.size() * 4);
         sink = argb[12345];
     });
-    const double convert = Time([&] {
+    const double convert = Best([&] {
         ConvertToArgb32(screen, table, argb.data(), size_t(kWidth) * 4);
         sink = argb[12345];
     });

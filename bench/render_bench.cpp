@@ -2,6 +2,8 @@
 //  paint.full_ratio.zoomN       a full paint of a 1920 x 1080 view of a 1200 x 800
 //                               design stitched everywhere, against one memset of
 //                               the same screen bitmap;
+//  paint.reference_ratio.zoomN  the same paint against the plainly written
+//                               cell-by-cell reference (reference_painter.h);
 //  palette.change_ratio_large_vs_small
 //                               one palette entry changed and the view converted
 //                               through the colour table, 1200 x 800 against
@@ -21,8 +23,10 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench_util.h"
 #include "model/design.h"
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
@@ -32,29 +36,15 @@
 #include "render/grid_painter.h"
 #include "render/object_drawing.h"
 #include "render/object_font.h"
+#include "render/reference_painter.h"
 
 using namespace lw;
 
 namespace {
 
-constexpr int32_t kViewWidth = 1920, kViewHeight = 1080;
+using namespace lw::bench;
 
-// Median seconds of one call over `runs` runs of `reps` calls each.
-double Time(const std::function<void()>& f, int runs = 15, int reps = 1) {
-    std::vector<double> t;
-    for (int r = 0; r < runs; ++r) {
-        const auto a = std::chrono::steady_clock::now();
-        for (int i = 0; i < reps; ++i)
-            f();
-        const auto b = std::chrono::steady_clock::now();
-        t.push_back(std::chrono::duration<double>(b - a).count() / reps);
-    }
-    // BENCH_MIN: the fastest run instead of the median (for comparing
-    // changes on a busy machine).
-    if (std::getenv("BENCH_MIN")) return *std::min_element(t.begin(), t.end());
-    std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
-    return t[t.size() / 2];
-}
+constexpr int32_t kViewWidth = 1920, kViewHeight = 1080;
 
 // Full crosses of random colours (70%), half stitches of either triangle on
 // either diagonal (30%), and back stitches of random masks on every seventh
@@ -122,6 +112,11 @@ struct TScene {
         TGridPainter::EraseBackground(dc);
         painter.Paint(dc, {0, 0, kViewWidth, kViewHeight});
     }
+    void PaintReference() {
+        TDeviceContext dc(screen, colours);
+        TGridPainter::EraseBackground(dc);
+        lw::PaintReference(painter, dc, {0, 0, kViewWidth, kViewHeight});
+    }
     TDesign design;
     TDesignPalette palette;
     TDeviceColourTable colours;
@@ -159,9 +154,13 @@ int main() {
         large.cells.RebuildCellCache(&large.design);
         large.Paint(); // the first paint at a zoom makes the images it meets
         paint[level] = Time([&] { large.Paint(); }, 11);
-        std::printf("bench: paint.full_ratio.zoom%d %.2f x\n", level, paint[level] / fill);
-        if (std::getenv("BENCH_VERBOSE"))
-            std::printf("  paint %.3f ms, fill %.3f ms\n", paint[level] * 1e3, fill * 1e3);
+        const double reference = Time([&] { large.PaintReference(); }, 3);
+        const std::string zoom = ".zoom" + std::to_string(level);
+        Report(("paint.full_ratio" + zoom).c_str(), paint[level] / fill);
+        Report(("paint.reference_ratio" + zoom).c_str(), paint[level] / reference, "x", 4);
+        if (Verbose())
+            std::printf("  paint %.3f ms, reference %.2f ms, fill %.3f ms\n", paint[level] * 1e3,
+                        reference * 1e3, fill * 1e3);
     }
 
     // The same paints with objects over the stitches.
@@ -183,8 +182,8 @@ int main() {
                 const double with = Time([&] { large.Paint(); }, 1);
                 ratios.push_back(with / without);
             }
-            std::nth_element(ratios.begin(), ratios.begin() + 7, ratios.end());
-            std::printf("bench: paint.full_ratio_objects.zoom%d %.2f x\n", level, ratios[7]);
+            Report(("paint.full_ratio_objects.zoom" + std::to_string(level)).c_str(),
+                   Median(ratios));
         }
         large.painter.Hooks.DrawObjects = {};
         large.design.DesignObjects->FreeAll();
@@ -206,7 +205,7 @@ int main() {
         };
         const double tLarge = Time([&] { change(large); }, 31, 5);
         const double tSmall = Time([&] { change(small); }, 31, 5);
-        std::printf("bench: palette.change_ratio_large_vs_small %.2f x\n", tLarge / tSmall);
+        Report("palette.change_ratio_large_vs_small", tLarge / tSmall);
     }
 
     // Zoom change 300% <-> 400%: rebuild and paint, against the paint alone.
@@ -221,7 +220,7 @@ int main() {
             },
             11);
         const double paintAlone = (paint[2] + paint[3]) / 2;
-        std::printf("bench: view.zoom_change_ratio %.2f x\n", zoomChange / paintAlone);
+        Report("view.zoom_change_ratio", zoomChange / paintAlone);
     }
     return 0;
 }

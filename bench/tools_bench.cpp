@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_util.h"
 #include "editing/undo_manager.h"
 #include "model/design.h"
 #include "model/design_ops.h"
@@ -36,20 +37,9 @@
 
 namespace {
 
+using namespace lw::bench;
+
 using namespace lw;
-using Clock = std::chrono::steady_clock;
-
-template <class F> double Seconds(F&& f) {
-    const auto start = Clock::now();
-    f();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void PlainFill(TDesign& d, uint8_t colour) {
     for (int32_t x = 0; x < d.DesignWidth; ++x)
@@ -197,9 +187,9 @@ int main() {
     std::printf("first use of the history: fill %.2f x, undo %.2f x, redo %.2f x\n", cold.fill,
                 cold.undo, cold.redo);
     std::printf("stroke: %.2f us per cell\n", Median(perCell) * 1e6);
-    std::printf("bench: undo.fill_ratio %.2f x\n", Median(fill));
-    std::printf("bench: undo.undo_ratio %.2f x\n", Median(undo));
-    std::printf("bench: undo.redo_ratio %.2f x\n", Median(redo));
-    std::printf("bench: tools.stroke_cell_ratio %.2f x\n", Median(ratios));
+    Report("undo.fill_ratio", Median(fill));
+    Report("undo.undo_ratio", Median(undo));
+    Report("undo.redo_ratio", Median(redo));
+    Report("tools.stroke_cell_ratio", Median(ratios));
     return 0;
 }

@@ -19,22 +19,16 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_util.h"
 #include "editing/undo_manager.h"
 #include "model/design.h"
 #include "model/design_ops.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace lw::bench;
 
 constexpr int kRounds = 11;
-
-template <class F> double Seconds(F&& f) {
-    const auto start = Clock::now();
-    f();
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The baseline: every design cell written once, column by column (the order
 // of the grid in memory), through the same accessor the fill uses.
@@ -59,11 +53,6 @@ void RecordedFill(lw::TDesign& d, lw::TUndoManager& undo, uint8_t colour) {
 size_t HeapInUse() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct TRound {
@@ -133,13 +122,13 @@ int main() {
         undo.push_back(r.undo);
         redo.push_back(r.redo);
     }
-    std::printf("bench: undo.record_fill_ratio %.2f x\n", Median(fill));
-    std::printf("bench: undo.record_undo_ratio %.2f x\n", Median(undo));
-    std::printf("bench: undo.record_redo_ratio %.2f x\n", Median(redo));
-    std::printf("bench: undo.record_fill_first_use_ratio %.2f x\n", cold.fill);
-    std::printf("bench: undo.record_undo_first_use_ratio %.2f x\n", cold.undo);
-    std::printf("bench: undo.record_redo_first_use_ratio %.2f x\n", cold.redo);
-    std::printf("bench: undo.bytes_per_record %.2f bytes\n", bytesPerRecord);
-    std::printf("bench: undo.heap_bytes_per_record %.2f bytes\n", heapPerRecord);
+    Report("undo.record_fill_ratio", Median(fill));
+    Report("undo.record_undo_ratio", Median(undo));
+    Report("undo.record_redo_ratio", Median(redo));
+    Report("undo.record_fill_first_use_ratio", cold.fill);
+    Report("undo.record_undo_first_use_ratio", cold.undo);
+    Report("undo.record_redo_first_use_ratio", cold.redo);
+    Report("undo.bytes_per_record", bytesPerRecord, "bytes", 2);
+    Report("undo.heap_bytes_per_record", heapPerRecord, "bytes", 2);
     return 0;
 }

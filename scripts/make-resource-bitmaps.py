@@ -9,8 +9,8 @@
 
 Writes src/resources/bitmaps/*.pbm (plain PBM, 1 = black ink): the 220 chart symbols
 symbol_1..symbol_220 (40 x 40), the tool pictures tool_1..tool_16 (23 x 23), the spare tile
-blank_tool (24 x 24), the palette arrows arrow_1..arrow_4 (23 x 23) and the program icon xicon
-(64 x 64); and the contact sheets docs/symbols.png, docs/symbols-small.png and
+blank_tool (24 x 24), the palette arrows arrow_1..arrow_4 (23 x 23), the program icon xicon
+(64 x 64) and the wait cursor waitcursor with its mask waitcursor_mask (32 x 32); and the contact sheets docs/symbols.png, docs/symbols-small.png and
 docs/tool-pictures.png. Every run prints how distinct the symbols stay after nearest-neighbour
 shrinking to the sizes the design window shows them at. The build embeds the committed files;
 it never runs this script.
@@ -1363,6 +1363,34 @@ def icon():
     return p
 
 
+def wait_cursor():
+    """WAITCURSOR, 32 x 32, hot spot at (15, 15): an hourglass with sand running down. Two
+    planes, as a cursor has: the picture (1 = black) and the mask (1 = shown; a shown pixel
+    that is not black is white)."""
+    size, mid = 32, 15.5
+    picture, mask = blank(size, size), blank(size, size)
+    for y in list(range(2, 5)) + list(range(27, 30)):
+        for x in range(6, 26):
+            picture[y][x] = mask[y][x] = 1
+
+    def half(y):  # the glass's half-width at row y: 7 at the ends, 1 at the neck
+        return 1 + 6 * abs(y + 0.5 - 16) / 10.5
+
+    for y in range(5, 27):
+        for x in range(size):
+            d = abs(x - mid)
+            if d > half(y):
+                continue
+            mask[y][x] = 1
+            edge = d > half(y) - 1.2
+            sand_top = 10 <= y <= 14
+            sand_bottom = y >= 20 and d <= y - 19.5
+            stream = 15 <= y <= 20 and d < 0.6
+            if edge or sand_top or sand_bottom or stream:
+                picture[y][x] = 1
+    return picture, mask
+
+
 # --------------------------------------------------------------------------------------------
 # Files.
 
@@ -1382,6 +1410,7 @@ def all_bitmaps():
     for n, d in enumerate(["left", "right", "up", "down"], 1):
         out["arrow_%d" % n] = palette_arrow(d)
     out["xicon"] = icon()
+    out["waitcursor"], out["waitcursor_mask"] = wait_cursor()
     return out
 
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "editing/block_bands.h"
+#include "editing/cell_writer.h"
 #include "model/memory.h"
 
 namespace lw {
@@ -112,25 +113,18 @@ TBlockResult PasteBlock(const TBlockBuffer& buffer, TDesign& design, TUndoManage
                         int32_t y0) {
     if (!ValidDesign(design) || buffer.IsEmpty()) return TBlockResult::Nothing;
     const TGrids g(design);
-    const TRecorder rec(undo);
-    rec.BeginGroup();
+    TRecorder(undo).BeginGroup();
+    TCellWriter writer(design, undo);
     for (int32_t i = 0, n = buffer.CellCount(); i < n; ++i) {
         const TBlockCell& item = buffer.Cell(i);
         const int32_t x = x0 + item.DX, y = y0 + item.DY;
         if (!g.Contains(x, y)) continue;
-        TStitchCell& cell = g.Cell(x, y);
-        rec.Cell(cell, x, y);
-        cell.UpperColour = item.UpperColour;
-        cell.LowerColour = item.LowerColour;
-        cell.Diagonal = item.Diagonal;
+        writer.SetCell(g.Cell(x, y), x, y, {item.UpperColour, item.LowerColour, item.Diagonal, 0});
     }
     for (int32_t i = 0, n = buffer.MaskCount(); i < n; ++i) {
         const TBlockMask& item = buffer.Mask(i);
         const int32_t x = x0 + item.DX, y = y0 + item.DY;
-        if (!g.Contains(x, y)) continue;
-        uint8_t& mask = g.Mask(x, y);
-        rec.Mask(mask, x, y);
-        mask = item.Mask;
+        if (g.Contains(x, y)) writer.SetMask(g.Mask(x, y), x, y, item.Mask);
     }
     design.Modified = true;
     return TBlockResult::Done;
@@ -142,18 +136,16 @@ TBlockResult BlockPass(TDesign& design, TUndoManager* undo, const TBlockRange& b
     const TBlockRange r = ClipToDesign(block, design);
     if (r.IsEmpty()) return TBlockResult::Nothing;
     const TGrids g(design);
-    const TRecorder rec(undo);
-    rec.BeginGroup();
+    TRecorder(undo).BeginGroup();
+    TCellWriter writer(design, undo);
+    const auto colour = uint8_t(value);
     for (int32_t y = r.Y1; y <= r.Y2; ++y)
         for (int32_t x = r.X1; x <= r.X2; ++x) {
             if (value < 0) {
-                uint8_t& mask = g.Mask(x, y);
-                rec.Mask(mask, x, y);
-                mask = 0;
+                writer.SetMask(g.Mask(x, y), x, y, 0);
             } else {
                 TStitchCell& cell = g.Cell(x, y);
-                rec.Cell(cell, x, y);
-                cell.UpperColour = cell.LowerColour = uint8_t(value);
+                writer.SetCell(cell, x, y, {colour, colour, cell.Diagonal, 0});
             }
         }
     design.Modified = true;

@@ -1,7 +1,10 @@
 #include "editing/undo_manager.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
+
+#include "model/design_ops.h"
 
 namespace lw {
 namespace {
@@ -35,9 +38,28 @@ bool RoomForLine(THugeCollection& lines) {
     return lines.SetLimit(lines.Limit() + step);
 }
 
+// No stitch, back stitch or back line of the design lies outside width x
+// height (a line may end on its last grid points).
+bool NothingOutside(const TDesign& d, int32_t width, int32_t height) {
+    for (int32_t x = 0; x < d.DesignWidth; ++x) {
+        const TStitchCell* cells = d.StitchColumn(x);
+        const uint8_t* masks = d.BackColumn(x);
+        for (int32_t y = x < width ? height : 0; y < d.DesignHeight; ++y)
+            if (cells[y].UpperColour != 0 || cells[y].LowerColour != 0 || masks[y] != 0)
+                return false;
+    }
+    for (int32_t i = 0; d.BackLines && i < d.BackLines->Count(); ++i) {
+        const auto& l = *static_cast<const TBackLine*>(d.BackLines->Item(i));
+        if (std::max(l.X1, l.X2) > width || std::max(l.Y1, l.Y2) > height) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // Direct access to the stitch cells for the replay loops: the design's
 // grid addressed once, not through the grid object for every record.
-class TCells {
+class TUndoManager::TCells {
 public:
     explicit TCells(TDesign& d)
         : base_(d.StitchColumn(0)), stride_(size_t(d.StitchGrid->Count2())),
@@ -52,6 +74,8 @@ private:
     size_t stride_;
     uint32_t width_, height_;
 };
+
+namespace {
 
 TUndoRecord* NewCellRecord(const TStitchCell& cell, int16_t x, int16_t y) {
     return new (std::nothrow)
@@ -144,6 +168,29 @@ bool TUndoManager::RecordBackLine(const TBackLine& line, bool removed) {
     return stored;
 }
 
+bool TUndoManager::RecordSize(int preset) {
+    if (preset < 0 || preset >= static_cast<int>(SizePresets.size())) return false;
+    DiscardUndone();
+    const bool stored = Store(*undo_, [&] {
+        return new (std::nothrow) TUndoRecord(ukSize, static_cast<uint8_t>(preset), 0, 0, 0, 0);
+    });
+    undo_->Position = undo_->Count();
+    ResetRedo();
+    return stored;
+}
+
+void TUndoManager::DropOpenGroup() {
+    TUndoList& undo = *undo_;
+    int32_t i = undo.Count() - 1;
+    while (i >= 1 && undo.Record(i).Kind != ukSeparator)
+        --i;
+    if (i >= 1)
+        undo.FreeFrom(i);
+    else if (undo.Count() > 1)
+        undo.FreeFrom(1);
+    undo.Position = undo.Count();
+}
+
 void TUndoManager::OnDesignReplaced() {
     undo_->FreeFrom(1);
     undo_->Position = undo_->Count() > 0 ? 1 : 0;
@@ -151,42 +198,88 @@ void TUndoManager::OnDesignReplaced() {
     redo_->Position = 0;
 }
 
-// Applies undo record r (a mask or line record; the loop does the cells),
-// first storing in the redo list what it replaces.
-TUndoManager::TStep TUndoManager::UndoStep(TDesign& design, const TUndoRecord& r) {
-    TUndoList& redo = *redo_;
+// Applies r and, first, stores into `inverse` (when given) the record that
+// puts back what r replaces. Undo and Redo are mirror images: each takes a
+// record from its list and hands its inverse to the other one. For every
+// kind but a line the inverse is the value replaced; a line record keeps its
+// Removed flag both ways and says by it, together with the direction, whether
+// the line comes back (undoing a removal, redoing an addition, at the end) or
+// goes again (the last line equal to it).
+// Inlined into both loops for the cells (a flood fill's Undo replays a
+// million cell records); the other kinds in SwapOther.
+[[gnu::always_inline]] inline TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells,
+                                                                     const TUndoRecord& r,
+                                                                     bool undoing,
+                                                                     TUndoList* inverse) {
+    if (r.Kind != ukCell) {
+        const TStep step = SwapOther(design, r, undoing, inverse);
+        // A size change made new grids.
+        if (r.Kind == ukSize && step == TStep::Done) cells = TCells(design);
+        return step;
+    }
+    if (!cells.Contains(r.X, r.Y)) return TStep::Mismatch;
+    TStitchCell& cell = cells.At(r.X, r.Y);
+    if (inverse && !Store(*inverse, [&] { return NewCellRecord(cell, r.X, r.Y); }))
+        return TStep::NoMemory;
+    Apply(cell, r);
+    return TStep::Done;
+}
+
+[[gnu::noinline]] TUndoManager::TStep TUndoManager::SwapOther(TDesign& design, const TUndoRecord& r,
+                                                              bool undoing, TUndoList* inverse) {
     switch (r.Kind) {
     case ukMask: {
         if (!design.InDesign(r.X, r.Y)) return TStep::Mismatch;
         uint8_t& mask = design.Back(r.X, r.Y);
-        if (!Store(redo,
-                   [&] { return new (std::nothrow) TUndoRecord(ukMask, mask, 0, 0, r.X, r.Y); }))
+        if (inverse && !Store(*inverse, [&] {
+                return new (std::nothrow) TUndoRecord(ukMask, mask, 0, 0, r.X, r.Y);
+            }))
             return TStep::NoMemory;
         mask = r.V0;
         return TStep::Done;
     }
     case ukLine: {
         const TUndoLineRecord& l = *r.Line();
-        if (l.Removed()) {
-            // The change removed this line: it comes back at the end.
+        if (l.Removed() == undoing) {
             if (!LineFits(design, l)) return TStep::Mismatch;
             std::unique_ptr<TBackLine> line(new (std::nothrow)
                                                 TBackLine(l.X, l.Y, l.X2, l.Y2, l.Colour()));
             if (!line || !RoomForLine(*design.BackLines)) return TStep::NoMemory;
-            if (!Store(redo, [&] { return NewLineRecord(l.X, l.Y, l.X2, l.Y2, l.Colour(), true); }))
+            if (inverse && !Store(*inverse, [&] {
+                    return NewLineRecord(l.X, l.Y, l.X2, l.Y2, l.Colour(), l.Removed());
+                }))
                 return TStep::NoMemory;
             design.BackLines->Insert(line.release()); // cannot fail: room was made
             return TStep::Done;
         }
-        // The change added this line: it goes again.
         const int32_t at = LastEqualLine(design, l);
         if (at < 0) return TStep::Mismatch;
         const TBackLine& line = design.BackLineAt(at);
-        if (!Store(redo, [&] {
-                return NewLineRecord(line.X1, line.Y1, line.X2, line.Y2, line.Colour, false);
+        if (inverse && !Store(*inverse, [&] {
+                return NewLineRecord(line.X1, line.Y1, line.X2, line.Y2, line.Colour, l.Removed());
             }))
             return TStep::NoMemory;
         design.BackLines->AtFree(at);
+        return TStep::Done;
+    }
+    case ukSize: {
+        const int preset = r.V0;
+        if (preset < 0 || preset >= static_cast<int>(SizePresets.size())) return TStep::Mismatch;
+        // The records of a shrink put back what lay outside the smaller size
+        // before this one is reached; anything still there is not described
+        // by the history.
+        const TSizePreset size = SizePresets[static_cast<size_t>(preset)];
+        if (!NothingOutside(design, size.Width, size.Height)) return TStep::Mismatch;
+        const auto from = static_cast<uint8_t>(design.Preset);
+        if (inverse && !Store(*inverse, [&] {
+                return new (std::nothrow) TUndoRecord(ukSize, from, 0, 0, 0, 0);
+            }))
+            return TStep::NoMemory;
+        if (!ResizeDesign(design, preset)) {
+            // The size stays: so does the list without the inverse.
+            if (inverse) inverse->FreeFrom(inverse->Count() - 1);
+            return TStep::NoMemory;
+        }
         return TStep::Done;
     }
     default:
@@ -203,17 +296,12 @@ bool TUndoManager::Undo(TDesign& design) {
     if (!Store(redo, TUndoRecord::NewSeparator)) return false;
     redo.Position = redo.Count();
 
-    const TCells cells(design);
+    TCells cells(design);
     bool changed = false;
     for (int32_t i = n - 1; i >= 1; --i) {
         const TUndoRecord& r = undo.Record(i);
-        if (r.Kind == ukCell && cells.Contains(r.X, r.Y)) {
-            TStitchCell& cell = cells.At(r.X, r.Y);
-            if (!Store(redo, [&] { return NewCellRecord(cell, r.X, r.Y); })) break;
-            Apply(cell, r);
-            changed = true;
-        } else if (r.Kind != ukSeparator) {
-            const TStep step = r.Kind == ukCell ? TStep::Mismatch : UndoStep(design, r);
+        if (r.Kind != ukSeparator) {
+            const TStep step = Swap(design, cells, r, /*undoing=*/true, &redo);
             if (step == TStep::Mismatch) {
                 OnDesignReplaced();
                 return changed;
@@ -231,60 +319,6 @@ bool TUndoManager::Undo(TDesign& design) {
         redo.Record(redo.Count() - 1).Kind == ukSeparator)
         redo.FreeFrom(redo.Count() - 1);
     return changed;
-}
-
-// Applies redo record r (the loop does the plain cell records itself); when
-// rerecording, first stores in the undo list what it replaces.
-TUndoManager::TStep TUndoManager::RedoStep(TDesign& design, const TUndoRecord& r, bool rerecord) {
-    TUndoList& undo = *undo_;
-    switch (r.Kind) {
-    case ukCell: {
-        if (!design.InDesign(r.X, r.Y)) return TStep::Mismatch;
-        TStitchCell& cell = design.Stitch(r.X, r.Y);
-        if (rerecord && !Store(undo, [&] { return NewCellRecord(cell, r.X, r.Y); }))
-            return TStep::NoMemory;
-        Apply(cell, r);
-        return TStep::Done;
-    }
-    case ukMask: {
-        if (!design.InDesign(r.X, r.Y)) return TStep::Mismatch;
-        uint8_t& mask = design.Back(r.X, r.Y);
-        if (rerecord && !Store(undo, [&] {
-                return new (std::nothrow) TUndoRecord(ukMask, mask, 0, 0, r.X, r.Y);
-            }))
-            return TStep::NoMemory;
-        mask = r.V0;
-        return TStep::Done;
-    }
-    case ukLine: {
-        const TUndoLineRecord& l = *r.Line();
-        if (!l.Removed()) {
-            // Undo took away an added line: it is added again at the end.
-            if (!LineFits(design, l)) return TStep::Mismatch;
-            std::unique_ptr<TBackLine> line(new (std::nothrow)
-                                                TBackLine(l.X, l.Y, l.X2, l.Y2, l.Colour()));
-            if (!line || !RoomForLine(*design.BackLines)) return TStep::NoMemory;
-            if (rerecord && !Store(undo, [&] {
-                    return NewLineRecord(l.X, l.Y, l.X2, l.Y2, l.Colour(), false);
-                }))
-                return TStep::NoMemory;
-            design.BackLines->Insert(line.release()); // cannot fail: room was made
-            return TStep::Done;
-        }
-        // Undo brought back a removed line: it is removed again.
-        const int32_t at = LastEqualLine(design, l);
-        if (at < 0) return TStep::Mismatch;
-        const TBackLine& line = design.BackLineAt(at);
-        if (rerecord && !Store(undo, [&] {
-                return NewLineRecord(line.X1, line.Y1, line.X2, line.Y2, line.Colour, true);
-            }))
-            return TStep::NoMemory;
-        design.BackLines->AtFree(at);
-        return TStep::Done;
-    }
-    default:
-        return TStep::Mismatch;
-    }
 }
 
 bool TUndoManager::Redo(TDesign& design) {
@@ -308,17 +342,16 @@ bool TUndoManager::Redo(TDesign& design) {
         ++undo.Position;
     }
 
-    const TCells cells(design);
+    TCells cells(design);
     bool changed = false;
     int32_t consumed = m; // the records from here on have been replayed
     for (int32_t i = m - 1; i >= 1; --i) {
         const TUndoRecord& r = redo.Record(i);
-        if (r.Kind == ukCell && !rerecord && cells.Contains(r.X, r.Y)) {
-            Apply(cells.At(r.X, r.Y), r);
-            changed = true;
-            ++undo.Position;
-        } else if (r.Kind != ukSeparator) {
-            const TStep step = RedoStep(design, r, rerecord);
+        if (r.Kind != ukSeparator) {
+            // The group's own undo records are still there (stepped over)
+            // unless it is recorded anew.
+            const TStep step =
+                Swap(design, cells, r, /*undoing=*/false, rerecord ? &undo : nullptr);
             if (step == TStep::Mismatch) {
                 OnDesignReplaced();
                 return changed;

@@ -1,8 +1,8 @@
 #pragma once
 // TUndoManager: the undo history of the design's stitch cells, back-stitch
-// masks and back lines, in groups of one user gesture or command each. The
-// design window owns one for the whole run. Objects, the palette, the size
-// and the view are not recorded.
+// masks, back lines and size, in groups of one user gesture or command each.
+// The design window owns one for the whole run. Objects, the palette and the
+// view are not recorded.
 //
 // Recording. A gesture starts with BeginGroup (a separator record); each
 // change is recorded just before it is made (RecordCell, RecordFlags), a back
@@ -26,13 +26,16 @@
 // at the end), where taking the plain last line would remove the wrong one.
 //
 // The history belongs to one design. The window calls OnDesignReplaced after
-// New, after Open (also a failed Open that touched the design) and after
-// every size change: the history is cleared, because its records describe
-// cells and lines of the old content or size (and lines are found by
-// position, which means nothing in another design). As a guard Undo and Redo
-// never apply a record that does not fit the design they are given (a cell
-// outside it, a line end outside its grid points, a line to remove that is
-// not there); meeting one means the history no longer describes the design,
+// New and after Open (also a failed Open that touched the design): the
+// history is cleared, because its records describe cells and lines of the
+// old content (and lines are found by position, which means nothing in
+// another design). A size change is a group of its own and keeps the
+// history: before a shrink every cell, mask and line it removes or cuts is
+// recorded, then the size (RecordSize), then the cut lines as added. As a
+// guard Undo and Redo never apply a record that does not fit the design they
+// are given (a cell outside it, a line end outside its grid points, a line to
+// remove that is not there, a size change that would remove what no record
+// puts back); meeting one means the history no longer describes the design,
 // so both lists are cleared then and that Undo/Redo stops (what it did
 // before stays done). Every change of the back lines must be recorded or be
 // followed by OnDesignReplaced.
@@ -53,8 +56,9 @@
 //    consistent and can be redone or undone; the next click goes on from
 //    there.
 // The busy cursor callback (SetBusyCursor) is called with true while the
-// handler frees records and with false afterwards; the window shows the
-// program's own wait cursor "waitcursor" for it.
+// handler frees records and with false afterwards; the design window shows
+// the wait cursor for it (the program's WAITCURSOR picture, as for every
+// long operation).
 //
 // Memory that the history once used stays with it for reuse (the record
 // pool's slabs and the lists' slots) until the manager is destroyed; a
@@ -93,6 +97,13 @@ public:
     // A back line just added (removed = false) or about to be removed
     // (removed = true).
     bool RecordBackLine(const TBackLine& line, bool removed);
+    // The design size (its preset) just before a size change. A shrink
+    // records, before it, every cell, mask and line it removes or cuts, so
+    // that undoing it first grows the design back and then puts them back.
+    bool RecordSize(int preset);
+    // Takes back the group being recorded, separator and all, when the
+    // change it describes could not be made after all.
+    void DropOpenGroup();
 
     // Undoes the most recent group (the records below Position down to its
     // separator; index 0 is never replayed). True when the design changed.
@@ -141,8 +152,10 @@ private:
                       bool allocationFailed);
     void DiscardUndone();
     void ResetRedo();
-    TStep UndoStep(TDesign& design, const TUndoRecord& r);
-    TStep RedoStep(TDesign& design, const TUndoRecord& r, bool rerecord);
+    class TCells;
+    TStep Swap(TDesign& design, TCells& cells, const TUndoRecord& r, bool undoing,
+               TUndoList* inverse);
+    TStep SwapOther(TDesign& design, const TUndoRecord& r, bool undoing, TUndoList* inverse);
 
     std::unique_ptr<TUndoList> undo_;
     std::unique_ptr<TUndoList> redo_;

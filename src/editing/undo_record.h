@@ -7,6 +7,7 @@
 // cell   UpperColour        LowerColour   Diagonal                  cell       -
 // mask   back-stitch mask   -             -                         cell       -
 // line   line Colour        -             1 = removed, 0 = added    X1, Y1     X2, Y2
+// size   size preset        -             -                         -          -
 // sep    -                  -             -                         -          -
 //
 // Records are small and numerous (a flood fill of the largest design writes
@@ -34,7 +35,7 @@
 
 namespace lw {
 
-enum : uint8_t { ukCell = 0, ukMask = 1, ukLine = 2, ukSeparator = 3 };
+enum : uint8_t { ukCell = 0, ukMask = 1, ukLine = 2, ukSeparator = 3, ukSize = 4 };
 
 class TUndoLineRecord;
 

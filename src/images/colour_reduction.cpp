@@ -9,6 +9,7 @@
 // Finally every distinct pixel colour is matched exactly to the nearest
 // chosen colour.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -28,7 +29,7 @@ constexpr int kBinBits = 5;
 constexpr int kBins = 1 << (3 * kBinBits);
 
 struct TPoint {
-    TPercept Lab;
+    TPercept Colour;
     float Weight = 0;
 };
 
@@ -62,7 +63,7 @@ float Distance(const TPercept& p, const TPercept& q) {
 double Gain(const std::vector<TPoint>& points, const std::vector<float>& error, const TPercept& c) {
     double gain = 0;
     for (size_t p = 0; p < points.size(); ++p) {
-        const float d = Distance(points[p].Lab, c);
+        const float d = Distance(points[p].Colour, c);
         if (d < error[p]) gain += double(points[p].Weight) * (error[p] - d);
     }
     return gain;
@@ -81,7 +82,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
             int best = 0;
             float bestD = std::numeric_limits<float>::max();
             for (size_t c = 0; c < nc; ++c) {
-                const float d = SquaredDistance(p.Lab, cands[c]);
+                const float d = SquaredDistance(p.Colour, cands[c]);
                 if (d < bestD) bestD = d, best = int(c);
             }
             if (!used[best]) used[best] = 1, ++distinct;
@@ -104,7 +105,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
         chosen.push_back(c);
         taken[c] = 1;
         for (size_t p = 0; p < np; ++p)
-            error[p] = std::min(error[p], Distance(points[p].Lab, cands[c]));
+            error[p] = std::min(error[p], Distance(points[p].Colour, cands[c]));
     };
     {
         int best = 0;
@@ -112,7 +113,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
         for (size_t c = 0; c < nc; ++c) {
             double cost = 0;
             for (const TPoint& p : points)
-                cost += double(p.Weight) * Distance(p.Lab, cands[c]);
+                cost += double(p.Weight) * Distance(p.Colour, cands[c]);
             if (cost < bestCost) bestCost = cost, best = int(c);
         }
         take(best);
@@ -140,7 +141,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
         for (size_t p = 0; p < np; ++p) {
             float bestD = std::numeric_limits<float>::max();
             for (size_t j = 0; j < chosen.size(); ++j) {
-                const float d = SquaredDistance(points[p].Lab, cands[chosen[j]]);
+                const float d = SquaredDistance(points[p].Colour, cands[chosen[j]]);
                 if (d < bestD) bestD = d, owner[p] = int(j);
             }
         }
@@ -154,9 +155,9 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
                 members.push_back(p);
                 const float w = points[p].Weight;
                 wsum += w;
-                mean.L += w * points[p].Lab.L;
-                mean.A += w * points[p].Lab.A;
-                mean.B += w * points[p].Lab.B;
+                mean.L += w * points[p].Colour.L;
+                mean.A += w * points[p].Colour.A;
+                mean.B += w * points[p].Colour.B;
             }
             if (members.empty()) continue;
             mean = {float(mean.L / wsum), float(mean.A / wsum), float(mean.B / wsum)};
@@ -170,7 +171,7 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
             auto cost = [&](int c) {
                 double s = 0;
                 for (size_t p : members)
-                    s += double(points[p].Weight) * Distance(points[p].Lab, cands[c]);
+                    s += double(points[p].Weight) * Distance(points[p].Colour, cands[c]);
                 return s;
             };
             int best = chosen[j];
@@ -193,19 +194,64 @@ std::vector<int> ChooseCandidates(const std::vector<TPoint>& points,
     return chosen;
 }
 
-// Index of the nearest of `lab` (structure of arrays for a tight loop).
-struct TChosenSet {
-    std::vector<float> L, A, B;
-    int Nearest(const TPercept& c) const {
+// The chosen colours, with each 5-bit bin's short list of those that can be
+// nearest to some colour in the bin, so that a pixel is compared with a few
+// of them instead of all.
+class TChosenSet {
+public:
+    explicit TChosenSet(std::vector<TPercept> colours) : colours_(std::move(colours)) {
+        start_.assign(kBins, -1);
+    }
+
+    int Nearest(uint32_t rgb) {
+        const uint32_t bin = BinOf(rgb);
+        if (start_[bin] < 0) Shortlist(bin);
+        const TPercept c = RgbToPercept(rgb);
         int best = 0;
         float bestD = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < L.size(); ++i) {
-            const float dl = c.L - L[i], da = c.A - A[i], db = c.B - B[i];
-            const float d = dl * dl + da * da + db * db;
-            if (d < bestD) bestD = d, best = int(i);
+        for (int32_t i = start_[bin]; i < start_[bin] + count_[bin]; ++i) {
+            const float d = SquaredDistance(c, colours_[list_[i]]);
+            if (d < bestD) bestD = d, best = list_[i];
         }
         return best;
     }
+
+private:
+    static uint32_t BinOf(uint32_t rgb) {
+        return ((rgb >> 19) & 0x1F) << 10 | ((rgb >> 11) & 0x1F) << 5 | ((rgb >> 3) & 0x1F);
+    }
+
+    // Every colour of the bin lies within R of its centre (R from the bin's
+    // corners, with a margin for the space's curvature), so a chosen colour
+    // farther than the nearest one's distance + 2R from the centre is never
+    // the nearest to any of them.
+    void Shortlist(uint32_t bin) {
+        const int r0 = int(bin >> 10) * 8, g0 = int(bin >> 5 & 0x1F) * 8, b0 = int(bin & 0x1F) * 8;
+        const TPercept centre =
+            RgbToPercept(TRgb{uint8_t(r0 + 4), uint8_t(g0 + 4), uint8_t(b0 + 4)});
+        float radius = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const TRgb c{uint8_t(r0 + (corner & 1 ? 7 : 0)), uint8_t(g0 + (corner & 2 ? 7 : 0)),
+                         uint8_t(b0 + (corner & 4 ? 7 : 0))};
+            radius = std::max(radius, std::sqrt(SquaredDistance(centre, RgbToPercept(c))));
+        }
+        radius *= 1.5f;
+        std::vector<float> d(colours_.size());
+        float nearest = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < colours_.size(); ++i) {
+            d[i] = std::sqrt(SquaredDistance(centre, colours_[i]));
+            nearest = std::min(nearest, d[i]);
+        }
+        start_[bin] = int32_t(list_.size());
+        for (size_t i = 0; i < colours_.size(); ++i)
+            if (d[i] <= nearest + 2 * radius) list_.push_back(int(i));
+        count_[bin] = int32_t(list_.size()) - start_[bin];
+    }
+
+    std::vector<TPercept> colours_;
+    std::vector<int32_t> start_;
+    std::array<int32_t, kBins> count_{};
+    std::vector<int> list_;
 };
 
 struct TFree {
@@ -226,12 +272,10 @@ TIndexedPicture ReduceColours(const TRgbPicture& picture, std::span<const TRgb> 
             cands.push_back(RgbToPercept(c));
         const std::vector<int> chosen = ChooseCandidates(GatherBins(picture), cands, k);
 
-        TChosenSet set;
-        for (int c : chosen) {
-            set.L.push_back(cands[c].L);
-            set.A.push_back(cands[c].A);
-            set.B.push_back(cands[c].B);
-        }
+        std::vector<TPercept> chosenColours;
+        for (int c : chosen)
+            chosenColours.push_back(cands[c]);
+        auto set = std::make_unique<TChosenSet>(std::move(chosenColours));
         // The match of each distinct 24-bit colour, worked out once: a bit
         // per colour says whether it is known. Pages of the tables that no
         // colour touches are never made resident.
@@ -246,7 +290,7 @@ TIndexedPicture ReduceColours(const TRgbPicture& picture, std::span<const TRgb> 
             uint64_t& word = known.get()[rgb >> 6];
             const uint64_t bit = uint64_t(1) << (rgb & 63);
             if (!(word & bit)) {
-                match.get()[rgb] = uint8_t(set.Nearest(RgbToPercept(rgb)));
+                match.get()[rgb] = uint8_t(set->Nearest(rgb));
                 word |= bit;
             }
             const uint8_t m = match.get()[rgb];

@@ -11,6 +11,17 @@
 // Every step is plain C++ over plain data; nothing here touches a file
 // except the decoder. A step that cannot get its memory returns an empty
 // result instead of throwing.
+//
+// Picture import (images/picture_import.h) reduces onto the DMC chart. A
+// picture object for the design palette goes, for example:
+//
+//   const TDecodedPicture d = DecodePictureFile(path);
+//   if (!d.Ok()) -> MessageBox(PictureErrorText(d), kLoadErrorCaption, ...)
+//   const TPictureSize s = FitPicture(d.Picture.Width, d.Picture.Height, DW, DH);
+//   const TRgbPicture r = ResizePicture(d.Picture, s.Width, s.Height);
+//   const TIndexedPicture q = ReduceColours(r, paletteColours, 256);
+//   const auto bmp = ReadBmp(EncodeBmp(q));
+//   TBitmap image = BmpToDeviceBitmap(*bmp, DisplayColourTable());
 #include <cstdint>
 #include <span>
 #include <string>

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/raster/bitmap.h"
+
 namespace lw {
 namespace {
 
@@ -81,6 +83,33 @@ int64_t FailedAllocationCount() {
     TAllocState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     return s.failed;
+}
+
+namespace {
+
+std::atomic<size_t> pictureMinBytes{0};
+std::atomic<int64_t> picturesRefused{0};
+
+bool RefusePicture(size_t bytes) {
+    if (bytes < pictureMinBytes.load(std::memory_order_relaxed)) return false;
+    picturesRefused.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+} // namespace
+
+void SetPictureAllocationFailures(size_t minBytes) {
+    pictureMinBytes = minBytes;
+    picturesRefused = 0;
+    SetPixelAllocationHook(&RefusePicture);
+}
+
+void ClearPictureAllocationFailures() {
+    SetPixelAllocationHook(nullptr);
+}
+
+int64_t FailedPictureCount() {
+    return picturesRefused.load();
 }
 
 int64_t LiveBlockCount() {

@@ -64,6 +64,25 @@ int64_t FailedAllocationCount();
 // leak nothing.
 int64_t LiveBlockCount();
 
+// ---- Pictures --------------------------------------------------------------
+// The raster device's bitmaps (cell images, screen bitmaps, outlines, the
+// palette window's pictures) take their pixels from their own allocator,
+// which throws std::bad_alloc when it cannot have them. While a picture plan
+// is set every pixel store of at least `minBytes` bytes is refused that way;
+// the counts above are not touched.
+void SetPictureAllocationFailures(size_t minBytes);
+void ClearPictureAllocationFailures();
+// Pixel stores refused since the picture plan was set.
+int64_t FailedPictureCount();
+
+class TPictureFailureScope {
+public:
+    explicit TPictureFailureScope(size_t minBytes = 0) { SetPictureAllocationFailures(minBytes); }
+    ~TPictureFailureScope() { ClearPictureAllocationFailures(); }
+    TPictureFailureScope(const TPictureFailureScope&) = delete;
+    TPictureFailureScope& operator=(const TPictureFailureScope&) = delete;
+};
+
 // Sets a plan for the lifetime of the scope and clears it at the end.
 class TAllocationFailureScope {
 public:

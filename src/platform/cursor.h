@@ -14,6 +14,15 @@ public:
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
 
+// The picture of the wait cursor (the program's WAITCURSOR): `picture` holds
+// 0 where the cursor is black, `mask` 0 where it shows at all (shown and not
+// black: white), both of one size, with the hot spot at `hotSpot`. Until
+// one is set (or with an empty picture) the platform's own wait cursor is
+// shown.
+void SetWaitCursorPicture(const TBitmap& picture, const TBitmap& mask, TPoint hotSpot);
+// Whether the wait cursor shown is the picture set above.
+bool WaitCursorIsPicture();
+
 // Shows or removes the wait cursor without a scope (BeginWaitCursor /
 // EndWaitCursor pair; the calls nest like TWaitCursor).
 void BeginWaitCursor();

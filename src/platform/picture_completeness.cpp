@@ -87,8 +87,27 @@ bool CompleteGif(TBytes b) {
     }
 }
 
-// Uncompressed rows (and bit-field layouts) must all be there; compressed
-// ones are left to the reader.
+// Run-length coded rows (RLE8, RLE4) up to their end-of-bitmap code.
+bool CompleteRle(TBytes b, size_t pos, bool fourBits) {
+    for (;;) {
+        if (pos + 2 > b.size()) return false;
+        const uint8_t count = b[pos], value = b[pos + 1];
+        pos += 2;
+        if (count != 0) continue;    // a run
+        if (value == 1) return true; // end of bitmap
+        if (value == 0) continue;    // end of line
+        if (value == 2) {            // a move by the next two bytes
+            pos += 2;
+            continue;
+        }
+        // Literal pixels, padded to an even number of bytes.
+        const size_t bytes = fourBits ? (size_t(value) + 1) / 2 : value;
+        pos += (bytes + 1) / 2 * 2;
+    }
+}
+
+// Uncompressed rows (and bit-field layouts) must all be there, run-length
+// coded ones up to their end; other compressions are left to the reader.
 bool CompleteBmp(TBytes b) {
     if (b.size() < 26) return false;
     const uint32_t header = U32(b, 14);
@@ -105,6 +124,7 @@ bool CompleteBmp(TBytes b) {
         bits = U16(b, 28);
         compression = U32(b, 30);
     }
+    if (compression == 1 || compression == 2) return CompleteRle(b, U32(b, 10), compression == 2);
     if (compression != 0 && compression != 3 && compression != 6) return true;
     if (width <= 0 || height == 0 || bits == 0 || bits > 64) return true;
     const uint64_t stride = (uint64_t(width) * bits + 31) / 32 * 4;

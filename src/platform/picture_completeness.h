@@ -9,7 +9,8 @@
 namespace lw {
 
 // False for a JPEG without its end-of-image marker, a GIF whose first
-// image's data is cut off, and an uncompressed BMP shorter than its rows.
+// image's data is cut off, an uncompressed BMP shorter than its rows and a
+// run-length coded one without its end code.
 // True for complete files and for every other format, which the decoders
 // check themselves.
 bool IsCompletePicture(std::span<const uint8_t> bytes);

@@ -68,13 +68,7 @@ TDecodedPicture Decode(std::span<const uint8_t> bytes, int64_t maxPixels) {
         result.Error = TPictureError::OutOfMemory;
         return result;
     }
-    if (image.isNull()) {
-        // Qt refuses a picture over its allocation limit with this error too.
-        if (reader.error() == QImageReader::InvalidDataError && claimed.isValid() &&
-            int64_t(claimed.width()) * claimed.height() > maxPixels)
-            result.Error = TPictureError::TooLarge;
-        return result;
-    }
+    if (image.isNull()) return result;
     const int64_t w = image.width(), h = image.height();
     result.ClaimedWidth = w;
     result.ClaimedHeight = h;
@@ -83,7 +77,7 @@ TDecodedPicture Decode(std::span<const uint8_t> bytes, int64_t maxPixels) {
         return result;
     }
     const bool alpha = image.hasAlphaChannel();
-    image = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.convertTo(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull()) {
         result.Error = TPictureError::OutOfMemory;
         return result;

@@ -58,10 +58,7 @@ bool TDialog::Create() {
         return false;
     }
     RegisterScreenOwner(host_.get());
-    {
-        TDispatch dispatch;
-        SetupWindow();
-    }
+    Dispatch([&] { SetupWindow(); });
     if (!IsCreated()) return false;
     for (TControl& c : host_->Controls())
         if (c.Template.Kind == TControlKind::OwnerDraw) host_->DrawOwnerDrawn(c);
@@ -395,11 +392,9 @@ void TDialog::UserScroll(int32_t id, TScrollCode code, int32_t pos) {
         s->setSliderPosition(pos);
         s->setSliderDown(false);
         break;
-    case SB_ENDSCROLL: {
-        TDispatch dispatch;
-        ScrollBar(id, SB_ENDSCROLL, s->value());
+    case SB_ENDSCROLL:
+        Dispatch([&] { ScrollBar(id, SB_ENDSCROLL, s->value()); });
         break;
-    }
     }
 }
 

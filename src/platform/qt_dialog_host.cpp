@@ -273,16 +273,16 @@ QWidget* TDialogHost::MakeControl(TControl& control, const QRect& pixels) {
             // The slider moves by itself, then the dialog hears of it.
             const QSignalBlocker block(s);
             s->setValue(s->sliderPosition());
-            if (!Suppress) {
-                TDispatch dispatch;
-                dialog_.ScrollBar(id, ScrollCodeOfSliderAction(action), s->value());
-            }
+            if (!Suppress)
+                Dispatch(
+                    [&] { dialog_.ScrollBar(id, ScrollCodeOfSliderAction(action), s->value()); });
         });
         QObject::connect(s, &QAbstractSlider::sliderReleased, s, [this, s, id]() {
             if (Suppress) return;
-            TDispatch dispatch;
-            dialog_.ScrollBar(id, SB_THUMBPOSITION, s->value());
-            dialog_.ScrollBar(id, SB_ENDSCROLL, s->value());
+            Dispatch([&] {
+                dialog_.ScrollBar(id, SB_THUMBPOSITION, s->value());
+                dialog_.ScrollBar(id, SB_ENDSCROLL, s->value());
+            });
         });
         w = s;
         break;
@@ -326,8 +326,7 @@ const TControl* TDialogHost::Find(int32_t id) const {
 
 void TDialogHost::Notify(int32_t id, int32_t code) {
     if (Suppress || !widget_) return;
-    TDispatch dispatch;
-    dialog_.Command(id, code);
+    Dispatch([&] { dialog_.Command(id, code); });
 }
 
 void TDialogHost::Enter() {
@@ -355,10 +354,7 @@ void TDialogHost::Escape() {
 
 void TDialogHost::DrawOwnerDrawn(TControl& control) {
     if (!control.Bitmap || !control.Widget) return;
-    {
-        TDispatch dispatch;
-        dialog_.DrawItem(control.Template.Id, *control.Bitmap);
-    }
+    Dispatch([&] { dialog_.DrawItem(control.Template.Id, *control.Bitmap); });
     static_cast<TScreenView*>(control.Widget.data())->RefreshAll();
 }
 

@@ -5,8 +5,10 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <new>
 #include <vector>
 
+#include "platform/out_of_memory.h"
 #include "platform/raster/bitmap.h"
 #include "platform/raster/geometry.h"
 
@@ -43,6 +45,18 @@ public:
     TDispatch(const TDispatch&) = delete;
     TDispatch& operator=(const TDispatch&) = delete;
 };
+
+// Runs a call of a program handler inside a TDispatch. This is the boundary
+// between the host and the program: a memory shortage (std::bad_alloc) ends
+// the handler, is reported (ReportOutOfMemory) and never reaches Qt.
+template <class F> void Dispatch(F&& handler) {
+    TDispatch dispatch;
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory();
+    }
+}
 
 // Our own posted events are counted so that ProcessPendingEvents knows when
 // none is left.

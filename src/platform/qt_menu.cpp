@@ -27,8 +27,7 @@ void TWindowHost::BuildMenu(const TMenuTemplate& menu) {
             const int32_t command = popup.Command;
             QObject::connect(action, &QAction::triggered, action, [this, command]() {
                 if (TMenuItemState* s = MenuItem(command)) ApplyMenuItem(*s);
-                TDispatch dispatch;
-                window_.Command(command);
+                Dispatch([&] { window_.Command(command); });
             });
         }
     }
@@ -57,8 +56,7 @@ void TWindowHost::AddMenuItems(QMenu* menu, const std::vector<TMenuItemTemplate>
             QObject::connect(action, &QAction::triggered, action, [this, command]() {
                 // Qt toggles a checkable action by itself; the program decides.
                 if (TMenuItemState* s = MenuItem(command)) ApplyMenuItem(*s);
-                TDispatch dispatch;
-                window_.Command(command);
+                Dispatch([&] { window_.Command(command); });
             });
             break;
         }

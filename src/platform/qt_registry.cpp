@@ -100,10 +100,11 @@ void RefreshAllScreens() {
 
 void BroadcastPaletteChanged(const void* sender) {
     {
-        TDispatch dispatch;
         const std::vector<TScreenOwner*> snapshot = Owners();
+        // Each receiver on its own: one that runs out of memory does not
+        // keep the others from hearing of the change.
         for (TScreenOwner* owner : snapshot)
-            if (IsRegistered(owner)) owner->NotifyPaletteChanged(sender);
+            if (IsRegistered(owner)) Dispatch([&] { owner->NotifyPaletteChanged(sender); });
     }
     RefreshAllScreens();
 }

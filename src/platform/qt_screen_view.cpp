@@ -3,8 +3,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cstring>
+#include <new>
 
 #include "platform/display.h"
+#include "platform/out_of_memory.h"
 
 namespace lw {
 
@@ -29,12 +31,26 @@ TRect TScreenView::Update() {
     const int32_t h = bitmap_->Height();
     const TDeviceColourTable& table = DisplayColourTable();
     if (image_.width() != w || image_.height() != h || table.Version() != version_) {
-        version_ = table.Version();
         if (image_.width() != w || image_.height() != h) {
-            image_ = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+            // Without memory for the picture nothing is shown (white) until
+            // a later update finds some.
+            image_ = QImage();
+            try {
+                shadow_ = TBitmap(w, h);
+            } catch (const std::bad_alloc&) {
+                shadow_ = TBitmap();
+                ReportOutOfMemory();
+                return {};
+            }
+            QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+            if (image.isNull()) {
+                ReportOutOfMemory();
+                return {};
+            }
+            image_ = std::move(image);
             image_.fill(Qt::white);
-            shadow_ = TBitmap(w, h);
         }
+        version_ = table.Version();
         Convert({0, 0, w, h});
         return {0, 0, w, h};
     }
@@ -82,6 +98,10 @@ void TScreenView::paintEvent(QPaintEvent* event) {
     Update(); // what is painted is always the bitmap as it is now
     QPainter painter(this);
     const QRect r = event->rect();
+    if (image_.isNull()) {
+        painter.fillRect(r, Qt::white);
+        return;
+    }
     painter.drawImage(r, image_, r);
     // Outside the bitmap (a widget bigger than its screen for a moment).
     const QRect inside(0, 0, bitmap_ ? bitmap_->Width() : 0, bitmap_ ? bitmap_->Height() : 0);

@@ -40,8 +40,7 @@ TTimerEntry* Find(const TWindow* window, int32_t id) {
 }
 
 void Fire(TWindow* window, int32_t id) {
-    TDispatch dispatch;
-    window->Timer(id);
+    Dispatch([&] { window->Timer(id); });
 }
 
 void StartReal(TTimerEntry& e) {

@@ -34,10 +34,7 @@ bool TWindow::Create() {
     }
     CreatedWindows().push_back(this);
     RegisterScreenOwner(host_.get());
-    {
-        TDispatch dispatch;
-        SetupWindow();
-    }
+    Dispatch([&] { SetupWindow(); });
     if (!IsCreated()) return false; // SetupWindow destroyed it
     if (Attr.Visible)
         Show(Attr.Kind == TWindowKind::TopLevel ? TShow::Show : TShow::ShowNoActivate);
@@ -65,11 +62,9 @@ void TWindow::Destroy() {
 }
 
 bool TWindow::CloseWindow() {
-    bool agreed;
-    {
-        TDispatch dispatch;
-        agreed = CanClose();
-    }
+    // A close query that runs out of memory keeps the window.
+    bool agreed = false;
+    Dispatch([&] { agreed = CanClose(); });
     if (!agreed) return false;
     const bool wasMain = MainWindow() == this;
     Destroy();
@@ -303,8 +298,9 @@ bool TWindow::HasTimer(int32_t id) const {
 // ---- messages --------------------------------------------------------------------
 
 int64_t TWindow::SendMessage(int32_t msg, int64_t wParam, int64_t lParam) {
-    TDispatch dispatch;
-    return UserMessage(msg, wParam, lParam);
+    int64_t result = 0;
+    Dispatch([&] { result = UserMessage(msg, wParam, lParam); });
+    return result;
 }
 
 void TWindow::PostMessage(int32_t msg, int64_t wParam, int64_t lParam) {
@@ -317,27 +313,28 @@ void TWindow::SendMouseMessage(TMouseMessage msg, TPoint client, uint32_t keySta
         host_->LastMove = client;
         host_->LastMoveKeys = keyState;
     }
-    TDispatch dispatch;
-    switch (msg) {
-    case TMouseMessage::LButtonDown:
-        LButtonDown(client, keyState);
-        break;
-    case TMouseMessage::LButtonUp:
-        LButtonUp(client, keyState);
-        break;
-    case TMouseMessage::LButtonDblClk:
-        LButtonDblClk(client, keyState);
-        break;
-    case TMouseMessage::RButtonDown:
-        RButtonDown(client, keyState);
-        break;
-    case TMouseMessage::RButtonUp:
-        RButtonUp(client, keyState);
-        break;
-    case TMouseMessage::MouseMove:
-        MouseMove(client, keyState);
-        break;
-    }
+    Dispatch([&] {
+        switch (msg) {
+        case TMouseMessage::LButtonDown:
+            LButtonDown(client, keyState);
+            break;
+        case TMouseMessage::LButtonUp:
+            LButtonUp(client, keyState);
+            break;
+        case TMouseMessage::LButtonDblClk:
+            LButtonDblClk(client, keyState);
+            break;
+        case TMouseMessage::RButtonDown:
+            RButtonDown(client, keyState);
+            break;
+        case TMouseMessage::RButtonUp:
+            RButtonUp(client, keyState);
+            break;
+        case TMouseMessage::MouseMove:
+            MouseMove(client, keyState);
+            break;
+        }
+    });
 }
 
 void TWindow::PostMouseMessage(TMouseMessage msg, TPoint client, uint32_t keyState) {
@@ -347,9 +344,10 @@ void TWindow::PostMouseMessage(TMouseMessage msg, TPoint client, uint32_t keySta
 }
 
 void TWindow::SendKey(int32_t key, uint32_t keyState) {
-    TDispatch dispatch;
-    KeyDown(key, keyState);
-    KeyUp(key, keyState);
+    Dispatch([&] {
+        KeyDown(key, keyState);
+        KeyUp(key, keyState);
+    });
 }
 
 // ---- scroll bars -----------------------------------------------------------------
@@ -406,11 +404,7 @@ int32_t TWindow::GetScrollMax(TScrollBarSide bar) const {
 void TWindow::UserScroll(TScrollBarSide bar, TScrollCode code, int32_t pos) {
     QScrollBar* b = host_ != nullptr ? host_->Bar(bar) : nullptr;
     if (b == nullptr) {
-        TDispatch dispatch;
-        if (bar == SB_HORZ)
-            HScroll(code, pos);
-        else
-            VScroll(code, pos);
+        Dispatch([&] { bar == SB_HORZ ? HScroll(code, pos) : VScroll(code, pos); });
         return;
     }
     // Through the real bar, so that its wiring is what runs.
@@ -442,14 +436,9 @@ void TWindow::UserScroll(TScrollBarSide bar, TScrollCode code, int32_t pos) {
         b->setSliderPosition(pos);
         b->setSliderDown(false);
         break;
-    case SB_ENDSCROLL: {
-        TDispatch dispatch;
-        if (bar == SB_HORZ)
-            HScroll(code, b->value());
-        else
-            VScroll(code, b->value());
+    case SB_ENDSCROLL:
+        Dispatch([&] { bar == SB_HORZ ? HScroll(code, b->value()) : VScroll(code, b->value()); });
         break;
-    }
     }
 }
 

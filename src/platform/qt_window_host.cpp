@@ -230,8 +230,8 @@ void TClientWidget::keyPressEvent(QKeyEvent* e) {
     if (host_ == nullptr) return;
     const int32_t key = VirtualKeyOfQtKey(e->key());
     if (key == VK_NONE) return;
-    TDispatch dispatch;
-    host_->Window().KeyDown(key, KeyStateOf(Qt::NoButton, e->modifiers()));
+    const uint32_t state = KeyStateOf(Qt::NoButton, e->modifiers());
+    Dispatch([&] { host_->Window().KeyDown(key, state); });
 }
 
 void TClientWidget::keyReleaseEvent(QKeyEvent* e) {
@@ -239,8 +239,8 @@ void TClientWidget::keyReleaseEvent(QKeyEvent* e) {
     if (host_ == nullptr || e->isAutoRepeat()) return;
     const int32_t key = VirtualKeyOfQtKey(e->key());
     if (key == VK_NONE) return;
-    TDispatch dispatch;
-    host_->Window().KeyUp(key, KeyStateOf(Qt::NoButton, e->modifiers()));
+    const uint32_t state = KeyStateOf(Qt::NoButton, e->modifiers());
+    Dispatch([&] { host_->Window().KeyUp(key, state); });
 }
 
 void TClientWidget::resizeEvent(QResizeEvent* e) {
@@ -358,22 +358,20 @@ void TWindowHost::WireScrollBar(QScrollBar* bar, TScrollBarSide side) {
             bar->setSliderPosition(bar->value());
             pos = bar->value();
         }
-        TDispatch dispatch;
-        if (side == SB_HORZ)
-            window_.HScroll(code, pos);
-        else
-            window_.VScroll(code, pos);
+        Dispatch(
+            [&] { side == SB_HORZ ? window_.HScroll(code, pos) : window_.VScroll(code, pos); });
     });
     QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [this, bar, side]() {
-        TDispatch dispatch;
         const int32_t pos = bar->sliderPosition();
-        if (side == SB_HORZ) {
-            window_.HScroll(SB_THUMBPOSITION, pos);
-            window_.HScroll(SB_ENDSCROLL, pos);
-        } else {
-            window_.VScroll(SB_THUMBPOSITION, pos);
-            window_.VScroll(SB_ENDSCROLL, pos);
-        }
+        Dispatch([&] {
+            if (side == SB_HORZ) {
+                window_.HScroll(SB_THUMBPOSITION, pos);
+                window_.HScroll(SB_ENDSCROLL, pos);
+            } else {
+                window_.VScroll(SB_THUMBPOSITION, pos);
+                window_.VScroll(SB_ENDSCROLL, pos);
+            }
+        });
     });
 }
 
@@ -437,23 +435,35 @@ void TWindowHost::PaintRequestArrived() {
 }
 
 void TWindowHost::RunPaint() {
+    // A screen that could not follow the last resize for lack of memory
+    // tries again.
+    if (client_ && (client_->width() != window_.screen_.Width() ||
+                    client_->height() != window_.screen_.Height()))
+        ClientResized(client_->width(), client_->height());
     if (pending_.IsEmpty()) return;
     const TRect area = pending_;
     const bool erase = pendingErase_;
     pending_ = {};
     pendingErase_ = false;
-    {
-        TDispatch dispatch;
+    Dispatch([&] {
         if (erase) window_.EraseBackground(window_.screen_, area);
         window_.Paint(window_.screen_, area);
-    }
+    });
     if (client_) client_->Sync();
 }
 
 void TWindowHost::ClientResized(int32_t w, int32_t h) {
     TBitmap& screen = window_.screen_;
     if (screen.Width() == w && screen.Height() == h) return;
-    TBitmap resized(w, h, window_.Attr.BackgroundPixel);
+    TBitmap resized;
+    try {
+        resized = TBitmap(w, h, window_.Attr.BackgroundPixel);
+    } catch (const std::bad_alloc&) {
+        // The old screen stays (the widget shows white beyond it); the next
+        // paint request tries again.
+        ReportOutOfMemory();
+        return;
+    }
     const int32_t cw = std::min(w, screen.Width());
     const int32_t ch = std::min(h, screen.Height());
     for (int32_t y = 0; cw > 0 && y < ch; ++y)
@@ -468,8 +478,7 @@ void TWindowHost::ClientResized(int32_t w, int32_t h) {
     if (w > oldW) Invalidate({oldW, 0, w, h}, true);
     if (h > oldH) Invalidate({0, oldH, w, h}, true);
     if (client_) client_->RefreshAll();
-    TDispatch dispatch;
-    window_.Size(w, h);
+    Dispatch([&] { window_.Size(w, h); });
 }
 
 void TWindowHost::DeliverMouse(TMouseMessage msg, QPoint global, QPoint local, uint32_t keys,
@@ -491,13 +500,12 @@ void TWindowHost::DeliverMouse(TMouseMessage msg, QPoint global, QPoint local, u
 }
 
 void TWindowHost::CloseRequested() {
-    TDispatch dispatch;
+    TDispatch dispatch; // the close query itself is guarded in CloseWindow
     window_.CloseWindow();
 }
 
 void TWindowHost::Activated(bool active) {
-    TDispatch dispatch;
-    window_.Activate(active);
+    Dispatch([&] { window_.Activate(active); });
 }
 
 void TWindowHost::NotifyPaletteChanged(const void* sender) {

@@ -1,6 +1,7 @@
 #include "render/cell_images.h"
 
 #include <algorithm>
+#include <new>
 
 #include "model/design.h"
 #include "platform/raster/device_context.h"
@@ -105,52 +106,100 @@ std::unique_ptr<TBitmap> TCellImages::MakeImage(uint8_t upperIndex, uint8_t lowe
     return image;
 }
 
-TCellImage TCellImages::CellImage(uint8_t upper, uint8_t lower, uint8_t diagonal,
-                                  bool useCache) const {
+bool TCellImages::Matches(const TStoredImage& slot, uint8_t upper, uint8_t lower) const {
+    if (!slot.Image) return false;
+    // Only the texture's fabric depends on the colours.
+    return !view_.CrossesMode || (slot.UpperWhite == EntryIsWhite(Entry(upper)) &&
+                                  slot.LowerWhite == EntryIsWhite(Entry(lower)));
+}
+
+const TBitmap* TCellImages::Fresh(TStoredImage& slot, uint8_t upper, uint8_t lower,
+                                  uint8_t diagonal) {
+    if (Matches(slot, upper, lower)) return slot.Image.get();
+    slot.Image = MakeImage(upper, lower, diagonal);
+    slot.UpperWhite = EntryIsWhite(Entry(upper));
+    slot.LowerWhite = EntryIsWhite(Entry(lower));
+    return slot.Image.get();
+}
+
+TCellImage TCellImages::CellImage(uint8_t upper, uint8_t lower, uint8_t diagonal, bool useCache) {
     TCellImage result;
-    if (useCache && upper == lower && upper <= CellCacheTop && CellCacheValid && cache_[upper]) {
-        result.Bitmap = cache_[upper].get();
-        result.Cached = true;
-        return result;
+    if (useCache && upper == lower) {
+        if (const TBitmap* cached = CachedImage(upper)) {
+            result.Bitmap = cached;
+            result.Cached = true;
+            return result;
+        }
     }
     result.Owned = MakeImage(upper, lower, diagonal);
     result.Bitmap = result.Owned.get();
     return result;
 }
 
-void TCellImages::RebuildCellCache(TDesign* design) {
+bool TCellImages::RebuildCellCache(TDesign* design) {
     CellCacheValid = false;
     CellCacheTop = std::clamp<int16_t>(CellCacheTop, 0, kCellCacheSlots - 1);
-    for (int i = 0; i < kCellCacheSlots; ++i) {
-        cache_[i] = i <= CellCacheTop ? MakeImage(uint8_t(i), uint8_t(i), 0) : nullptr;
-    }
-    CellCacheValid = true;
-    last_ = MakeImage(LastUpper, LastLower, LastDiagonal);
-
     ClearStore();
-
     if (design && design->DesignObjects) {
         design->DesignObjects->ForEach([](TCollectionItem* item) {
             auto* object = static_cast<TDesignObject*>(item);
             if (object->Kind == kObjectBitmap) object->ScaledImage.reset();
         });
     }
+    try {
+        for (int i = 0; i < kCellCacheSlots; ++i) {
+            cache_[i].Image.reset();
+            if (i <= CellCacheTop) Fresh(cache_[i], uint8_t(i), uint8_t(i), 0);
+        }
+        last_.Image.reset();
+        Fresh(last_, LastUpper, LastLower, LastDiagonal);
+    } catch (const std::bad_alloc&) {
+        // No image of another size or mode may stay behind: the paint makes
+        // what it needs one by one until a rebuild succeeds.
+        for (TStoredImage& slot : cache_)
+            slot.Image.reset();
+        last_.Image.reset();
+        return false;
+    }
+    CellCacheValid = true;
+    return true;
 }
 
-const TBitmap* TCellImages::CachedImage(int i) const {
-    if (i < 0 || i > CellCacheTop || i >= kCellCacheSlots) return nullptr;
-    return cache_[i].get();
+const TBitmap* TCellImages::CachedImage(int i) {
+    if (!CellCacheValid || i < 0 || i > CellCacheTop || i >= kCellCacheSlots) return nullptr;
+    TStoredImage& slot = cache_[i];
+    if (!slot.Image) return nullptr;
+    return Fresh(slot, uint8_t(i), uint8_t(i), 0);
+}
+
+const TBitmap* TCellImages::LastCellImage() {
+    if (!last_.Image) return nullptr;
+    try {
+        return Fresh(last_, LastUpper, LastLower, LastDiagonal);
+    } catch (const std::bad_alloc&) {
+        last_.Image.reset();
+        return nullptr;
+    }
 }
 
 void TCellImages::SetLastCell(uint8_t upper, uint8_t lower, uint8_t diagonal) {
     LastUpper = upper;
     LastLower = lower;
     LastDiagonal = diagonal;
-    last_ = MakeImage(upper, lower, diagonal);
+    last_.Image.reset();
+    try {
+        Fresh(last_, upper, lower, diagonal);
+    } catch (const std::bad_alloc&) {
+        last_.Image.reset(); // LastCellImage() is null: the tools report it
+    }
 }
 
 void TCellImages::ClearStore() {
-    stored_.clear();
+    // Only the slots in use are emptied: the tables stay allocated, so that
+    // a zoom does not pay for them again.
+    for (const uint32_t key : storedKeys_)
+        stored_[key].Image.reset();
+    storedKeys_.clear();
     storedBytes_ = 0;
     symbolStore_.clear();
     ClearFaces();
@@ -183,7 +232,9 @@ void TCellImages::BeginPaint() {
 void TCellImages::ClearFaces() {
     ++faceGeneration_;
     smallFaces_.fill(nullptr);
-    faceIndex_.clear();
+    for (const uint32_t key : faceKeys_)
+        faceIndex_[key] = nullptr;
+    faceKeys_.clear();
     faceBlocks_.clear();
     faceCount_ = 0;
     faceBlockUsed_ = 0;
@@ -196,7 +247,7 @@ TCellImages::TFace TCellImages::MakeFace(uint8_t upper, uint8_t lower, uint8_t d
     const size_t faceBytes = static_cast<size_t>(std::max(faceW, 0)) * std::max(faceH, 0);
     if (faceBytes == 0 || (faceCount_ + 1) * faceBytes > kMaxStoredBytes)
         return {image->Data(), image->Width()};
-    if (!FaceSlot(upper, lower, diagonal)) faceIndex_.assign(kStoreKeys, nullptr);
+    if (faceIndex_.empty()) faceIndex_.assign(kStoreKeys, nullptr);
     const size_t blockBytes = std::max<size_t>(faceBytes, size_t{64} << 10);
     if (faceBlocks_.empty() || faceBlockUsed_ + faceBytes > blockBytes) {
         faceBlocks_.push_back(std::make_unique<uint8_t[]>(blockBytes));
@@ -207,35 +258,32 @@ TCellImages::TFace TCellImages::MakeFace(uint8_t upper, uint8_t lower, uint8_t d
     ++faceCount_;
     for (int32_t r = 0; r < faceH; ++r)
         std::copy_n(image->Row(r), faceW, face + static_cast<size_t>(r) * faceW);
+    const uint32_t index = SmallFaceIndex(upper, lower, diagonal);
+    if (index >= kSmallFaces) faceKeys_.push_back(uint32_t(StoreKey(upper, lower, diagonal)));
     *FaceSlot(upper, lower, diagonal) = face;
     return {face, faceW, true};
 }
 
 const TBitmap* TCellImages::PaintImage(uint8_t upper, uint8_t lower, uint8_t diagonal) {
-    if (upper == lower && upper <= CellCacheTop && CellCacheValid && cache_[upper])
-        return cache_[upper].get();
+    if (upper == lower)
+        if (const TBitmap* cached = CachedImage(upper)) return cached;
     CheckPaintStore();
-    const int u = Entry(upper), l = Entry(lower);
-    const size_t key = (static_cast<size_t>(u) * kCellCacheSlots + l) * 2 + (diagonal != 0);
+    const size_t key = StoreKey(upper, lower, diagonal);
     if (stored_.empty()) stored_.resize(kStoreKeys);
-    TStored& slot = stored_[key];
-    const bool crosses = view_.CrossesMode;
-    if (slot.Image &&
-        (!crosses || (slot.UpperWhite == EntryIsWhite(u) && slot.LowerWhite == EntryIsWhite(l))))
-        return slot.Image.get();
+    TStoredImage& slot = stored_[key];
+    if (Matches(slot, upper, lower)) return slot.Image.get();
 
-    std::unique_ptr<TBitmap> image = MakeImage(upper, lower, diagonal);
     const size_t bytes = static_cast<size_t>(view_.CellWidth) * view_.CellHeight;
     if (!slot.Image && storedBytes_ + bytes > kMaxStoredBytes) {
         // Over budget: keep it only until the next call.
-        scratch_ = std::move(image);
+        scratch_ = MakeImage(upper, lower, diagonal);
         return scratch_.get();
     }
-    if (!slot.Image) storedBytes_ += bytes;
-    slot.Image = std::move(image);
-    slot.UpperWhite = EntryIsWhite(u);
-    slot.LowerWhite = EntryIsWhite(l);
-    return slot.Image.get();
+    if (!slot.Image) {
+        storedBytes_ += bytes;
+        storedKeys_.push_back(uint32_t(key));
+    }
+    return Fresh(slot, upper, lower, diagonal);
 }
 
 bool TCellImages::KeepsStitchColour(int32_t x, int32_t y) const {

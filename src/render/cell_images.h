@@ -37,6 +37,14 @@ class TDesign;
 inline constexpr int kCellCacheSlots = 220;
 inline constexpr int16_t kStartCellCacheTop = 32;
 
+// An image that this store keeps, with what the fabric rule saw when it was
+// made: in Crosses mode an image whose upper or lower entry has since turned
+// pure white, or stopped being so, is made again before it is used.
+struct TStoredImage {
+    std::unique_ptr<TBitmap> Image;
+    bool UpperWhite = false, LowerWhite = false;
+};
+
 // A cell image and who owns it. Cached images belong to TCellImages and stay
 // valid until its next rebuild; others are owned here.
 struct TCellImage {
@@ -70,19 +78,25 @@ public:
 
     // The image of a cell with these values: from the cache for a full cell
     // of an entry up to CellCacheTop when the cache is valid and useCache is
-    // set, else made now.
-    TCellImage CellImage(uint8_t upper, uint8_t lower, uint8_t diagonal, bool useCache) const;
+    // set, else made now. Every kept image (the cache, LastCellImage, the
+    // paint's store) is made again when it no longer matches the entries'
+    // whiteness (TStoredImage).
+    TCellImage CellImage(uint8_t upper, uint8_t lower, uint8_t diagonal, bool useCache);
 
     // Remakes CellCache[0..CellCacheTop] and LastCellImage for the current
     // view and colours, forgets the paint's other images and, when `design`
     // is given, drops the ScaledImage of every bitmap object (made again at
-    // the new cell size).
-    void RebuildCellCache(TDesign* design = nullptr);
+    // the new cell size). Without memory for the images it returns false
+    // with no cached image and no LastCellImage left (CellCacheValid false);
+    // PaintImage then makes images one by one.
+    bool RebuildCellCache(TDesign* design = nullptr);
 
     // CellCache[i], or nullptr outside 0..CellCacheTop or before the first build.
-    const TBitmap* CachedImage(int i) const;
-    // The image of (LastUpper, LastLower, LastDiagonal), for the drawing tools.
-    const TBitmap* LastCellImage() const { return last_.get(); }
+    const TBitmap* CachedImage(int i);
+    // The image of (LastUpper, LastLower, LastDiagonal), for the drawing
+    // tools; nullptr before the first SetLastCell or rebuild, and when there
+    // is no memory for it.
+    const TBitmap* LastCellImage();
     // Sets LastUpper, LastLower, LastDiagonal and remakes LastCellImage.
     void SetLastCell(uint8_t upper, uint8_t lower, uint8_t diagonal);
 
@@ -160,6 +174,9 @@ private:
     std::unique_ptr<TBitmap> MakeImage(uint8_t upper, uint8_t lower, uint8_t diagonal) const;
     // Whether the made image depends on entry `e` being pure white.
     bool EntryIsWhite(int e) const;
+    // The slot's image, made (again) for these values unless it matches.
+    const TBitmap* Fresh(TStoredImage& slot, uint8_t upper, uint8_t lower, uint8_t diagonal);
+    bool Matches(const TStoredImage& slot, uint8_t upper, uint8_t lower) const;
     void CheckPaintStore();
 
     const TViewState& view_;
@@ -167,15 +184,17 @@ private:
     const TBitmap* texture_;
     TSymbolSource symbols_;
 
-    std::array<std::unique_ptr<TBitmap>, kCellCacheSlots> cache_;
-    std::unique_ptr<TBitmap> last_;
+    std::array<TStoredImage, kCellCacheSlots> cache_;
+    TStoredImage last_;
 
-    // The paint's store, keyed by (upper * 220 + lower) * 2 + (diagonal != 0).
-    struct TStored {
-        std::unique_ptr<TBitmap> Image;
-        bool UpperWhite = false, LowerWhite = false; // what the fabric rule saw
-    };
-    std::vector<TStored> stored_;
+    // The paint's store, keyed by StoreKey; storedKeys_ lists the slots in use.
+    static size_t StoreKey(uint8_t upper, uint8_t lower, uint8_t diagonal) {
+        const size_t u = upper < kCellCacheSlots ? upper : 0;
+        const size_t l = lower < kCellCacheSlots ? lower : 0;
+        return (u * kCellCacheSlots + l) * 2 + (diagonal != 0);
+    }
+    std::vector<TStoredImage> stored_;
+    std::vector<uint32_t> storedKeys_;
     size_t storedBytes_ = 0;
     std::unique_ptr<TBitmap> scratch_; // an image made over the store's budget
     // Packed faces, in blocks that never move. Full cells (their image does
@@ -186,14 +205,13 @@ private:
         const uint32_t i = SmallFaceIndex(upper, lower, diagonal);
         if (i < kSmallFaces) return &smallFaces_[i];
         if (faceIndex_.empty()) return nullptr;
-        const int u = upper < kCellCacheSlots ? upper : 0;
-        const int l = lower < kCellCacheSlots ? lower : 0;
-        return &faceIndex_[(static_cast<size_t>(u) * kCellCacheSlots + l) * 2 + (diagonal != 0)];
+        return &faceIndex_[StoreKey(upper, lower, diagonal)];
     }
     TFace MakeFace(uint8_t upper, uint8_t lower, uint8_t diagonal);
     void ClearFaces();
     std::array<const uint8_t*, kSmallFaces + 1> smallFaces_{};
     std::vector<const uint8_t*> faceIndex_;
+    std::vector<uint32_t> faceKeys_; // the entries of faceIndex_ in use
     std::vector<std::unique_ptr<uint8_t[]>> faceBlocks_;
     size_t faceCount_ = 0; // faces stored
     uint32_t faceGeneration_ = 0;

@@ -1,19 +1,12 @@
 #pragma once
-// Row writers, face keys and band sizes shared by the paint's cell loops
-// (grid_painter.cpp and grid_painter_cells.cpp). Internal to the renderer.
+// Row writers, face keys and band sizes shared by the paint's cell kernels
+// (paint_kernels.h). Internal to the renderer.
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "platform/raster/colour_table.h"
-#include "render/grid_painter.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace lw::paint_detail {
 
@@ -73,30 +66,6 @@ inline void FillRow(uint8_t* d, uint8_t v, int32_t n) {
     }
 }
 
-// Copies one face row of a width known when compiled (0: n at run time).
-template <int kW> inline void CopyFaceRow(uint8_t* d, const uint8_t* s, int32_t n) {
-    if constexpr (kW == 1) {
-        *d = *s;
-    } else if constexpr (kW == 3) {
-        std::memcpy(d, s, 2);
-        d[2] = s[2];
-    } else if constexpr (kW == 5) {
-        std::memcpy(d, s, 4);
-        d[4] = s[4];
-    } else if constexpr (kW == 7) {
-        std::memcpy(d, s, 4);
-        std::memcpy(d + 3, s + 3, 4);
-    } else if constexpr (kW == 11) {
-        std::memcpy(d, s, 8);
-        std::memcpy(d + 7, s + 7, 4);
-    } else if constexpr (kW == 23) {
-        std::memcpy(d, s, 16);
-        std::memcpy(d + 15, s + 15, 8);
-    } else {
-        CopyRow(d, s, n);
-    }
-}
-
 // A small direct-mapped table from a cell's three bytes to its face, for
 // the cells of two colours, which the table by key does not hold.
 constexpr uint32_t kFaceHashSize = 4096;
@@ -148,45 +117,3 @@ inline uint64_t ByteSpan(int32_t from, int32_t to) {
 }
 
 } // namespace lw::paint_detail
-
-namespace lw {
-
-// What the cell loops read, gathered in one value: the stores into the
-// screen may alias any byte, so whatever is read through a reference or a
-// member would be read again after each of them.
-struct TGridPainter::TCellLoop {
-    TDeviceContext* Dc;
-    TRect Clip;
-    uint8_t* Screen;
-    ptrdiff_t Stride;
-    const uint8_t* StitchBase; // cell (x, y) at StitchBase + 4 * (x * Column + y)
-    const uint8_t* BackBase;   // mask (x, y) at BackBase + x * BackColumn + y
-    size_t Column, BackColumn;
-    int32_t Left0, Top0; // device position of cell (0, 0)'s corner
-    int32_t CellW, CellH, FaceW, FaceH;
-    uint8_t Black, Thin; // back stitches and bold grid lines; thin grid lines
-    bool Symbols;
-    const TSpanOffset* Spans; // spanOffsets_
-    const TStamp* Stamps;     // stamps_
-
-    uint8_t* Corner(int32_t x, int32_t y) const {
-        return Screen + static_cast<ptrdiff_t>(Top0 + y * CellH) * Stride + Left0 + x * CellW;
-    }
-    uint32_t Cell(int32_t x, int32_t y) const {
-        uint32_t v;
-        std::memcpy(&v, StitchBase + 4 * (static_cast<size_t>(x) * Column + y), 4);
-        return v;
-    }
-    uint8_t Mask(int32_t x, int32_t y) const {
-        return BackBase[static_cast<size_t>(x) * BackColumn + y];
-    }
-    // The pixel of the grid line at column boundary i.
-    uint8_t LinePixel(int32_t i) const { return i % 10 == 0 ? Black : Thin; }
-    void Strokes(uint8_t* corner, uint8_t mask) const {
-        const TStamp& stamp = Stamps[mask & 15];
-        for (uint32_t i = stamp.First; i < stamp.End; ++i)
-            paint_detail::FillRow(corner + Spans[i].Offset, Black, Spans[i].Length);
-    }
-};
-
-} // namespace lw

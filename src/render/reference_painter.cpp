@@ -1,8 +1,6 @@
 #include "render/reference_painter.h"
 
 #include "model/design.h"
-#include "render/centre_marks.h"
-#include "render/object_frame.h"
 
 namespace lw {
 
@@ -53,18 +51,7 @@ void PaintReference(TGridPainter& painter, TDeviceContext& dc, const TRect& pain
                 if (design.Back(x, y) != 0) painter.DrawBackStitches(dc, x, y);
             }
     }
-    if (painter.Hooks.DrawObjects) {
-        painter.Hooks.DrawObjects(dc, cells);
-        dc.SetState(clipped);
-    }
-    if (painter.Hooks.DrawBackLines) {
-        painter.Hooks.DrawBackLines(dc);
-        dc.SetState(clipped);
-    }
-    if (!view.MouseBusy) DrawCentreMarks(dc, design, view);
-    const int32_t selected = view.SelectedObject;
-    if (selected >= 0 && design.DesignObjects && selected < design.DesignObjects->Count())
-        ShowObjectFrame(dc, design.ObjectAt(selected), true, view);
+    painter.PaintOverCells(dc, cells);
     dc.SetState(saved);
 }
 

@@ -49,7 +49,9 @@ public:
         : stitch_(MakeStitchTexture()),
           blankTool_(Embedded("BLANK_TOOL", kBlankToolSide, kBlankToolSide)),
           whiteTile_(kToolBitmapSide, kToolBitmapSide, kMonoWhite),
-          icon_(Embedded("XICON", kIconSide, kIconSide)) {
+          icon_(Embedded("XICON", kIconSide, kIconSide)),
+          waitCursor_(Embedded("WAITCURSOR", kWaitCursorSide, kWaitCursorSide)),
+          waitCursorMask_(Embedded("WAITCURSOR_MASK", kWaitCursorSide, kWaitCursorSide)) {
         for (int n = 1; n <= kSymbolBitmapCount; ++n)
             symbols_.push_back(
                 Embedded("SYMBOL_" + std::to_string(n), kSymbolBitmapSide, kSymbolBitmapSide));
@@ -69,6 +71,7 @@ public:
         byName_["STITCH"] = &stitch_;
         byName_["BLANK_TOOL"] = &blankTool_;
         byName_["XICON"] = &icon_;
+        byName_["WAITCURSOR"] = &waitCursor_;
     }
 
     const TBitmap& Symbol(int n) const {
@@ -83,6 +86,8 @@ public:
         return n >= 1 && n <= kArrowBitmapCount ? arrows_[n - 1] : whiteTile_;
     }
     const TBitmap& Icon() const { return icon_; }
+    const TBitmap& WaitCursor() const { return waitCursor_; }
+    const TBitmap& WaitCursorMask() const { return waitCursorMask_; }
     const TBitmap* Find(std::string_view name) const {
         const auto it = byName_.find(Upper(name));
         return it == byName_.end() ? nullptr : it->second;
@@ -96,6 +101,8 @@ private:
     TBitmap blankTool_;
     TBitmap whiteTile_;
     TBitmap icon_;
+    TBitmap waitCursor_;
+    TBitmap waitCursorMask_;
     std::map<std::string, const TBitmap*, std::less<>> byName_;
 };
 
@@ -123,6 +130,12 @@ const TBitmap& ArrowBitmap(int n) {
 }
 const TBitmap& IconBitmap() {
     return Registry().Icon();
+}
+const TBitmap& WaitCursorBitmap() {
+    return Registry().WaitCursor();
+}
+const TBitmap& WaitCursorMask() {
+    return Registry().WaitCursorMask();
 }
 const TBitmap* FindBitmapResource(std::string_view name) {
     return Registry().Find(name);

@@ -1,14 +1,12 @@
 #pragma once
 // The program's bitmap resources: the chart symbols SYMBOL_1..SYMBOL_220, the cross texture
 // STITCH, the tool pictures TOOL_1..TOOL_16 and BLANK_TOOL, the palette strip's arrows
-// ARROW_1..ARROW_4 and the program icon XICON.
+// ARROW_1..ARROW_4, the program icon XICON and the wait cursor WAITCURSOR.
 //
 // All of them are monochrome TBitmaps holding only kMonoBlack (0, ink) and kMonoWhite (1,
 // background), the values a mono-to-colour copy of the raster device maps to black and white.
 // They are decoded once, on first use, from PBM files embedded at build time, and live until
 // the program ends; the references stay valid and the bitmaps never change.
-//
-// There is no WAITCURSOR picture: the program shows the platform's own wait cursor.
 #include <cstdint>
 #include <string_view>
 
@@ -30,6 +28,8 @@ inline constexpr int32_t kBlankToolSide = 24;
 inline constexpr int kArrowBitmapCount = 4;
 inline constexpr int32_t kArrowBitmapSide = 23;
 inline constexpr int32_t kIconSide = 64;
+inline constexpr int32_t kWaitCursorSide = 32;
+inline constexpr int32_t kWaitCursorHotX = 15, kWaitCursorHotY = 15;
 
 // SYMBOL_n, 40 x 40, black on white, all 220 distinct (also after nearest-neighbour shrinking
 // to the symbol sizes of the design window, 23, 11, 7 and 5 pixels). 1 is a solid square, 2 a
@@ -52,9 +52,15 @@ const TBitmap& ArrowBitmap(int n);
 // XICON, 64 x 64: cross stitches on gridded fabric.
 const TBitmap& IconBitmap();
 
+// WAITCURSOR, 32 x 32, an hourglass, in the two planes of a cursor: the picture (kMonoBlack
+// where the cursor is black) and its mask (kMonoBlack where the cursor shows at all; a shown
+// pixel that is not black is white). Its hot spot is (kWaitCursorHotX, kWaitCursorHotY).
+const TBitmap& WaitCursorBitmap();
+const TBitmap& WaitCursorMask();
+
 // The bitmap resource of that name, ignoring case ("SYMBOL_12", "symbol_12", "Tool_3",
-// "STITCH", "BLANK_TOOL", "XICON"); null for any other name. Numbers are written in decimal
-// without leading zeros, as in the resource names.
+// "STITCH", "BLANK_TOOL", "XICON", "WAITCURSOR" for its picture); null for any other name. Numbers
+// are written in decimal without leading zeros, as in the resource names.
 const TBitmap* FindBitmapResource(std::string_view name);
 
 } // namespace lw

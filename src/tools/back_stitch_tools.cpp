@@ -1,12 +1,12 @@
 #include "tools/back_stitch_tools.h"
 
 #include "editing/undo_manager.h"
-#include "tools/back_line_rules.h"
-#include "tools/mouse_dispatch.h"
 #include "render/back_lines.h"
 #include "render/cell_images.h"
-#include "view/design_window.h"
 #include "render/grid_painter.h"
+#include "tools/back_line_rules.h"
+#include "tools/mouse_dispatch.h"
+#include "view/design_window.h"
 
 namespace lw {
 
@@ -54,21 +54,16 @@ void TBackStitchTool::Step(TMouseDispatch& d, TPoint p, TPoint) {
 }
 
 void TBackStitchTool::SetStroke(TMouseDispatch& d, TPoint cell) {
-    d.RecordFlags(cell.X, cell.Y);
-    uint8_t& mask = d.Design().Back(cell.X, cell.Y);
-    const uint8_t before = mask;
-    mask = uint8_t(mask | bit_);
-    if (mask != before) d.SetModified();
+    const uint8_t before = d.Design().Back(cell.X, cell.Y);
+    d.Writer().SetMask(cell.X, cell.Y, uint8_t(before | bit_));
     WithStrokeDC(d, [&](TDeviceContext& dc) { d.DrawBackStitches(dc, cell); });
 }
 
 void TBackStitchTool::ClearStrokes(TMouseDispatch& d, TPoint cell) {
-    d.RecordFlags(cell.X, cell.Y);
-    uint8_t& mask = d.Design().Back(cell.X, cell.Y);
-    const uint8_t before = mask;
-    mask = 0;
-    if (mask == before) return; // no strokes: the face is as it should be
-    d.SetModified();
+    const uint8_t before = d.Design().Back(cell.X, cell.Y);
+    // A cell without strokes keeps its face, and so the objects and back
+    // lines drawn over it.
+    if (!d.Writer().SetMask(cell.X, cell.Y, 0)) return;
     WithStrokeDC(d, [&](TDeviceContext& dc) {
         // The strokes lie inside the face: painting the face again from the
         // cell's stitches erases them.

@@ -6,8 +6,8 @@
 
 #include "editing/undo_manager.h"
 #include "platform/cursor.h"
-#include "tools/mouse_dispatch.h"
 #include "render/cell_images.h"
+#include "tools/mouse_dispatch.h"
 #include "view/design_window.h"
 
 namespace lw {
@@ -119,7 +119,7 @@ void FloodFill(TMouseDispatch& d, TPoint p, TFloodRegion& region) {
         if (!dc) dc = &own.emplace(d.ScreenDC());
         const TViewState& v = d.View();
         const TRect screen = d.Window().ClientRect();
-        TUndoManager* undo = d.Undo();
+        TCellWriter& writer = d.Writer();
         for (int32_t x = 0; x < region.Width(); ++x) {
             const int32_t wx = v.WindowX(x);
             // A face off the screen needs no copy (the platform would clip
@@ -131,9 +131,7 @@ void FloodFill(TMouseDispatch& d, TPoint p, TFloodRegion& region) {
             for (int32_t y = 0; y < region.Height(); ++y) {
                 if (marks[y] != TFloodRegion::kInRegion) continue;
                 TStitchCell& cell = cells[y];
-                if (undo) undo->RecordCell(cell, x, y);
-                cell.UpperColour = k;
-                cell.LowerColour = k;
+                writer.SetCell(cell, x, y, {k, k, cell.Diagonal, 0});
                 if (!columnShown) continue;
                 const int32_t wy = v.WindowY(y);
                 if (wy + v.CellHeight <= screen.Top || wy >= screen.Bottom) continue;
@@ -141,12 +139,18 @@ void FloodFill(TMouseDispatch& d, TPoint p, TFloodRegion& region) {
                 if (backs[y] != 0) d.DrawBackStitches(*dc, {x, y});
             }
         }
+        // Also a fill in the colour the region has already.
         d.SetModified();
     }
+    // Objects lie on top again where faces were painted; elsewhere they were
+    // never covered.
+    const TChangedCells& changed = d.Writer().ChangedCells();
+    if (changed.Empty()) return;
     std::optional<TDeviceContext> own;
     TDeviceContext* dc = d.StrokeDC();
     if (!dc) dc = &own.emplace(d.ScreenDC());
-    d.RedrawObjectsOver(*dc, 0, 0, design.DesignWidth - 1, design.DesignHeight - 1);
+    d.RedrawObjectsOver(*dc, changed.FirstColumn, changed.FirstRow, changed.LastColumn,
+                        changed.LastRow);
 }
 
 namespace {

@@ -18,8 +18,9 @@
 // to sequential passes), is recorded,
 // gets Upper = Lower = k (Diagonal stays), has its face painted with the
 // full-cross image of k where it is on the screen and its back stitches
-// drawn again; Modified when the region is not empty; then every object is
-// drawn again on top. Back stitches, back lines and objects are not changed.
+// drawn again; Modified when the region is not empty; then every object over
+// the changed cells is drawn again on top of them. Back stitches, back lines and objects are not
+// changed.
 #include <cstddef>
 #include <cstdint>
 #include <utility>

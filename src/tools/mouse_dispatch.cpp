@@ -21,6 +21,11 @@ int32_t FloorDiv64(int64_t a, int64_t b) {
     return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
 }
 
+// The stroke tools, whose strokes write every cell they pass.
+bool WalksCells(int32_t tool) {
+    return IsStitchTool(tool) || IsBackStitchTool(tool);
+}
+
 } // namespace
 
 TMouseDispatch::TMouseDispatch(TDesignWindow& window) : window_(window) {}
@@ -79,12 +84,9 @@ void TMouseDispatch::BeginGroup() {
     if (TUndoManager* undo = Undo()) undo->BeginGroup();
 }
 
-void TMouseDispatch::RecordCell(int32_t x, int32_t y) {
-    if (TUndoManager* undo = Undo()) undo->RecordCell(Design().Stitch(x, y), x, y);
-}
-
-void TMouseDispatch::RecordFlags(int32_t x, int32_t y) {
-    if (TUndoManager* undo = Undo()) undo->RecordFlags(Design().Back(x, y), x, y);
+TCellWriter& TMouseDispatch::Writer() {
+    if (!writer_) writer_.emplace(Design(), Undo());
+    return *writer_;
 }
 
 // ---- geometry ----------------------------------------------------------------------------
@@ -157,6 +159,7 @@ void TMouseDispatch::BeginStroke(bool left) {
     v.LeftDown = left;
     v.RightDown = !left;
     eraseMode_ = !left;
+    writer_.emplace(Design(), Undo());
     window_.SetCapture();
     // The display colour table is live: the design palette is realised in
     // every context of the screen without further steps.
@@ -185,12 +188,17 @@ void TMouseDispatch::CentreMarks() {
 void TMouseDispatch::LButtonDown(TPoint client) {
     TViewState& v = View();
     if (v.MouseBusy) return;
-    if (v.SymbolView) window_.SetSymbolView(false);
+    // The click that ends the symbol preview does nothing else: the user
+    // could not see what it would have changed.
+    if (v.SymbolView) {
+        window_.SetSymbolView(false);
+        return;
+    }
     BeginStroke(true);
     const TToolSlot* slot = CurrentSlot();
     const TPoint p = MovePoint(client);
     strokeBox_ = {p.X, p.Y, p.X, p.Y};
-    lastCell_ = p;
+    lastCell_ = previous_ = p;
     if (slot && slot->StrokeGroup) BeginGroup();
     if (TToolHandler* h = Current()) h->LeftPress(*this, p, client);
 }
@@ -201,7 +209,7 @@ void TMouseDispatch::RButtonDown(TPoint client) {
     const TToolSlot* slot = CurrentSlot();
     const TPoint p = PointToCell(client);
     strokeBox_ = {p.X, p.Y, p.X, p.Y};
-    lastCell_ = p;
+    lastCell_ = previous_ = p;
     if (slot && slot->StrokeGroup) BeginGroup();
     if (TToolHandler* h = Current()) h->RightPress(*this, p, client);
 }
@@ -219,6 +227,19 @@ void TMouseDispatch::MouseMove(TPoint client, bool enteredCell) {
     const TToolSlot* slot = CurrentSlot();
     const TPoint p = MovePoint(client);
     Widen(p);
+    const TPoint from = previous_;
+    previous_ = p;
+    // A quick drag of a stroke tool skips cells between two pointer
+    // positions: the cells on the segment between them are stepped through
+    // first, each as if the pointer had entered it.
+    if (h && ValidTool(window_.CurrentTool) && WalksCells(window_.CurrentTool))
+        WalkCells(from, p, [&](TPoint q) {
+            if (q == lastCell_ || !IsDesignCell(q)) return;
+            const TPoint at = WindowPos(q);
+            if (!InView(at)) return;
+            lastCell_ = q;
+            h->Step(*this, q, at);
+        });
     const bool accepted =
         IsDesignCell(p) || (slot && slot->AcceptsGridPoints && IsDesignGridPoint(p));
     if (!accepted || !InView(client)) return;

@@ -14,7 +14,8 @@
 // The mouse is captured and StrokeDC is held exactly while in a stroke. The
 // current tool is read afresh at every event.
 //
-// Left press: (busy: ignored) symbol view off; flags; capture; StrokeDC;
+// Left press: (busy: ignored) in the symbol view: the view off, nothing
+// else; otherwise flags; capture; StrokeDC;
 // p = PointToGridPoint for toolBackLine, PointToCell otherwise; stroke box
 // := p; LastCell := p (also outside the design, so that the first design
 // cell a stroke reaches always counts as a new one); stroke tools (0..8):
@@ -22,7 +23,10 @@
 // Right press: the same without the symbol-view step, with p = PointToCell
 // for every tool; then the tool's RightPress.
 // Move: (the window has already updated the info window) idle: the tool's
-// Hover. In a stroke: p as for a left press; widen the stroke box to p; stop
+// Hover. In a stroke: p as for a left press; widen the stroke box to p; for
+// the stroke tools 0..8 every cell strictly between the previous event's
+// point and p (WalkCells) that is a design cell in view and not LastCell
+// becomes LastCell and gets the tool's Step; then stop
 // unless p is accepted (a design cell, or for slots with AcceptsGridPoints a
 // grid point of the design) and InView; if p != LastCell: LastCell := p and
 // the tool's Step; then, in a left stroke, the tool's LeftDrag.
@@ -41,9 +45,10 @@
 #include <memory>
 #include <optional>
 
+#include "editing/cell_writer.h"
 #include "platform/raster/device_context.h"
-#include "tools/tool_handler.h"
 #include "render/grid_painter.h"
+#include "tools/tool_handler.h"
 
 namespace lw {
 
@@ -192,9 +197,9 @@ public:
     void SetModified();
     // The undo history's steps, doing nothing without a history.
     void BeginGroup();
-    // Records the stitch cell / back-stitch mask at (x, y) as it is now.
-    void RecordCell(int32_t x, int32_t y);
-    void RecordFlags(int32_t x, int32_t y);
+    // The writer of the current stroke (cell_writer.h): every cell and mask a
+    // tool changes goes through it. A press starts a new one.
+    TCellWriter& Writer();
 
 private:
     TToolHandler* Current() const;
@@ -210,9 +215,35 @@ private:
     bool eraseMode_ = false;
     bool enteredCell_ = false;
     TPoint lastCell_{};
+    TPoint previous_{}; // the point of the stroke's last event, accepted or not
     TCellRange strokeBox_{};
     std::optional<TDeviceContext> strokeDC_;
+    std::optional<TCellWriter> writer_;
 };
+
+// Calls visit for every cell strictly between `from` and `to` on the line
+// from one to the other, in order (an 8-connected walk: one cell per step
+// along the longer axis).
+template <class Visit> void WalkCells(TPoint from, TPoint to, Visit&& visit) {
+    // Bresenham's line in cells: one cell per step along the longer axis.
+    const int64_t dx = to.X > from.X ? int64_t{to.X} - from.X : int64_t{from.X} - to.X;
+    const int64_t dy = -(to.Y > from.Y ? int64_t{to.Y} - from.Y : int64_t{from.Y} - to.Y);
+    const int32_t sx = from.X < to.X ? 1 : -1, sy = from.Y < to.Y ? 1 : -1;
+    int64_t error = dx + dy;
+    TPoint q = from;
+    while (q != to) {
+        const int64_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            q.X += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            q.Y += sy;
+        }
+        if (q != to) visit(q);
+    }
+}
 
 // Runs draw on the stroke's context, or on a fresh one over the window's
 // screen should a step ever come without a stroke.

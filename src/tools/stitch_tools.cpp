@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "tools/mouse_dispatch.h"
 #include "render/cell_images.h"
+#include "tools/mouse_dispatch.h"
 #include "view/design_window.h"
 
 namespace lw {
@@ -61,7 +61,7 @@ public:
             Erase(d, p, /*keepDiagonal=*/false);
             return;
         }
-        if (Draw(d, p)) d.SetModified();
+        Draw(d, p);
     }
 
     void RightPress(TMouseDispatch& d, TPoint p, TPoint) override {
@@ -87,9 +87,9 @@ private:
 
     // Records and writes the design cell p, painting its face if it changed.
     bool Draw(TMouseDispatch& d, TPoint p) {
-        d.RecordCell(p.X, p.Y);
-        TStitchCell& cell = d.Design().Stitch(p.X, p.Y);
-        const bool changed = ApplyStitchTool(cell, tool_, d.CurrentColour());
+        TStitchCell cell = d.Design().Stitch(p.X, p.Y);
+        ApplyStitchTool(cell, tool_, d.CurrentColour());
+        const bool changed = d.Writer().SetCell(p.X, p.Y, cell);
         TDeviceContext* dc = d.StrokeDC();
         if (!dc) return changed;
         if (changed) {
@@ -105,13 +105,11 @@ private:
 
     // Records the design cell p and empties it; the image is left alone.
     static void Erase(TMouseDispatch& d, TPoint p, bool keepDiagonal) {
-        d.RecordCell(p.X, p.Y);
-        TStitchCell& cell = d.Design().Stitch(p.X, p.Y);
-        const TStitchCell before = cell;
+        TStitchCell cell = d.Design().Stitch(p.X, p.Y);
         cell.UpperColour = 0;
         cell.LowerColour = 0;
         if (!keepDiagonal) cell.Diagonal = 0;
-        if (!SameContent(before, cell)) d.SetModified();
+        d.Writer().SetCell(p.X, p.Y, cell);
         if (TDeviceContext* dc = d.StrokeDC()) {
             d.ClearCellFace(*dc, d.WindowPos(p));
             d.DrawBackStitches(*dc, p);

@@ -19,9 +19,12 @@ public:
 private:
     static void Replay(TMouseDispatch& d, bool redo) {
         TWaitCursor wait;
+        const int preset = d.Design().Preset;
         if (TUndoManager* undo = d.Undo()) redo ? undo->Redo(d.Design()) : undo->Undo(d.Design());
         d.SetModified();
         d.Window().Invalidate(true);
+        // A size change was undone or redone.
+        if (d.Design().Preset != preset) d.Window().DesignSizeChanged();
     }
 };
 

@@ -19,7 +19,7 @@ bool IsUnitRadio(int32_t id) {
 
 } // namespace
 
-double ParsePositiveReal(const std::string& text) {
+double ParseEnteredReal(const std::string& text) {
     // Locale-independent: the decimal point is always '.'.
     size_t begin = text.find_first_not_of(" \t");
     if (begin == std::string::npos) return 0;
@@ -31,19 +31,43 @@ double ParsePositiveReal(const std::string& text) {
     if (error != std::errc() || end == first) return 0;
     for (const char* p = end; p != last; ++p)
         if (*p != ' ' && *p != '\t') return 0;
-    if (!std::isfinite(value) || value <= 0) return 0;
+    if (!std::isfinite(value)) return 0;
     return value;
 }
 
 std::string FormatCalculated(double value, int decimals) {
-    char text[64];
-    if (!std::isfinite(value)) return "********";
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    if (error != std::errc()) return "********";
-    std::string result(text, end);
-    if (result.size() < 8) result.insert(0, 8 - result.size(), ' ');
-    return result;
+    constexpr const char* kTooLong = "********";
+    if (!std::isfinite(value) || decimals < 0 || decimals > 20) return kTooLong;
+    // The digits far past the ones shown are those of the exact binary value,
+    // so a half is seen exactly where it is one; it is then rounded away
+    // from zero by hand (the library rounds halves to even).
+    char exact[800];
+    const auto [end, error] = std::to_chars(exact, exact + sizeof exact, std::fabs(value),
+                                            std::chars_format::fixed, decimals + 400);
+    if (error != std::errc()) return kTooLong;
+    std::string digits(exact, end);
+    const size_t point = digits.find('.');
+    const size_t keep = decimals > 0 ? point + 1 + static_cast<size_t>(decimals) : point;
+    const bool up = digits[point + 1 + static_cast<size_t>(decimals)] >= '5';
+    digits.resize(keep);
+    if (up) {
+        size_t i = digits.size();
+        while (i > 0) {
+            --i;
+            if (digits[i] == '.') continue;
+            if (digits[i] != '9') {
+                ++digits[i];
+                break;
+            }
+            digits[i] = '0';
+            if (i == 0) digits.insert(0, 1, '1');
+        }
+    }
+    // No minus sign on a value that shows as zero.
+    if (value < 0 && digits.find_first_not_of("0.") != std::string::npos) digits.insert(0, 1, '-');
+    if (digits.size() > 63) return kTooLong;
+    if (digits.size() < 8) digits.insert(0, 8 - digits.size(), ' ');
+    return digits;
 }
 
 TDesignInfoDialog::TDesignInfoDialog(TWindow* parent, TDesign& design)
@@ -99,7 +123,7 @@ void TDesignInfoDialog::Command(int32_t id, int32_t notify) {
 
     if (from(idInfoHpi)) {
         LastEdit = idInfoHpi;
-        const double hpi = ParsePositiveReal(GetText(idInfoHpi));
+        const double hpi = ParseEnteredReal(GetText(idInfoHpi));
         if (hpi == 0) return;
         EnteredHpi = hpi;
         ShowResults(hpi, sw / hpi, sh / hpi, metric);
@@ -109,7 +133,7 @@ void TDesignInfoDialog::Command(int32_t id, int32_t notify) {
     // fits it, then the size at that count.
     auto fit = [&](int32_t edit, double& entered, double stitches) {
         LastEdit = edit;
-        const double value = ParsePositiveReal(GetText(edit));
+        const double value = ParseEnteredReal(GetText(edit));
         if (value == 0) return;
         entered = value;
         const double inches = metric ? value / kCmPerInch : value;

@@ -12,8 +12,9 @@
 //    that width (trunc(stitches / width - 0.0000001) + 1), then width and
 //    height at that count; height entered likewise;
 //  - in centimetres when "cm" is checked (2.54 cm to the inch).
-// A field that is empty, zero, negative or not a number leaves the
-// calculated values as they were.
+// A field that is empty, zero or not a number leaves the calculated values as
+// they were; a negative entry is calculated like any other. Results are
+// rounded with halves away from zero.
 #include <cstdint>
 #include <string>
 
@@ -24,9 +25,10 @@ namespace lw {
 class TDesign;
 
 // A real number in the text (leading blanks skipped), or 0 when the text is
-// not a finite number greater than zero.
-double ParsePositiveReal(const std::string& text);
-// A value right-aligned in 8 characters with the given decimals.
+// not a finite number.
+double ParseEnteredReal(const std::string& text);
+// A value right-aligned in 8 characters with the given decimals, a half in
+// the last place rounded away from zero; "********" when it cannot be shown.
 std::string FormatCalculated(double value, int decimals);
 
 class TDesignInfoDialog : public TDialog {

@@ -1,12 +1,15 @@
 #include "view/design_window.h"
 
 #include <algorithm>
+#include <new>
 
+#include "editing/resize_history.h"
 #include "model/design_ops.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/help.h"
 #include "platform/message_box.h"
+#include "platform/out_of_memory.h"
 #include "platform/raster/device_context.h"
 #include "platform/text_rasteriser.h"
 #include "render/centre_marks.h"
@@ -19,6 +22,7 @@
 #include "view/keyboard_pointer.h"
 #include "view/oxs_commands.h"
 #include "view/program_pictures.h"
+#include "view/resize_question.h"
 #include "view/view_commands.h"
 
 namespace lw {
@@ -26,6 +30,7 @@ namespace lw {
 TDesignWindow::TDesignWindow()
     : TWindow(nullptr), paletteWindow_(this, palette_), cells_(view_, DisplayColourTable()),
       painter_(design_, palette_, view_, cells_), objects_(PlatformTextSource()), info_(this) {
+    InstallWaitCursor();
     TWaitCursor wait;
     Attr.Kind = TWindowKind::TopLevel;
     Attr.Title = kProgramTitle;
@@ -52,9 +57,12 @@ TDesignWindow::TDesignWindow()
         if (view_.SymbolView) Invalidate(false);
     };
 
+    // A handler that runs out of memory ends there; the host tells us.
+    SetOutOfMemoryHandler([this] { ShowOutOfMemory(); });
+
     undo_ = TUndoManager::Init();
     // While the history drops its oldest groups for memory it shows the
-    // wait cursor.
+    // wait cursor, the program's WAITCURSOR like every other.
     if (undo_) undo_->SetBusyCursor([](bool busy) { busy ? BeginWaitCursor() : EndWaitCursor(); });
 }
 
@@ -69,6 +77,7 @@ void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
 }
 
 TDesignWindow::~TDesignWindow() {
+    SetOutOfMemoryHandler({});
     // No autosave may start while the window comes apart.
     if (AutosaveTimerOn) KillTimer(kAutosaveTimerId);
     AutosaveTimerOn = false;
@@ -94,7 +103,7 @@ void TDesignWindow::ColourCommand(int32_t command) {
     case cmRemoveDuplicates:
         paletteWindow_.RemoveDuplicates(design_);
         // Picture objects' screen images are made again from the new indices.
-        cells_.RebuildCellCache(&design_);
+        if (!cells_.RebuildCellCache(&design_)) ShowOutOfMemory();
         break;
     }
 }
@@ -107,24 +116,25 @@ void TDesignWindow::ShowOutOfMemory() {
 }
 
 bool TDesignWindow::ResizeDesign(int preset) {
+    // A shrink that would remove stitches or cut back lines asks first.
+    if (preset != design_.Preset && !ConfirmResize(*this, preset)) return false;
     TWaitCursor wait;
-    const int old = design_.Preset;
     std::string error;
-    const bool resized = lw::ResizeDesign(design_, preset, &error);
+    // One step of the history, which is kept.
+    const bool resized = ResizeDesignRecorded(design_, undo_.get(), preset, &error);
     if (!resized)
         MessageBox(this, "The design size could not be changed: " + error, kProgramTitle,
                    MB_OK | MB_ICONEXCLAMATION);
-    const int now = resized ? preset : old;
-    for (int32_t command = cmSizeFirst; command <= cmSizeLast; ++command)
-        CheckMenuItem(command, command == cmSizeFirst + now);
-    if (resized) {
-        // The history describes cells of the old size.
-        if (undo_) undo_->OnDesignReplaced();
-        UpdateScroller();
-        Invalidate(true);
-        PlaceInfoWindow();
-    }
+    DesignSizeChanged();
     return resized;
+}
+
+void TDesignWindow::DesignSizeChanged() {
+    for (int32_t command = cmSizeFirst; command <= cmSizeLast; ++command)
+        CheckMenuItem(command, command == cmSizeFirst + design_.Preset);
+    UpdateScroller();
+    Invalidate(true);
+    PlaceInfoWindow();
 }
 
 void TDesignWindow::SelectTool(int32_t n) {
@@ -209,7 +219,7 @@ void TDesignWindow::PlaceInfoWindow() {
     v.DesignWidth = design_.DesignWidth;
     v.DesignHeight = design_.DesignHeight;
     v.WHMode = view_.WHMode;
-    v.UsedAreaKnown = cells_.CellCacheValid;
+    v.UsedAreaKnown = started_;
     v.UsedMinX = design_.UsedMinX;
     v.UsedMinY = design_.UsedMinY;
     v.UsedMaxX = design_.UsedMaxX;
@@ -311,13 +321,19 @@ void TDesignWindow::SetupWindow() {
 }
 
 void TDesignWindow::FirstPaint() {
+    // Once per process, whatever fails on the way: a step without memory is
+    // skipped and reported, the others still run.
     started_ = true;
-    SetToolMenuPictures(*this);
+    try {
+        SetToolMenuPictures(*this);
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemory();
+    }
     CheckMenuItem(cmToolFirst + CurrentTool, true);
     Invalidate(true);
     ClearDesign(design_);
-    cells_.RebuildCellCache(&design_);
     cells_.SetLastCell(0, 0, 0);
+    if (!cells_.RebuildCellCache(&design_)) ShowOutOfMemory();
     // The About box comes before anything is drawn: paints that its modal
     // run would deliver are kept for afterwards.
     startupAbout_ = true;
@@ -335,12 +351,14 @@ void TDesignWindow::Paint(TBitmap& screen, const TRect& area) {
         deferred_ = deferred_.Union(area);
         return;
     }
-    if (!cells_.CellCacheValid) FirstPaint();
+    if (!started_) FirstPaint();
     TWaitCursor wait;
     if (OutOfMemory != 0) {
         SetTitle(kProgramTitle);
         OutOfMemory = 0;
     }
+    // The images of a zoom or mode change that ran out of memory.
+    if (!cells_.CellCacheValid && !cells_.RebuildCellCache(&design_)) ShowOutOfMemory();
     if (tools_) tools_->LayoutTools(view_.GridMargin);
     paletteWindow_.Layout(PaletteVertical, view_.GridMargin);
     // Whatever made this paint may have changed the used area: the marks
@@ -382,8 +400,8 @@ bool TDesignWindow::EraseBackground(TBitmap& screen, const TRect& area) {
     return true;
 }
 
-void TDesignWindow::MouseMove(TPoint point, uint32_t keyState) {
-    const TPoint cell = PointToCell(point);
+bool TDesignWindow::TrackMouseCell(TPoint client) {
+    const TPoint cell = PointToCell(client);
     const int32_t y = design_.DesignHeight - 1 - cell.Y;
     const bool entered = cell.X != MouseCellX || y != MouseCellY;
     if (entered) {
@@ -391,6 +409,11 @@ void TDesignWindow::MouseMove(TPoint point, uint32_t keyState) {
         MouseCellY = y;
         PlaceInfoWindow();
     }
+    return entered;
+}
+
+void TDesignWindow::MouseMove(TPoint point, uint32_t keyState) {
+    const bool entered = TrackMouseCell(point);
     if (tools_) tools_->MouseMove(point, keyState, entered);
 }
 
@@ -423,6 +446,10 @@ void TDesignWindow::VScroll(TScrollCode code, int32_t pos) {
 
 void TDesignWindow::Size(int32_t, int32_t) {
     UpdateScroller();
+    // A window that gets smaller is not painted: the strip and the tool
+    // column follow its edges now.
+    paletteWindow_.Layout(PaletteVertical, view_.GridMargin);
+    if (tools_) tools_->LayoutTools(view_.GridMargin);
     PlaceInfoWindow();
 }
 
@@ -432,7 +459,7 @@ bool TDesignWindow::CanClose() {
 
 int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
     if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
-    if (msg == kUmColourPicked) ColourPicked();
+    if (msg == um_ColourPicked) ColourPicked();
     return 0;
 }
 

@@ -11,8 +11,9 @@
 // menu, empty design, cell-image cache, the About box once) before anything
 // is drawn.
 //
-// Routing: Command(id) runs the handler of the command; the zoom (200..205),
-// design-size (803..810) and tool (700..715) commands go through
+// Routing: Command(id) runs the handler of the command; the zoom
+// (cmZoomFirst..cmZoomLast), design-size (cmSizeFirst..cmSizeLast) and tool
+// (cmToolFirst..cmToolLast) commands go through
 // UserMessage(kUmSelectCommand, command), which the tool window also sends
 // directly.
 #include <cstdint>
@@ -40,8 +41,8 @@
 
 namespace lw {
 
-// A swatch was picked in the palette window.
-inline constexpr int32_t kUmColourPicked = WM_USER + 100;
+// A swatch picked in the palette window arrives as um_ColourPicked
+// (palette/ui/palette_window.h).
 // Select the tool, zoom or size given by the command number in wParam.
 inline constexpr int32_t kUmSelectCommand = WM_USER + 101;
 
@@ -64,7 +65,8 @@ public:
     TObjectDrawing& ObjectDrawing() { return objects_; }
     TInfoWindow& InfoWindow() { return info_; }
     // The undo history of the design, or null when it could not be made. It
-    // is cleared whenever the design is replaced or resized.
+    // is cleared whenever the design is replaced (New, Open); a size change
+    // is one step of it.
     TUndoManager* UndoManager() { return undo_.get(); }
     // The mouse handling and the tool window (window_tools.h); null until
     // installed. The mouse handlers and the tool commands go to them.
@@ -114,10 +116,15 @@ public:
     // ---- operations -------------------------------------------------------
     // Puts "Lindwell - Out of Memory" into the title until the next paint.
     void ShowOutOfMemory();
-    // Changes the design size keeping the content; the menu check, the scroll
-    // range and the picture follow. A failure shows a message and changes
-    // nothing. Returns whether the size is now the preset's.
+    // Changes the design size keeping the content, as one step of the undo
+    // history; a shrink that would remove anything asks first. The menu
+    // check, the scroll range and the picture follow. A failure shows a
+    // message and changes nothing. Returns whether the size is now the
+    // preset's.
     bool ResizeDesign(int preset);
+    // The size menu's check mark, the scroll range, the picture and the info
+    // window follow the design's size (after a resize, Undo or Redo).
+    void DesignSizeChanged();
     // Makes tool n current and moves the Tools menu check mark.
     void SelectTool(int32_t n);
     // Ends the block selection (block commands greyed) and deselects the
@@ -136,6 +143,9 @@ public:
     void RefreshCentreMarks();
     // The cell under a client point (may lie outside the design).
     TPoint PointToCell(TPoint client) const;
+    // MouseCellX / MouseCellY from the cell under `client`; the info window
+    // follows. Returns whether the cell changed.
+    bool TrackMouseCell(TPoint client);
     // Copies the values the info window shows, then places and repaints it.
     void PlaceInfoWindow();
     // Scroll range and page of both bars from the design size, the cell size
@@ -178,10 +188,9 @@ private:
     // marks where they are now.
     void ShowCentreMarksAfterMove(const TCentreLines& old);
     void Scroll(TScrollBarSide bar, TScrollCode code, int32_t pos);
-    // The WM_USER + 101 handler.
+    // The kUmSelectCommand handler.
     void SelectCommand(int32_t command);
     void PaletteAnnounced(const void* sender);
-    // Commands of parts that arrive later: they are routed here already.
     void ImportPicture() { lw::ImportPicture(*this); }
     void AutoSaveSettings() {
         if (autosave_) autosave_->Settings();

@@ -44,7 +44,8 @@ void ImportPicture(TDesignWindow& window) {
     RunMaxColoursDialog(&window, window.MaxColours);
     // Closed without an answer before any import had given one.
     if (window.MaxColours < 1) return;
-    const int n = std::min<int>(window.MaxColours, kMaxImportColours);
+    if (window.MaxColours > kMaxImportColours) window.MaxColours = kMaxImportColours;
+    const int n = window.MaxColours;
     if (n > kStartCellCacheTop) window.CellImages().CellCacheTop = static_cast<int16_t>(n);
 
     std::vector<uint8_t> bmp;
@@ -56,7 +57,7 @@ void ImportPicture(TDesignWindow& window) {
         if (imported) window.CellImages().RebuildCellCache(&design);
     }
     if (bmp.empty()) {
-        ShowLoadError(window, kNoMemoryForPicture);
+        window.ShowOutOfMemory();
         return;
     }
     if (!imported) {

@@ -1,5 +1,6 @@
 #include "view/program_pictures.h"
 
+#include "platform/cursor.h"
 #include "platform/raster/colour_table.h"
 #include "platform/window.h"
 #include "resources/bitmaps.h"
@@ -22,6 +23,12 @@ void SetToolMenuPictures(TWindow& window) {
 
 TBitmap ProgramIcon() {
     return ScreenPicture(IconBitmap());
+}
+
+void InstallWaitCursor() {
+    // The planes are monochrome resources already: ink (0) is black, and
+    // shown, in the mask.
+    SetWaitCursorPicture(WaitCursorBitmap(), WaitCursorMask(), {kWaitCursorHotX, kWaitCursorHotY});
 }
 
 } // namespace lw

@@ -1,6 +1,6 @@
 #pragma once
-// The program's monochrome pictures (tool pictures, icon) as screen pictures
-// for menus, dialogs and captions.
+// The program's monochrome pictures (tool pictures, icon, wait cursor) as
+// screen pictures for menus, dialogs, captions and the cursor.
 #include "platform/raster/bitmap.h"
 
 namespace lw {
@@ -11,10 +11,14 @@ class TWindow;
 // black ink on white.
 TBitmap ScreenPicture(const TBitmap& mono);
 
-// Items 700..715 of the Tools menu show the pictures TOOL_1..TOOL_16.
+// Items cmToolFirst..cmToolLast of the Tools menu show the pictures
+// TOOL_1..TOOL_16.
 void SetToolMenuPictures(TWindow& window);
 
 // The program icon XICON as a screen picture.
 TBitmap ProgramIcon();
+
+// Makes WAITCURSOR the picture of the wait cursor wherever it is shown.
+void InstallWaitCursor();
 
 } // namespace lw

@@ -15,8 +15,11 @@ void Zoom(TDesignWindow& window, int level) {
         window.CheckMenuItem(cmZoomFirst + l, l == level);
     window.View().SetZoom(level);
     window.UpdateScroller();
-    window.CellImages().RebuildCellCache(&window.Design());
+    // Without memory the paint tries again (and makes images as it goes).
+    if (!window.CellImages().RebuildCellCache(&window.Design())) window.ShowOutOfMemory();
     window.Invalidate(true);
+    // Another cell lies under the pointer now.
+    window.TrackMouseCell(window.CursorPos());
 }
 
 void AspectRatioCommand(TDesignWindow& window) {
@@ -30,7 +33,7 @@ void SetCrossesMode(TDesignWindow& window, bool crosses) {
     window.View().CrossesMode = crosses;
     window.CheckMenuItem(cmBlocks, !crosses);
     window.CheckMenuItem(cmCrosses, crosses);
-    window.CellImages().RebuildCellCache(&window.Design());
+    if (!window.CellImages().RebuildCellCache(&window.Design())) window.ShowOutOfMemory();
     window.Invalidate(false);
 }
 

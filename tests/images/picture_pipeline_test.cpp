@@ -4,6 +4,7 @@
 #include <set>
 
 #include "images/picture_pipeline.h"
+#include "images/srgb.h"
 #include "palette/design_palette.h"
 
 namespace lw {
@@ -98,6 +99,21 @@ TEST(ResizePicture, SolidColourStaysExact) {
         for (uint32_t p : r.Pixels)
             ASSERT_EQ(p, 0x3A7FC2u);
     }
+}
+
+TEST(Srgb, LinearLightRoundsToTheNearestEncodedCode) {
+    const auto& lin = SrgbToLinearTable();
+    for (int c = 0; c < 256; ++c) {
+        ASSERT_EQ(LinearToSrgb(lin[c]), c);
+        // Just either side of the midpoints between codes.
+        if (c < 255) {
+            const float mid = (lin[c] + lin[c + 1]) / 2;
+            const uint8_t at = LinearToSrgb(mid);
+            ASSERT_TRUE(at == c || at == c + 1) << c;
+        }
+    }
+    EXPECT_EQ(LinearToSrgb(-1.0f), 0);
+    EXPECT_EQ(LinearToSrgb(2.0f), 255);
 }
 
 TEST(ResizePicture, RefusesNoSize) {

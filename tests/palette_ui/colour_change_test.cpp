@@ -213,6 +213,54 @@ TEST_F(ColourChangeTest, DmcOkKeepsTheColourAndTheNameWaitsForTheCommit) {
     EXPECT_EQ(palette_.ColourOf(8), (TRgb{250, 250, 250}));
 }
 
+// A number picked earlier with OK is on the field, not yet in the entry:
+// Cancel goes back to it, not to the entry's stored name.
+TEST_F(ColourChangeTest, DmcCancelRestoresTheFieldAsItWasWhenThePickerOpened) {
+    Click(1 + 8);
+    const auto dmc = DmcChart();
+    int row347 = -1;
+    for (int r = 0; r < kDmcRows; ++r)
+        if (RowName(dmc, r) == "347") row347 = r;
+    ASSERT_GE(row347, 0);
+    {
+        ScopedModalScript modals;
+        modals.Dialog("DMC", IDOK, [&](TDialog& d) { d.ChooseListItem(idPickerList, row347); });
+        modals.Dialog("DMC", IDCANCEL, [&](TDialog& d) { d.ChooseListItem(idPickerList, 5); });
+        Ccw().Click(idDmcButton);
+        Ccw().Click(idDmcButton);
+    }
+    EXPECT_EQ(Ccw().NameField(), "347");
+    EXPECT_EQ(palette_.ColourOf(8), RowRgb(dmc, row347));
+    EXPECT_EQ(Ccw().SliderColour(), RowRgb(dmc, row347));
+}
+
+// Announcements mark the design modified: opening and closing the window, or
+// a picker cancelled at once, announce nothing.
+TEST_F(ColourChangeTest, NothingChangedAnnouncesNothing) {
+    RightClick(1 + 5);
+    ASSERT_TRUE(Ccw().Shown());
+    Ccw().Click(IDOK);
+    EXPECT_FALSE(Ccw().Shown());
+    Strip().ToggleColourChange();
+    ASSERT_TRUE(Ccw().Shown());
+    {
+        ScopedModalScript modals;
+        modals.Dialog("DMC", IDCANCEL);
+        Ccw().Click(idDmcButton);
+    }
+    Strip().ToggleColourChange();
+    EXPECT_FALSE(Ccw().Shown());
+    EXPECT_TRUE(Host().Senders.empty());
+    EXPECT_FALSE(Host().Modified);
+
+    // A new name is a change.
+    Strip().ToggleColourChange();
+    Ccw().TypeText(idNameField, "Moss");
+    Ccw().Click(IDOK);
+    EXPECT_EQ(Host().Senders.size(), 1u);
+    EXPECT_TRUE(Host().Modified);
+}
+
 TEST_F(ColourChangeTest, TheAnchorButtonRunsTheAnchorPicker) {
     Click(1 + 2);
     {

@@ -120,6 +120,21 @@ TEST_F(RemoveDuplicatesTest, MixedUpperAndLowerEachTakeTheirOwnSurvivor) {
     EXPECT_TRUE(Same(At(d, 9, 8), {9, 0, 0, 0}));
 }
 
+// The drawing colour goes with its stitches; otherwise the next stitches
+// would take the merged entry's nearly white marker colour.
+TEST_F(RemoveDuplicatesTest, TheCurrentColourFollowsItsStitches) {
+    const TRgb c{10, 20, 30};
+    p.SetColour(12, c);
+    p.SetColour(40, c);
+    Put(d, 0, 0, 40, 40);
+    p.CurrentColour = 40;
+    RemoveDuplicateEntries(d, p);
+    EXPECT_EQ(p.CurrentColour, 12);
+    p.CurrentColour = 7; // a survivor stays
+    RemoveDuplicateEntries(d, p);
+    EXPECT_EQ(p.CurrentColour, 7);
+}
+
 TEST_F(RemoveDuplicatesTest, MergedEntriesCompareEqualToLaterEntriesOfTheMarkerColour) {
     // 3 and 4 share a colour; 50 already has the marker colour. 4 becomes the
     // marker first, so 50 then merges into 4 (not into 3).

@@ -365,7 +365,9 @@ TEST_F(PaletteWindowTest, RemoveDuplicatesAnnouncesForTheDesignWindowAndRepaints
     EXPECT_EQ(design.Stitch(2, 2).LowerColour, 40);
     EXPECT_TRUE(design.Modified);
     EXPECT_EQ(palette_.ColourOf(41), kMergedEntryColour);
-    EXPECT_EQ(Ccw().SliderColour(), kMergedEntryColour) << "refreshed from the current entry";
+    EXPECT_EQ(palette_.CurrentColour, 40) << "the current colour follows its stitches";
+    EXPECT_EQ(Ccw().SliderColour(), palette_.ColourOf(40)) << "refreshed from the current entry";
+    EXPECT_EQ(BitmapDiff(Strip().Screen(), FreshPaint()), "") << "the mark moved with it";
     EXPECT_EQ(DisplayColourTable().DesignEntry(41), (TDeviceRgb{255, 255, 254}));
     ASSERT_EQ(Host().Senders.size(), 1u);
     EXPECT_EQ(Host().Senders[0], static_cast<const void*>(&Host()));

@@ -170,21 +170,58 @@ TEST(BitmapResources, AreFoundByNameIgnoringCase) {
         const TBitmap* Expected;
     };
     const TCase cases[] = {
-        {"symbol_12", &SymbolBitmap(12)},   {"SYMBOL_12", &SymbolBitmap(12)},
-        {"Symbol_220", &SymbolBitmap(220)}, {"SYMBOL_1", &SymbolBitmap(1)},
-        {"TOOL_3", &ToolBitmap(3)},         {"tool_16", &ToolBitmap(16)},
-        {"BLANK_TOOL", &BlankToolBitmap()}, {"blank_tool", &BlankToolBitmap()},
-        {"ARROW_1", &ArrowBitmap(1)},       {"arrow_4", &ArrowBitmap(4)},
-        {"STITCH", &StitchTexture()},       {"stitch", &StitchTexture()},
-        {"XICON", &IconBitmap()},           {"xIcon", &IconBitmap()},
+        {"symbol_12", &SymbolBitmap(12)},
+        {"SYMBOL_12", &SymbolBitmap(12)},
+        {"Symbol_220", &SymbolBitmap(220)},
+        {"SYMBOL_1", &SymbolBitmap(1)},
+        {"TOOL_3", &ToolBitmap(3)},
+        {"tool_16", &ToolBitmap(16)},
+        {"BLANK_TOOL", &BlankToolBitmap()},
+        {"blank_tool", &BlankToolBitmap()},
+        {"ARROW_1", &ArrowBitmap(1)},
+        {"arrow_4", &ArrowBitmap(4)},
+        {"STITCH", &StitchTexture()},
+        {"stitch", &StitchTexture()},
+        {"XICON", &IconBitmap()},
+        {"xIcon", &IconBitmap()},
+        {"WAITCURSOR", &WaitCursorBitmap()},
+        {"waitcursor", &WaitCursorBitmap()},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(FindBitmapResource(c.Name), c.Expected) << c.Name;
 
     for (const char* unknown :
          {"", "SYMBOL_0", "SYMBOL_221", "SYMBOL_012", "SYMBOL_", "SYMBOL12", " SYMBOL_1",
-          "SYMBOL_1 ", "TOOL_0", "TOOL_17", "ARROW_5", "WAITCURSOR", "ICON", "symbol_-1"})
+          "SYMBOL_1 ", "TOOL_0", "TOOL_17", "ARROW_5", "WAITCURSOR_", "ICON", "symbol_-1"})
         EXPECT_EQ(FindBitmapResource(unknown), nullptr) << '"' << unknown << '"';
+}
+
+// The two planes of a cursor: the black pixels are shown, the hot spot lies on
+// the picture, and the hourglass has white inside its black outline.
+TEST(WaitCursorBitmap, IsAnHourglassInTwoPlanes) {
+    const TBitmap& picture = WaitCursorBitmap();
+    const TBitmap& mask = WaitCursorMask();
+    ASSERT_EQ(picture.Width(), kWaitCursorSide);
+    ASSERT_EQ(picture.Height(), kWaitCursorSide);
+    ASSERT_EQ(mask.Width(), kWaitCursorSide);
+    ASSERT_EQ(mask.Height(), kWaitCursorSide);
+    int black = 0, white = 0;
+    for (int32_t y = 0; y < kWaitCursorSide; ++y)
+        for (int32_t x = 0; x < kWaitCursorSide; ++x) {
+            const uint8_t p = picture.Pixel(x, y), m = mask.Pixel(x, y);
+            ASSERT_TRUE(p == kMonoBlack || p == kMonoWhite);
+            ASSERT_TRUE(m == kMonoBlack || m == kMonoWhite);
+            if (p == kMonoBlack) {
+                EXPECT_EQ(m, kMonoBlack) << "black but not shown at " << x << "," << y;
+                ++black;
+            } else if (m == kMonoBlack) {
+                ++white;
+            }
+        }
+    EXPECT_GT(black, 100);
+    EXPECT_GT(white, 50);
+    EXPECT_EQ(mask.Pixel(kWaitCursorHotX, kWaitCursorHotY), kMonoBlack);
+    EXPECT_EQ(mask.Pixel(0, 0), kMonoWhite) << "the corners are transparent";
 }
 
 TEST(ToolBitmaps, AreSixteenDistinctMonochromePictures) {

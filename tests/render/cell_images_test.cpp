@@ -28,6 +28,32 @@ TEST(CellImages, FullCellsUpToTheCacheTopComeFromTheCache) {
     EXPECT_EQ(*f.cells.CachedImage(33), *made.Bitmap);
 }
 
+// Images made while entry 5 was pure white hold entry 5 between the cross's
+// strokes; each kept one (the cache, LastCellImage, the paint's store) is
+// made again once 5 is coloured, so a repaint shows the cross on fabric.
+TEST(CellImages, KeptImagesFollowAnEntryThatStopsBeingWhite) {
+    ViewFixture f, fresh;
+    f.SetEntry(5, {255, 255, 255});
+    f.cells.RebuildCellCache(&f.design);
+    f.cells.SetLastCell(5, 5, 1);
+    for (ViewFixture* v : {&f, &fresh}) {
+        v->Stitch(2, 2, 5, 5);
+        v->Stitch(3, 2, 5, 0, 0);
+    }
+    f.PaintAll(); // the store takes the half stitch while 5 is white
+    const TBitmap* whiteCache = f.cells.CachedImage(5);
+    ASSERT_NE(whiteCache, nullptr);
+    EXPECT_EQ(whiteCache->Pixel(2, 0), DesignPixel(5)) << "the gap takes the white entry";
+    for (ViewFixture* v : {&f, &fresh})
+        v->SetEntry(5, {200, 0, 0});
+    EXPECT_EQ(f.cells.CachedImage(5)->Pixel(2, 0), DesignPixel(0));
+    EXPECT_EQ(f.cells.CellImage(5, 5, 1, true).Bitmap->Pixel(2, 0), DesignPixel(0));
+    EXPECT_EQ(f.cells.LastCellImage()->Pixel(2, 0), DesignPixel(0));
+    f.PaintAll();
+    fresh.PaintAll();
+    EXPECT_TRUE(f.screen == fresh.screen);
+}
+
 TEST(CellImages, AnInvalidCacheIsNotUsed) {
     ViewFixture f;
     f.cells.CellCacheValid = false;

@@ -346,6 +346,68 @@ TEST(BackStitches, StrokesAreASixthOfTheCellWide) {
     EXPECT_EQ(f.Pixel(75, 1), DesignPixel(0));
 }
 
+struct TPenCase {
+    int Level, AspectX, AspectY;
+    int32_t Width;
+};
+
+std::string PenCaseName(const testing::TestParamInfo<TPenCase>& info) {
+    const TPenCase& c = info.param;
+    return "Zoom" + std::to_string(c.Level) + "Aspect" + std::to_string(c.AspectX) + "To" +
+           std::to_string(c.AspectY);
+}
+
+class PenWidth : public testing::TestWithParam<TPenCase> {};
+
+// CellWidth div 6 unless its strokes would leave the cell: only then the
+// sixth of the smaller side.
+TEST_P(PenWidth, IsASixthOfTheCellWidthUnlessThatSpillsOutOfTheCell) {
+    const TPenCase& c = GetParam();
+    TViewState view;
+    ASSERT_TRUE(view.SetAspect(c.AspectX, c.AspectY));
+    ASSERT_TRUE(view.SetZoom(c.Level));
+    EXPECT_EQ(BackStitchPenWidth(view), c.Width);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackStitches, PenWidth,
+                         testing::Values(TPenCase{5, 1, 1, 4},   // 24 x 24
+                                         TPenCase{5, 2, 1, 8},   // 48 x 24
+                                         TPenCase{3, 2, 1, 2},   // 16 x 8
+                                         TPenCase{4, 5, 1, 10},  // 60 x 12
+                                         TPenCase{4, 6, 1, 2},   // 72 x 12: 12 would spill
+                                         TPenCase{5, 20, 3, 12}, // 480 x 72
+                                         TPenCase{5, 18, 3, 12}, // 432 x 72: 72 would spill
+                                         TPenCase{5, 17, 3, 68}, // 408 x 72
+                                         TPenCase{0, 7, 1, 1}),  // 14 x 2
+                         PenCaseName);
+
+// Every zoom and aspect 1..20 by 1..3: the strokes of mask 15 stay on the
+// cell's face and the grid lines right of and below it.
+TEST(BackStitches, StayInsideTheirCellAtEveryZoomAndAspect) {
+    for (int level = 0; level < kZoomLevels; ++level)
+        for (int ax = 1; ax <= 20; ++ax)
+            for (int ay = 1; ay <= 3; ++ay) {
+                ViewFixture f(1000, 160); // cell (0, 1) whole at every size
+                f.view.SetAspect(ax, ay);
+                f.Zoom(level);
+                f.view.GridVisible = false;
+                f.design.Back(0, 1) = 15;
+                f.PaintAll();
+                const TRect cell{f.view.WindowX(0) + 1, f.view.WindowY(1) + 1,
+                                 f.view.WindowX(1) + 1, f.view.WindowY(2) + 1};
+                int black = 0;
+                for (int32_t y = 0; y < f.screen.Height(); ++y)
+                    for (int32_t x = 0; x < f.screen.Width(); ++x)
+                        if (f.Pixel(x, y) == kPixelBlack) {
+                            ++black;
+                            ASSERT_TRUE(cell.Contains(x, y))
+                                << "zoom " << level << " aspect " << ax << ":" << ay << " at " << x
+                                << "," << y;
+                        }
+                EXPECT_GT(black, 0);
+            }
+}
+
 TEST(BackStitches, DrawnWithoutAnyStitchAndOverCellFaces) {
     ViewFixture f;
     f.view.CrossesMode = false;
@@ -465,6 +527,58 @@ TEST(Paint, AnOutOfRangeSelectionDrawsNoFrame) {
     f.PaintAll(); // no objects: must not touch any
     EXPECT_EQ(f.Pixel(25, 1), DesignPixel(0));
 }
+
+} // namespace
+} // namespace lw
+
+namespace lw {
+namespace {
+
+struct TKernelCase {
+    const char* Name;
+    int Level, AspectX, AspectY;
+    bool Grid, Symbols;
+    const char* Kernel;
+};
+
+class Kernels : public testing::TestWithParam<TKernelCase> {};
+
+// Each kernel is chosen where it is meant to run, so that the differential
+// test's random views reach every one of them.
+TEST_P(Kernels, TheTableChoosesTheKernelForTheView) {
+    const TKernelCase& c = GetParam();
+    ViewFixture f(300, 200);
+    f.view.SetAspect(c.AspectX, c.AspectY);
+    f.view.GridVisible = c.Grid;
+    f.view.SymbolView = c.Symbols;
+    f.Zoom(c.Level);
+    Scatter(f, 3);
+    f.PaintAll();
+    EXPECT_STREQ(f.painter.LastKernel(), c.Kernel);
+}
+
+// Where the face pixel of a 2 x 2 cell can show the fabric (a texture white
+// at its corner), the pairs are looked up by value.
+TEST(Paint, PairsOfCellsThatShowTheFabricAreLookedUp) {
+    const TBitmap white(23, 23, 1);
+    ViewFixture f(300, 200, &white);
+    f.Zoom(0);
+    Scatter(f, 3);
+    f.PaintAll();
+    EXPECT_STREQ(f.painter.LastKernel(), "pairs");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paint, Kernels,
+    testing::Values(TKernelCase{"PairsAt100", 0, 1, 1, true, false, "pairs by rule"},
+                    TKernelCase{"Units2Tall", 0, 1, 2, true, false, "units 2"},
+                    TKernelCase{"Units4", 1, 1, 1, true, false, "units 4"},
+                    TKernelCase{"Units6", 2, 1, 1, true, false, "units 6"},
+                    TKernelCase{"Units8", 3, 1, 1, true, false, "units 8"},
+                    TKernelCase{"FacesWithoutGrid", 2, 1, 1, false, false, "faces"},
+                    TKernelCase{"FacesWide", 4, 1, 1, true, false, "faces"},
+                    TKernelCase{"FacesSymbols", 2, 1, 1, true, true, "faces"}),
+    [](const testing::TestParamInfo<TKernelCase>& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace lw

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "render/back_lines.h"
 #include "tools/back_stitch_tools.h"
 #include "tools/tools_fixture.h"
-#include "render/back_lines.h"
 
 namespace lw::test {
 namespace {
@@ -193,8 +193,11 @@ TEST_F(BackStitchToolsTest, StrokesOnTheScreenAreWhatTheRepaintDraws) {
         const Pixels drawn = Snapshot();
         EXPECT_EQ(Differences(drawn, Repainted()), "");
         // Clearing paints the faces again from the stitches.
+        // Two strokes, so that cell 8 keeps its strokes (a drag from 7 to 9
+        // would clear it on the way).
         Tool(toolBackLeft);
-        Stroke({{5, 4}, {6, 4}, {7, 4}, {9, 4}}, false);
+        Stroke({{5, 4}, {6, 4}, {7, 4}}, false);
+        Stroke({{9, 4}}, false);
         EXPECT_EQ(D().Back(6, 4), 0);
         EXPECT_EQ(D().Back(8, 4), 15);
         const Pixels cleared = Snapshot();

@@ -237,6 +237,23 @@ TEST_F(FloodFillTest, FillsTheRegionAsOneUndoGroupAndRedoesIt) {
     EXPECT_EQ(Cell(2, 2), (std::vector<int>{4, 4, 1}));
 }
 
+// The full-cell cache made while entry 4 was pure white (here by the
+// Blocks/Crosses switch) is made again once entry 4 is coloured.
+TEST_F(FloodFillTest, AFillAfterAWhiteEntryIsRecolouredDrawsTheFacesARepaintDraws) {
+    SetEntry(4, {255, 255, 255});
+    W().Command(cmBlocks);
+    W().Command(cmCrosses);
+    Settle();
+    SetEntry(4, {200, 0, 0});
+    Click(0, 0);
+    EXPECT_EQ(Cell(3, 3), (std::vector<int>{4, 4, 0}));
+    // Crosses on the fabric, not solid squares, and a repaint draws the same.
+    EXPECT_EQ(W().Screen().Pixel(V().WindowX(3) + 3, V().WindowY(3) + 1), DesignPixel(0));
+    EXPECT_TRUE(CellIsAsRepainted(0, 0));
+    EXPECT_TRUE(CellIsAsRepainted(3, 3));
+    EXPECT_EQ(W().Screen().Pixel(V().WindowX(3) + 3, V().WindowY(3) + 1), DesignPixel(0));
+}
+
 TEST_F(FloodFillTest, APressOnAHalfStitchWritesAnEmptyGroup) {
     Tool(toolCross);
     Click(8, 8);

@@ -147,17 +147,81 @@ TEST_F(ToolsTest, ADragPaintsOnlyWhileThePointerIsInView) {
     EXPECT_EQ(Dispatch()->StrokeBox().LastRow, rowUnderStrip);
 }
 
-TEST_F(ToolsTest, PressingClearsTheSymbolViewAndRepaints) {
+TEST_F(ToolsTest, TheClickThatEndsTheSymbolViewOnlyEndsIt) {
+    Put(1, 1, 2, 2, 1);
     W().SetSymbolView(true);
     Settle();
     RDown(At(1, 1));
     RUp(At(1, 1));
     EXPECT_TRUE(V().SymbolView); // only the left button ends it
-    LDown(At(1, 1));
+    EXPECT_EQ(Cell(1, 1), (std::vector<int>{0, 0, 1})) << "the right button erased";
+    Tool(toolCross);
+    Colour(3);
+    D().Modified = false;
+    const int32_t records = UndoCount();
+    LDown(At(2, 2));
     EXPECT_FALSE(V().SymbolView);
     EXPECT_FALSE(W().IsMenuItemChecked(cmPreviewSymbols));
     EXPECT_TRUE(W().PaintPending());
-    LUp(At(1, 1));
+    EXPECT_FALSE(V().MouseBusy) << "no stroke begins";
+    Move(At(3, 2));
+    LUp(At(3, 2));
+    EXPECT_EQ(Cell(2, 2), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(Cell(3, 2), (std::vector<int>{0, 0, 0}));
+    EXPECT_FALSE(D().Modified);
+    EXPECT_EQ(UndoCount(), records);
+    Click(4, 2); // the next click draws
+    EXPECT_EQ(Cell(4, 2), (std::vector<int>{3, 3, 1}));
+}
+
+TEST(WalkCells, VisitsTheCellsStrictlyBetween) {
+    struct TCase {
+        TPoint From, To;
+        std::vector<TPoint> Between;
+    };
+    const TCase cases[] = {
+        {{0, 0}, {0, 0}, {}},
+        {{0, 0}, {1, 1}, {}},
+        {{0, 0}, {4, 0}, {{1, 0}, {2, 0}, {3, 0}}},
+        {{3, 5}, {3, 1}, {{3, 4}, {3, 3}, {3, 2}}},
+        {{0, 0}, {3, 3}, {{1, 1}, {2, 2}}},
+        {{0, 0}, {6, 2}, {{1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}}},
+        {{-2, 0}, {2, -1}, {{-1, 0}, {0, -1}, {1, -1}}},
+    };
+    for (const TCase& c : cases) {
+        std::vector<TPoint> seen;
+        WalkCells(c.From, c.To, [&](TPoint q) { seen.push_back(q); });
+        EXPECT_EQ(seen, c.Between)
+            << c.From.X << "," << c.From.Y << " to " << c.To.X << "," << c.To.Y;
+    }
+}
+
+// A quick drag leaves no gaps: every cell on the segment between two pointer
+// positions is stitched and recorded, the left and the right button alike.
+TEST_F(ToolsTest, AQuickDragStitchesEveryCellAlongTheSegment) {
+    Tool(toolCross);
+    Colour(4);
+    const int32_t before = UndoCount();
+    LDown(At(2, 2));
+    Move(At(10, 6));
+    LUp(At(10, 6));
+    std::vector<TPoint> line{{2, 2}};
+    WalkCells({2, 2}, {10, 6}, [&](TPoint q) { line.push_back(q); });
+    line.push_back({10, 6});
+    for (const TPoint q : line)
+        EXPECT_EQ(Cell(q.X, q.Y), (std::vector<int>{4, 4, 1})) << q.X << "," << q.Y;
+    EXPECT_EQ(UndoCount(), before + 1 + static_cast<int32_t>(line.size()));
+    // The faces were painted as for cells entered one by one.
+    const TBitmap drawn = W().Screen();
+    W().Invalidate(true);
+    Settle();
+    EXPECT_EQ(W().Screen(), drawn);
+
+    RDown(At(10, 2));
+    Move(At(2, 2)); // back along row 2
+    RUp(At(2, 2));
+    for (int32_t x = 2; x <= 10; ++x)
+        EXPECT_EQ(Cell(x, 2), (std::vector<int>{0, 0, 0})) << x;
 }
 
 TEST_F(ToolsTest, TheInfoWindowShowsNoPositionForAPointerOutsideTheClientArea) {
@@ -273,7 +337,7 @@ TEST_F(ToolsTest, RegisteredHandlersGetTheirStepsWithTheSlotsMapping) {
     Move(At(151, 100)); // outside: nothing
     LUp(At(151, 100));
     W().LButtonDblClk(At(142, 92), 0);
-    W().SendMessage(kUmColourPicked, 5, 0);
+    W().SendMessage(um_ColourPicked, 5, 0);
     EXPECT_EQ(log, (Log{"hover", "press 142,92", "drag 142,92", "step 143,92", "drag 143,92",
                         "step 150,100", "drag 150,100", "release", "double", "colour"}));
 

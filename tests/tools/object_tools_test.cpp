@@ -264,7 +264,7 @@ TEST_F(ObjectToolsTest, APickedColourRecoloursTheSelectedObject) {
     Tool(toolSelect);
     Click(12, 12);
     Colour(17);
-    W().UserMessage(kUmColourPicked, 0, 0);
+    W().UserMessage(um_ColourPicked, 0, 0);
     EXPECT_EQ(text.Colour, 17);
     EXPECT_TRUE(D().Modified);
     Settle();

@@ -2,9 +2,9 @@
 // and the incremental painting of the cell faces.
 #include <vector>
 
+#include "render/cell_images.h"
 #include "tools/stitch_tools.h"
 #include "tools_fixture.h"
-#include "render/cell_images.h"
 
 namespace lw::test {
 namespace {
@@ -201,6 +201,45 @@ TEST_F(StitchPaintTest, StrokesPaintTheSameFacesAsTheRepaint) {
                 D().Back(x, y) = 0;
             }
     }
+}
+
+// The stroke image made while entry 5 was pure white filled the gaps of
+// the cross with entry 5; once 5 is coloured it is made again.
+TEST_F(StitchPaintTest, AStrokeAfterAWhiteEntryIsRecolouredDrawsTheFaceARepaintDraws) {
+    SetEntry(5, {255, 255, 255});
+    Tool(toolCross);
+    Colour(5);
+    Click(2, 2);
+    SetEntry(5, {200, 0, 0});
+    Click(4, 2);
+    EXPECT_TRUE(CellIsAsRepainted(4, 2));
+    // The cross is on the fabric, not a solid square.
+    EXPECT_EQ(W().Screen().Pixel(V().WindowX(4) + 3, V().WindowY(2) + 1), DesignPixel(0));
+    // And back: the gaps take entry 5 again.
+    SetEntry(5, {255, 255, 255});
+    Click(6, 2);
+    EXPECT_TRUE(CellIsAsRepainted(6, 2));
+}
+
+// The marks move after a stroke: what lay on their old lines (a back line
+// across the centre column, back stitches, the bold grid crossings) comes
+// back as a repaint draws it.
+TEST_F(StitchPaintTest, CentreMarksMovedByAStrokePutBackWhatLayOnTheirLines) {
+    D().BackLines->Append(
+        std::make_unique<TBackLine>(int16_t(70), int16_t(45), int16_t(80), int16_t(55), 6));
+    D().Back(74, 49) = bsRise;
+    D().Back(75, 50) = bsTop;
+    W().Command(cmCentreMarks);
+    W().Invalidate(true);
+    Settle();
+    ExpectScreenIsAFreshPaint("marks shown");
+    Tool(toolCross);
+    Colour(9);
+    Click(10, 20);
+    EXPECT_NE(V().CentreX, 75);
+    ExpectScreenIsAFreshPaint("marks moved");
+    W().Command(cmCentreMarks); // off
+    ExpectScreenIsAFreshPaint("marks off");
 }
 
 TEST_F(StitchPaintTest, AFaceIsTheImageInsideTheGridLinesWithItsBackStitchesOnTop) {

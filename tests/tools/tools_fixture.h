@@ -71,6 +71,25 @@ protected:
         D().Stitch(x, y) = {upper, lower, diagonal, 0};
     }
 
+    // Sets a palette entry's colour as the Colour Change window does.
+    void SetEntry(int entry, TRgb colour) {
+        W().Palette().SetColour(entry, colour);
+        W().PaletteWindow().ApplyColours();
+    }
+    // Whether the cell's pixels on the screen are those a repaint of it
+    // draws.
+    bool CellIsAsRepainted(int32_t x, int32_t y) {
+        const TRect r =
+            TRect::FromSize(V().WindowX(x), V().WindowY(y), V().CellWidth + 1, V().CellHeight + 1);
+        const TBitmap drawn = W().Screen();
+        W().Invalidate(r, true);
+        Settle();
+        for (int32_t py = r.Top; py < r.Bottom; ++py)
+            for (int32_t px = r.Left; px < r.Right; ++px)
+                if (drawn.Pixel(px, py) != W().Screen().Pixel(px, py)) return false;
+        return true;
+    }
+
     // The records that are done (undone ones do not count).
     int32_t UndoCount() const { return window_->UndoManager()->UndoList().Position; }
 };

@@ -1,8 +1,9 @@
-// The Undo tool: strokes of the tools undone and redone with the mouse, and
-// the history cleared when the design is replaced or resized.
+// The Undo tool: strokes of the tools undone and redone with the mouse, the
+// history cleared when the design is replaced and kept across resizes.
 #include <vector>
 
 #include "model/design_file.h"
+#include "model/memory.h"
 #include "tools_fixture.h"
 #include "view/file_commands.h"
 
@@ -103,23 +104,125 @@ TEST_F(UndoToolTest, OpenClearsTheHistory) {
     EXPECT_EQ(Cell(3, 3), (Bytes{0, 0, 0}));
 }
 
-TEST_F(UndoToolTest, ResizingClearsTheHistory) {
+// A shrink that removes stitches and cuts a back line, asked and answered
+// Yes, then undone and redone as one step among the others.
+TEST_F(UndoToolTest, AShrinkIsOneStepOfTheHistory) {
     W().ScrollTo(140, 0);
     Tool(toolCross);
     Click(145, 2); // beyond the width of the next size
     Click(5 + 140, 3);
     W().ScrollTo(0, 0);
-    W().Command(cmSizeFirst + 1); // 100 x 150
+    Tool(toolBackTop);
+    Click(120, 4); // a back stitch beyond it as well
+    D().BackLines->Insert(new TBackLine(10, 10, 149, 20, 4));
+    D().BackLines->Insert(new TBackLine(1, 1, 5, 5, 6));
+    TModalScript ask;
+    ask.Message("3 stitches lie outside 100 X 150 and will be removed.\n"
+                "1 back line reaches outside 100 X 150 and will be cut at its edge.\n\n"
+                "Change the design size?",
+                IDYES);
+    EXPECT_EQ(Scripted(ask, [&] { W().Command(cmSizeFirst + 1); }), "");
     ASSERT_EQ(D().DesignWidth, 100);
-    EXPECT_EQ(Undo().UndoList().Position, 1);
+    EXPECT_TRUE(W().IsMenuItemChecked(cmSizeFirst + 1));
+    EXPECT_EQ(D().BackLineAt(0).X2, 100);
     Tool(toolCross);
     Click(1, 1);
-    UndoClick();
+
+    UndoClick(); // the cross after the resize
     EXPECT_EQ(Cell(1, 1), (Bytes{0, 0, 0}));
-    UndoClick(); // nothing from before the resize
+    UndoClick(); // the resize
+    ASSERT_EQ(D().DesignWidth, 150);
+    EXPECT_TRUE(W().IsMenuItemChecked(cmSizeFirst));
+    EXPECT_FALSE(W().IsMenuItemChecked(cmSizeFirst + 1));
+    EXPECT_EQ(W().GetScrollMax(SB_HORZ), 149);
+    EXPECT_EQ(Cell(145, 2), (Bytes{1, 1, 1}));
+    EXPECT_EQ(Cell(145, 3), (Bytes{1, 1, 1}));
+    EXPECT_EQ(D().Back(120, 4), bsTop);
+    ASSERT_EQ(D().BackLines->Count(), 2);
+    EXPECT_EQ(D().BackLineAt(1).X2, 149) << "the line comes back as it was";
+    UndoClick(); // the back stitch from before the resize
+    EXPECT_EQ(D().Back(120, 4), 0);
+    UndoClick();
+    EXPECT_EQ(Cell(145, 3), (Bytes{0, 0, 0}));
+
+    RedoClick();
+    RedoClick();
+    RedoClick(); // the resize again
+    ASSERT_EQ(D().DesignWidth, 100);
+    EXPECT_TRUE(W().IsMenuItemChecked(cmSizeFirst + 1));
+    ASSERT_EQ(D().BackLines->Count(), 2);
+    int cut = 0;
+    for (int32_t i = 0; i < 2; ++i)
+        cut += D().BackLineAt(i).X2 == 100;
+    EXPECT_EQ(cut, 1);
     RedoClick();
     EXPECT_EQ(Cell(1, 1), (Bytes{1, 1, 1}));
-    EXPECT_EQ(Cell(100, 2), (Bytes{0, 0, 0}));
+}
+
+TEST_F(UndoToolTest, ChoosingTheCheckedSizeKeepsTheHistory) {
+    Tool(toolCross);
+    Click(3, 3);
+    W().Command(cmSizeFirst); // 150 x 100 already
+    UndoClick();
+    EXPECT_EQ(Cell(3, 3), (Bytes{0, 0, 0}));
+}
+
+TEST_F(UndoToolTest, AnsweringNoLeavesTheDesign) {
+    Put(140, 5, 2, 2, 1);
+    D().Modified = false;
+    TModalScript ask;
+    ask.Message("1 stitch lies outside 100 X 150 and will be removed.\n\nChange the design size?",
+                IDNO);
+    EXPECT_EQ(Scripted(ask, [&] { W().Command(cmSizeFirst + 1); }), "");
+    EXPECT_EQ(D().DesignWidth, 150);
+    EXPECT_TRUE(W().IsMenuItemChecked(cmSizeFirst));
+    EXPECT_FALSE(W().IsMenuItemChecked(cmSizeFirst + 1));
+    EXPECT_EQ(Cell(140, 5), (Bytes{2, 2, 1}));
+    EXPECT_FALSE(D().Modified);
+    EXPECT_EQ(UndoCount(), 1);
+}
+
+// Growing asks nothing; undoing it shrinks back only while nothing the
+// history does not know of lies outside the smaller size.
+TEST_F(UndoToolTest, AGrowIsUndoneUnlessUnrecordedStitchesLieOutside) {
+    W().Command(cmSizeFirst + 2); // 300 x 200
+    ASSERT_EQ(D().DesignWidth, 300);
+    UndoClick();
+    EXPECT_EQ(D().DesignWidth, 150);
+    RedoClick();
+    ASSERT_EQ(D().DesignWidth, 300);
+    Put(250, 150, 3, 3, 1); // not through the history
+    UndoClick();
+    EXPECT_EQ(D().DesignWidth, 300) << "the guard stops the Undo";
+    EXPECT_EQ(Cell(250, 150), (Bytes{3, 3, 1}));
+    EXPECT_EQ(UndoCount(), 1) << "and clears the history";
+}
+
+// Undoing a size change needs new grids; without memory for them the Undo
+// stops there and the size change can be undone later.
+TEST_F(UndoToolTest, ASizeChangeWithoutMemoryForItsUndoStaysToBeUndone) {
+    Tool(toolCross);
+    Click(2, 2);
+    W().Command(cmSizeFirst + 2); // 300 x 200
+    ASSERT_EQ(D().DesignWidth, 300);
+    const int32_t done = UndoCount();
+    const int32_t redoRecords = Undo().RedoList().Count();
+    {
+        TAllocationFailureScope noMemory(0, -1);
+        UndoClick();
+        EXPECT_GT(FailedAllocationCount(), 0);
+    }
+    EXPECT_EQ(D().DesignWidth, 300);
+    EXPECT_EQ(UndoCount(), done);
+    EXPECT_EQ(Undo().RedoList().Count(), redoRecords) << "nothing was undone";
+    UndoClick();
+    EXPECT_EQ(D().DesignWidth, 150);
+    UndoClick();
+    EXPECT_EQ(Cell(2, 2), (Bytes{0, 0, 0}));
+    RedoClick();
+    RedoClick();
+    EXPECT_EQ(D().DesignWidth, 300);
+    EXPECT_EQ(Cell(2, 2), (Bytes{1, 1, 1}));
 }
 
 } // namespace

@@ -196,10 +196,33 @@ const TInfoCase kInfoCases[] = {
       {idInfoHpi, "abc", kStars, kStars, kStars},
       {idInfoHpi, "14", "      14", "   10.00", "    7.14"},
       {idInfoHpi, "0", "      14", "   10.00", "    7.14"},
-      {idInfoHpi, "-3", "      14", "   10.00", "    7.14"},
       {idInfoHpi, "14x", "      14", "   10.00", "    7.14"},
       {idInfoWidth, "", "      14", "   10.00", "    7.14"},
       {idInfoHpi, " 28", "      28", "    5.00", "    3.57"}}},
+    // Only zero and text that is not a number stop; a negative entry is
+    // calculated by the same rules.
+    {"NegativeEntriesAreCalculated",
+     {{0, 0}, {139, 99}},
+     "140",
+     "100",
+     "140",
+     "100",
+     {{idInfoExact, nullptr, kStars, kStars, kStars},
+      {idInfoHpi, "-3", "      -3", "  -46.67", "  -33.33"},
+      {idInfoWidth, "-10", "     -13", "  -10.77", "   -7.69"}}},
+    // Halves in the last place shown go away from zero: 10 / 16 = 0.625,
+    // 1 / 8 = 0.125, an entered 2.5.
+    {"TiesRoundAwayFromZero",
+     {{12, 7}},
+     "1",
+     "1",
+     "10",
+     "10",
+     {{idInfoHpi, "16", "      16", "    0.63", "    0.63"},
+      {idInfoExact, nullptr, "      16", "    0.06", "    0.06"},
+      {idInfoHpi, "8", "       8", "    0.13", "    0.13"},
+      {idInfoHpi, "2.5", "       3", "    0.40", "    0.40"},
+      {idInfoAutocrop, nullptr, "       3", "    4.00", "    4.00"}}},
     {"EmptyExactGivesZeroSizesAndHpiOne",
      {},
      "0",
@@ -250,15 +273,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, DesignInfoDialog, ::testing::ValuesIn(kInfoCases
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(DesignInfoParse, RealNumbers) {
-    EXPECT_DOUBLE_EQ(ParsePositiveReal("14"), 14);
-    EXPECT_DOUBLE_EQ(ParsePositiveReal("  9.9"), 9.9);
-    EXPECT_DOUBLE_EQ(ParsePositiveReal("+2.5 "), 2.5);
-    EXPECT_DOUBLE_EQ(ParsePositiveReal(".5"), 0.5);
-    for (const char* bad : {"", "abc", "14x", "-3", "0", "inf", "nan", "1e999", "1,5"})
-        EXPECT_EQ(ParsePositiveReal(bad), 0) << bad;
-    EXPECT_EQ(FormatCalculated(14, 0), "      14");
-    EXPECT_EQ(FormatCalculated(7.142857, 2), "    7.14");
+    EXPECT_DOUBLE_EQ(ParseEnteredReal("14"), 14);
+    EXPECT_DOUBLE_EQ(ParseEnteredReal("  9.9"), 9.9);
+    EXPECT_DOUBLE_EQ(ParseEnteredReal("+2.5 "), 2.5);
+    EXPECT_DOUBLE_EQ(ParseEnteredReal(".5"), 0.5);
+    EXPECT_DOUBLE_EQ(ParseEnteredReal("-3"), -3);
+    for (const char* bad : {"", "abc", "14x", "0", "inf", "nan", "1e999", "1,5", "- 3"})
+        EXPECT_EQ(ParseEnteredReal(bad), 0) << bad;
+}
+
+struct TFormatCase {
+    double Value;
+    int Decimals;
+    const char* Shown;
+};
+
+TEST(DesignInfoFormat, HalvesGoAwayFromZero) {
+    const TFormatCase cases[] = {
+        {14, 0, "      14"},    {7.142857, 2, "    7.14"},    {0.625, 2, "    0.63"},
+        {0.125, 2, "    0.13"}, {2.5, 0, "       3"},         {-2.5, 0, "      -3"},
+        {3.5, 0, "       4"},   {0.375, 2, "    0.38"},       {-0.625, 2, "   -0.63"},
+        {9.999, 2, "   10.00"}, {99.5, 0, "     100"},        {-0.004, 2, "    0.00"},
+        {2.675, 2, "    2.67"}, // stored just below the half
+        {0, 2, "    0.00"},     {123456.785, 2, "123456.79"},
+    };
+    for (const TFormatCase& c : cases)
+        EXPECT_EQ(FormatCalculated(c.Value, c.Decimals), c.Shown) << c.Value;
     EXPECT_EQ(FormatCalculated(1e300, 2).find('*'), 0u); // too long to show
+    EXPECT_EQ(FormatCalculated(1.0 / 0.0, 2), "********");
 }
 
 // ---- New Design Size ---------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // dialog and its range rule, Blocks/Crosses, Grid, Center Marks, the symbol
 // preview, scrolling and the background.
 #include "design_window_fixture.h"
+#include "platform/cursor.h"
 #include "platform/raster/colour_table.h"
 #include "resources/dialogs_view.h"
 #include "view/aspect_dialog.h"
@@ -59,6 +60,50 @@ TEST_F(DesignWindowTest, ZoomDrawsTheGridAtTheNewCellSize) {
     EXPECT_EQ(s.Pixel(32, 2), DesignPixel(219)); // boundary 1
     EXPECT_EQ(s.Pixel(24 + 80, 2), kPixelBlack); // boundary 10
     EXPECT_EQ(s.Pixel(28, 2), DesignPixel(0));   // inside cell 0
+}
+
+// The position box names the cell under the pointer at the new cell size,
+// without waiting for the pointer to move.
+TEST_F(DesignWindowTest, AfterAZoomThePositionBoxShowsTheCellUnderThePointer) {
+    W().SetCursorPos({24 + 6 * 40 + 3, 6 * 30 + 3}); // cell (40, 30) at 300%
+    ProcessPendingEvents();
+    ASSERT_EQ(W().CursorPos(), (TPoint{24 + 6 * 40 + 3, 6 * 30 + 3}));
+    ASSERT_EQ(W().MouseCellX, 40);
+    ASSERT_EQ(W().MouseCellY, 99 - 30);
+    W().ChooseMenuItem(cmZoomFirst + 5); // 1200%: cells of 24 pixels
+    EXPECT_EQ(W().MouseCellX, (6 * 40 + 3) / 24);
+    EXPECT_EQ(W().MouseCellY, 99 - (6 * 30 + 3) / 24);
+    EXPECT_EQ(W().InfoWindow().Values.MouseCellX, W().MouseCellX);
+    EXPECT_EQ(W().InfoWindow().Values.MouseCellY, W().MouseCellY);
+}
+
+// Long operations and the undo history's memory handler show the wait cursor;
+// its picture is the program's own WAITCURSOR.
+TEST_F(DesignWindowTest, TheWaitCursorIsTheProgramsPicture) {
+    EXPECT_FALSE(WaitCursorIsPicture());
+    {
+        TWaitCursor wait;
+        EXPECT_EQ(ShownCursor(), TCursorShape::Wait);
+        EXPECT_TRUE(WaitCursorIsPicture());
+    }
+    BeginWaitCursor(); // as the undo list's handler does
+    EXPECT_TRUE(WaitCursorIsPicture());
+    EndWaitCursor();
+    EXPECT_FALSE(WaitCursorIsPicture());
+}
+
+// A smaller window is not repainted; the strip moves to its new bottom edge
+// all the same.
+TEST_F(DesignWindowTest, TheStripFollowsAWindowThatGetsSmaller) {
+    Settle();
+    const TRect before = W().ClientRect();
+    const TRect frame = W().WindowRect();
+    W().Move(TRect::FromSize(frame.Left, frame.Top, before.Width() - 200, before.Height() - 150));
+    ProcessPendingEvents();
+    const TRect now = W().ClientRect();
+    ASSERT_LT(now.Height(), before.Height());
+    EXPECT_EQ(W().PaletteWindow().Attr.Bounds.Bottom, now.Height());
+    EXPECT_LE(W().PaletteWindow().Attr.Bounds.Right, now.Width());
 }
 
 TEST_F(DesignWindowTest, AspectRangeErrorsKeepTheDialogOpenAndEscapeKeepsTheOldValues) {

@@ -61,7 +61,14 @@ TEST_F(ImportCommand, SmallPictureBecomesAStitchedDesignOfThreadColours) {
                     EXPECT_TRUE(d.GetCheck(idSizeFirst));
                 })
         .Dialog("INTINPUT", IDOK, Answer("10"));
+    // The palette changes in the middle of the work: the wait cursor is up.
+    std::vector<int> waitDepths;
+    const int token =
+        W().Palette().Subscribe([&](const void*) { waitDepths.push_back(WaitCursorDepth()); });
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    W().Palette().Unsubscribe(token);
+    ASSERT_FALSE(waitDepths.empty());
+    for (int depth : waitDepths) EXPECT_GT(depth, 0);
     EXPECT_EQ(WaitCursorDepth(), 0);
     ASSERT_EQ(D().DesignWidth, 150);
     ASSERT_EQ(D().DesignHeight, 100);
@@ -116,7 +123,7 @@ TEST_F(ImportCommand, InvalidMaxColoursMeans219AndWidensTheCellCache) {
     TModalScript script;
     script.OpenFile(path).Dialog("DESSIZE", IDOK).Dialog("INTINPUT", IDOK, Answer("many"));
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
-    EXPECT_EQ(W().MaxColours, 256);
+    EXPECT_EQ(W().MaxColours, 219); // 256, capped
     EXPECT_EQ(W().CellImages().CellCacheTop, 219);
     // MatchToChart(219) also matched the grey grid entry to a thread.
     EXPECT_TRUE(IsChartColour(W().Palette().ColourOf(219)));

@@ -5,6 +5,12 @@
 // thread number of the row under the mouse, live; a click hides it and keeps
 // the colour last taken. The caption shows the number of the row last taken.
 //
+// Each opening forgets the row taken the time before (LastChartRow -1), so
+// that the first move gives the entry to edit the row under the mouse even
+// when it is that same row. Cells are a fiftieth of the client width (not of
+// the window with its frame), so the chart fills the client area and a
+// point's row is the cell drawn under it.
+//
 // It is made hidden and shown only on request (the palette window's double
 // click, "S&wap Colour..."): a chart visible from start-up would change the
 // current entry whenever the mouse merely crossed it.

@@ -123,11 +123,18 @@ bool TColourChangeWindow::CommitName() {
     return true;
 }
 
+bool TColourChangeWindow::SlidersDiffer() const {
+    return IsCreated() && SliderColour() != palette_.ColourOf(palette_.CurrentColour);
+}
+
 void TColourChangeWindow::Toggle(const void* caller) {
     if (shown_) {
         shown_ = false;
+        const bool changed = SlidersDiffer();
         Hide();
-        palette_.AnnounceChange(caller);
+        // Only a change is announced: every receiver takes an announcement
+        // for an edit of the design.
+        if (changed) palette_.AnnounceChange(caller);
     } else {
         shown_ = true;
         Show(TShow::ShowNoActivate);
@@ -167,15 +174,17 @@ void TColourChangeWindow::Command(int32_t id, int32_t notify) {
         break;
     }
     // OK, Enter, Esc and the close box: commit and hide.
-    CommitName();
+    const bool changed = CommitName() || SlidersDiffer();
     Hide();
     shown_ = false;
-    palette_.AnnounceChange(this);
+    if (changed) palette_.AnnounceChange(this);
 }
 
 void TColourChangeWindow::RunChartPicker(bool anchor) {
     const int entry = palette_.CurrentColour;
     saved_ = palette_.ColourOf(entry);
+    // What the field shows now, also a picked number not yet committed.
+    const std::string savedName = NameField();
     int32_t result;
     busy_ = true;
     {
@@ -184,12 +193,15 @@ void TColourChangeWindow::RunChartPicker(bool anchor) {
         result = picker.Execute();
     }
     busy_ = false;
+    const bool browsed = palette_.ColourOf(entry) != saved_;
     if (result != IDOK) {
-        // Browsing changed only the colour and the Name field; both go back.
+        // Browsing changed only the colour and the Name field; both go back
+        // to what they were when the picker opened.
         palette_.SetColour(entry, saved_);
         Refresh();
+        SetNameField(savedName);
     }
-    palette_.AnnounceChange(this);
+    if (browsed) palette_.AnnounceChange(this);
 }
 
 void TColourChangeWindow::RunSymbolPicker() {

@@ -14,13 +14,17 @@
 // always equal the entry when someone else announces.
 //
 // Commands (all ignored while a picker runs, Busy):
-//  - "DMC" (130) / "Anchor" (131): remember the entry's colour, run the chart
-//    picker; after Cancel the entry's colour and the Name field are restored
-//    exactly. Either way the change is announced with this window as sender.
+//  - "DMC" (130) / "Anchor" (131): remember the entry's colour and the Name
+//    field, run the chart picker; after Cancel both are restored exactly as
+//    they were when it opened. A colour that was browsed is announced with
+//    this window as sender.
 //  - "Symbols" (133): the symbol picker; announces nothing (EntryEdited runs
 //    when the symbol changed).
 //  - anything else (OK, Enter, Esc, the close box): the Name field goes into
-//    the current entry's name, the window hides, and the change is announced.
+//    the current entry's name, the window hides, and a change (a new name,
+//    sliders that differ from the entry) is announced.
+// Nothing is announced where nothing changed: receivers take every
+// announcement for an edit of the design.
 // Notifications of the Name field (132) are ignored.
 #include <cstdint>
 #include <functional>
@@ -78,9 +82,9 @@ public:
     // they are). Returns whether the name changed.
     bool CommitName();
 
-    // Shown: clear ColourChangeShown, hide, announce the change with `caller`
-    // as the sender (so the caller, which ignores its own announcements,
-    // does not take the sliders). Hidden: set ColourChangeShown, show without
+    // Shown: clear ColourChangeShown, hide, announce a change (sliders that
+    // differ from the entry) with `caller` as the sender (so the caller, which ignores its own
+    // announcements, does not take the sliders). Hidden: set ColourChangeShown, show without
     // activating and give the window the keyboard focus.
     void Toggle(const void* caller);
 
@@ -95,6 +99,7 @@ public:
 
 private:
     void RunChartPicker(bool anchor);
+    bool SlidersDiffer() const;
     void RunSymbolPicker();
     void SetValueTexts();
 

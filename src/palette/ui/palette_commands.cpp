@@ -60,6 +60,10 @@ bool RemoveDuplicateEntries(TDesign& design, TDesignPalette& palette) {
     for (int v = 0; v < 256; ++v)
         identity = identity && map[v] == v;
     if (!identity) MapColoursInCells(design, map);
+    // The drawing colour goes where its stitches went, not to a merged entry.
+    const int current = palette.CurrentColour;
+    if (current >= 0 && current < kPaletteEntries)
+        palette.CurrentColour = static_cast<int16_t>(map[static_cast<size_t>(current)]);
     return !identity;
 }
 

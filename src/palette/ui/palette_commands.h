@@ -38,8 +38,8 @@ TColourMap MergeDuplicateEntries(TDesignPalette& palette);
 // MergeDuplicateEntries, then the map applied to every cell (the same result
 // as replacing each merged colour in the cells one merge after the other, at
 // the cost of one pass). Back lines and text objects keep their colour
-// indices. Returns whether any entry was merged. Records no undo step and
-// announces nothing.
+// indices. CurrentColour follows the map to the surviving entry. Returns
+// whether any entry was merged. Records no undo step and announces nothing.
 bool RemoveDuplicateEntries(TDesign& design, TDesignPalette& palette);
 
 } // namespace lw

@@ -113,6 +113,8 @@ void TPaletteWindow::SetScroll(int scroll) {
 void TPaletteWindow::RemoveDuplicates(TDesign& design) {
     TWaitCursor wait;
     RemoveDuplicateEntries(design, palette_);
+    // The mark moves with the current colour.
+    SelectEntry(palette_.CurrentColour);
     ApplyColours();
     colourChange_.Refresh();
     palette_.AnnounceChange(Parent());

@@ -4,9 +4,30 @@
 // type holding only 0 and 1. Rows are stored top to bottom, Width() bytes each.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace lw {
+
+// Pixel stores are allocated through a hook that a test can make refuse
+// (the allocation seam's picture plan, model/memory.h): a refused store
+// throws std::bad_alloc, as a real shortage does. Null: never refused.
+using TPixelAllocationHook = bool (*)(size_t bytes);
+void SetPixelAllocationHook(TPixelAllocationHook hook);
+bool PixelAllocationRefused(size_t bytes);
+
+template <class T> struct TPixelAllocator {
+    using value_type = T;
+    TPixelAllocator() = default;
+    template <class U> TPixelAllocator(const TPixelAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (PixelAllocationRefused(n * sizeof(T))) throw std::bad_alloc();
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, size_t n) { std::allocator<T>().deallocate(p, n); }
+    template <class U> bool operator==(const TPixelAllocator<U>&) const { return true; }
+};
 
 class TBitmap {
 public:
@@ -36,7 +57,7 @@ private:
 
     int32_t width_ = 0;
     int32_t height_ = 0;
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t, TPixelAllocator<uint8_t>> pixels_;
 };
 
 } // namespace lw

@@ -1,0 +1,87 @@
+#pragma once
+// TCellWriter: the one way a gesture or command changes stitch cells and
+// back-stitch masks. Each write records the value it replaces in the undo
+// history (none without a history), writes the new one, sets the design's
+// Modified when a byte changed and widens the box of changed cells. The
+// stitch tools, back-stitch tools, flood fill, Paste, Delete and Fill write
+// through it; Rotate and Reflect work on a row-major copy of the block
+// (block_bands.h) and record through the same history directly.
+//
+// A cell or mask is recorded also when the write leaves it as it was: a
+// stroke records every cell it reaches. The caller passes only design cells.
+#include <algorithm>
+#include <cstdint>
+
+#include "editing/undo_manager.h"
+#include "model/design.h"
+
+namespace lw {
+
+// Cells x FirstColumn..LastColumn by FirstRow..LastRow, both ends included.
+struct TChangedCells {
+    int32_t FirstColumn = 0, FirstRow = 0, LastColumn = -1, LastRow = -1;
+    bool Empty() const { return LastColumn < FirstColumn || LastRow < FirstRow; }
+    void Add(int32_t x, int32_t y) {
+        if (Empty()) {
+            FirstColumn = LastColumn = x;
+            FirstRow = LastRow = y;
+            return;
+        }
+        FirstColumn = std::min(FirstColumn, x);
+        LastColumn = std::max(LastColumn, x);
+        FirstRow = std::min(FirstRow, y);
+        LastRow = std::max(LastRow, y);
+    }
+};
+
+class TCellWriter {
+public:
+    TCellWriter(TDesign& design, TUndoManager* undo) : design_(design), undo_(undo) {}
+
+    TDesign& Design() const { return design_; }
+
+    // Records (x, y), then writes the colours and the diagonal of `value`
+    // (the cell's fourth byte stays). True when a byte changed.
+    bool SetCell(int32_t x, int32_t y, const TStitchCell& value) {
+        return SetCell(design_.Stitch(x, y), x, y, value);
+    }
+    // The same for `cell`, the design's cell (x, y) already looked up (the
+    // loops over many cells walk the grid's columns themselves).
+    bool SetCell(TStitchCell& cell, int32_t x, int32_t y, const TStitchCell& value) {
+        if (undo_) undo_->RecordCell(cell, x, y);
+        if (cell.UpperColour == value.UpperColour && cell.LowerColour == value.LowerColour &&
+            cell.Diagonal == value.Diagonal)
+            return false;
+        cell.UpperColour = value.UpperColour;
+        cell.LowerColour = value.LowerColour;
+        cell.Diagonal = value.Diagonal;
+        Changed(x, y);
+        return true;
+    }
+    // Records (x, y), then sets its back-stitch mask. True when it changed.
+    bool SetMask(int32_t x, int32_t y, uint8_t mask) {
+        return SetMask(design_.Back(x, y), x, y, mask);
+    }
+    bool SetMask(uint8_t& now, int32_t x, int32_t y, uint8_t mask) {
+        if (undo_) undo_->RecordFlags(now, x, y);
+        if (now == mask) return false;
+        now = mask;
+        Changed(x, y);
+        return true;
+    }
+
+    // The cells changed through this writer so far.
+    const TChangedCells& ChangedCells() const { return changed_; }
+
+private:
+    void Changed(int32_t x, int32_t y) {
+        design_.Modified = true;
+        changed_.Add(x, y);
+    }
+
+    TDesign& design_;
+    TUndoManager* undo_;
+    TChangedCells changed_;
+};
+
+} // namespace lw
