@@ -27,8 +27,8 @@ struct TOxsExportResult {
     std::vector<std::string> Notes; // what the file could not hold as it was, one sentence each
 };
 
-// The document for the design with `stitches` as its stitch grid (the
-// design's own when null); notes go to `notes`.
+// The document for a valid design (TDesign::IsValid) with `stitches` as its
+// stitch grid (the design's own when null); notes go to `notes`.
 std::vector<uint8_t> OxsDocument(const TDesign& design, const TDesignPalette& palette,
                                  std::vector<std::string>& notes,
                                  const TCellArray* stitches = nullptr);
