@@ -36,9 +36,10 @@ check-asan: deps
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DLINDWELL_FUZZ=ON -DLINDWELL_TESTS=OFF -DLINDWELL_BENCH=OFF \
 	  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_design_file fuzz_picture
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_design_file fuzz_picture fuzz_oxs
 	bash fuzz/run-fuzz.sh $(FUZZ_BUILD)/fuzz/fuzz_design_file $(FUZZ_SECONDS)
 	bash fuzz/run-fuzz.sh $(FUZZ_BUILD)/fuzz/fuzz_picture $(FUZZ_SECONDS) picture
+	bash fuzz/run-fuzz.sh $(FUZZ_BUILD)/fuzz/fuzz_oxs $(FUZZ_SECONDS) oxs
 
 bench: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)

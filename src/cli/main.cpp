@@ -24,6 +24,11 @@ constexpr TCommand kCommands[] = {
      "File / Import of a picture: a design of at most N DMC colours (default: the preselected "
      "size, 40 colours)",
      RunImport},
+    {"export", "FILE.tpz -o OUT.oxs",
+     "File / Export OXS: the design as an Open Cross Stitch file (objects laid in as stitches)",
+     RunExport},
+    {"import-oxs", "IN.oxs -o OUT.tpz",
+     "File / Import OXS: an Open Cross Stitch file as a design file", RunImportOxs},
 };
 
 const TCommand* Find(const char* name) {

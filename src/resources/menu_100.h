@@ -18,6 +18,10 @@ enum TCommand : int32_t {
     cmPrint = 105,
     cmPrinterSetup = 107,
     cmPreviewSymbols = 110,
+    // Open Cross Stitch files, traded with other programs. Their menu letters
+    // are E and M: x stays Exit's.
+    cmExportOxs = 111,
+    cmImportOxs = 112,
     cmExit = 24340,
     // Zoom: level n is cmZoomFirst + n
     cmZoomFirst = 200,

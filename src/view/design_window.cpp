@@ -22,6 +22,7 @@
 #include "view/help_path.h"
 #include "view/keyboard_pointer.h"
 #include "view/menu_accelerators.h"
+#include "view/oxs_commands.h"
 #include "view/program_pictures.h"
 #include "view/resize_question.h"
 #include "view/view_commands.h"
@@ -513,6 +514,12 @@ void TDesignWindow::Command(int32_t id) {
         break;
     case cmImport:
         ImportPicture();
+        break;
+    case cmExportOxs:
+        ExportOxsCommand(*this);
+        break;
+    case cmImportOxs:
+        ImportOxsCommand(*this);
         break;
     case cmAutoSave:
         AutoSaveSettings();

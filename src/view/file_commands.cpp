@@ -49,16 +49,20 @@ bool LoadDesignInto(TDesignWindow& window, const std::string& path) {
             MessageBox(&window, result.Message, kOpenFailedCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    ShowReplacedDesign(window, path);
+    return true;
+}
+
+void ShowReplacedDesign(TDesignWindow& window, const std::string& fileName) {
     if (window.UndoManager()) window.UndoManager()->OnDesignReplaced();
     window.View().SelectedObject = -1;
-    window.FileName = path;
+    window.FileName = fileName;
     const int preset = window.Design().Preset;
     for (int32_t command = cmSizeFirst; command <= cmSizeLast; ++command)
         window.CheckMenuItem(command, command == cmSizeFirst + preset);
     window.UpdateScroller();
     window.Invalidate(true);
     window.PlaceInfoWindow();
-    return true;
 }
 
 void OpenDesign(TDesignWindow& window) {

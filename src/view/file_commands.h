@@ -30,6 +30,10 @@ void OpenDesign(TDesignWindow& window);
 // Loads `path` as Open does after its dialog (no close query, no zoom).
 // Returns whether the design was replaced; then the undo history is cleared.
 bool LoadDesignInto(TDesignWindow& window, const std::string& path);
+// What follows a design replaced by a file: the undo history cleared, no
+// object selected, FileName set, the size's check mark, the scroll range, a
+// repaint and the info window.
+void ShowReplacedDesign(TDesignWindow& window, const std::string& fileName);
 
 // File/Save: Save As for an untitled design, else writes FileName. Returns
 // whether the design was saved. A failure shows why; the file on disk, the

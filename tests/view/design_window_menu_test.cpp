@@ -39,6 +39,8 @@ TEST(Menu100, HasEveryPopupItemAndSeparatorInOrder) {
         "  24333 &Save",
         "  24334 Save &as...",
         "  108 &Import...",
+        "  111 &Export OXS...",
+        "  112 I&mport OXS...",
         "  109 &A&utoSave",
         "  -",
         "  105 &Print...",

@@ -1,0 +1,112 @@
+// lindwell-tool export FILE.tpz -o OUT.oxs and lindwell-tool import-oxs
+// IN.oxs -o OUT.tpz: the OXS interchange of File / Export OXS and Import OXS
+// (oxs/oxs_export.h, oxs/oxs_import.h). What the other format cannot hold is
+// told on stderr as notes. A refused input writes nothing; the output is
+// never the input itself (also through a link).
+#include "cli/commands.h"
+#include "model/design_file.h"
+#include "oxs/oxs_export.h"
+#include "oxs/oxs_import.h"
+#include "platform/text_rasteriser.h"
+
+namespace lw::cli {
+
+namespace {
+
+// FILE -o OUT, in any order. False (after the usage) for anything else.
+bool InputAndOutput(const char* command, const TArgs& args, std::ostream& err, std::string& input,
+                    std::string& output, int& status) {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-o") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                status = UsageError(command, err, "-o needs a file name");
+                return false;
+            }
+            if (!output.empty()) {
+                status = UsageError(command, err, "give -o once");
+                return false;
+            }
+            output = args[++i];
+        } else if (a.starts_with("-") && a.size() > 1) {
+            status = UsageError(command, err, "unknown option " + a);
+            return false;
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 1) {
+        status = UsageError(command, err, files.empty() ? "no input file" : "more than one input");
+        return false;
+    }
+    if (output.empty()) {
+        status = UsageError(command, err, "no output file (-o)");
+        return false;
+    }
+    input = files[0];
+    return true;
+}
+
+void PrintNotes(const std::vector<std::string>& notes, std::ostream& err) {
+    for (const std::string& n : notes)
+        err << "lindwell-tool: note: " << n << "\n";
+}
+
+} // namespace
+
+int RunExport(const TArgs& args, std::ostream& out, std::ostream& err) {
+    std::string input, output;
+    int status = kExitUsage;
+    if (!InputAndOutput("export", args, err, input, output, status)) return status;
+
+    TDesign design;
+    TDesignPalette palette;
+    const TFileResult loaded = LoadDesign(design, palette, input, [] { return false; });
+    if (!loaded.Ok) {
+        err << "lindwell-tool: " << loaded.Message << "\n";
+        return kExitFailure;
+    }
+    TSafeWriteOptions options;
+    options.Protected = {input};
+    const TOxsExportResult exported =
+        ExportOxs(design, palette, PlatformTextSource(), output, options);
+    if (!exported.Ok) {
+        err << "lindwell-tool: " << exported.Message << "\n";
+        return kExitFailure;
+    }
+    NoteRepairs(loaded.Repaired, err);
+    PrintNotes(exported.Notes, err);
+    out.flush();
+    return kExitOk;
+}
+
+int RunImportOxs(const TArgs& args, std::ostream& out, std::ostream& err) {
+    std::string input, output;
+    int status = kExitUsage;
+    if (!InputAndOutput("import-oxs", args, err, input, output, status)) return status;
+
+    TDesign design;
+    TDesignPalette palette;
+    if (!design.IsValid()) {
+        err << "lindwell-tool: not enough memory for a design\n";
+        return kExitFailure;
+    }
+    const TOxsImportResult imported = LoadOxs(design, palette, input);
+    if (!imported.Ok) {
+        err << "lindwell-tool: " << imported.Message << "\n";
+        return kExitFailure;
+    }
+    TSaveOptions options;
+    options.Protected = {input};
+    const TFileResult saved = SaveDesign(design, palette, output, options);
+    if (!saved.Ok) {
+        err << "lindwell-tool: " << saved.Message << "\n";
+        return kExitFailure;
+    }
+    PrintNotes(imported.Notes, err);
+    out.flush();
+    return kExitOk;
+}
+
+} // namespace lw::cli

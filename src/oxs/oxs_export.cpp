@@ -1,0 +1,264 @@
+#include "oxs/oxs_export.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "images/lay_objects.h"
+#include "oxs/oxs_format.h"
+#include "platform/xml_stream.h"
+
+namespace lw {
+
+namespace {
+
+// Colour bytes outside the palette show as the fabric; they are written so.
+uint8_t Entry(uint8_t colour) {
+    return colour < kPaletteEntries ? colour : 0;
+}
+
+bool LineInDesign(const TBackLine& l, const TDesign& d) {
+    auto in = [](int32_t v, int32_t max) { return v >= 0 && v <= max; };
+    return in(l.X1, d.DesignWidth) && in(l.X2, d.DesignWidth) && in(l.Y1, d.DesignHeight) &&
+           in(l.Y2, d.DesignHeight);
+}
+
+std::string Hex(TRgb c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", c.Red, c.Green, c.Blue);
+    return text;
+}
+
+std::string Plural(int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Palette items: 0 the cloth, then the entries in use, then (when needed and
+// no entry in use is pure black) the item of the mask strokes.
+struct TItems {
+    std::array<int, kPaletteEntries> OfEntry{}; // item of each entry in use, else 0
+    std::vector<int> Entries{0};                // entry of each item; -1 for the mask item
+    int MaskItem = 0;
+};
+
+TItems MakeItems(const TDesign& d, const TDesignPalette& palette, const TCellArray& stitches) {
+    std::array<bool, kPaletteEntries> used{};
+    bool masks = false;
+    for (int32_t x = 0; x < d.DesignWidth; ++x) {
+        const auto* column = reinterpret_cast<const TStitchCell*>(stitches.At(x, 0));
+        const uint8_t* back = d.BackColumn(x);
+        for (int32_t y = 0; y < d.DesignHeight; ++y) {
+            used[Entry(column[y].UpperColour)] = true;
+            used[Entry(column[y].LowerColour)] = true;
+            masks = masks || (back[y] & 0x0F) != 0;
+        }
+    }
+    for (int32_t i = 0; i < d.BackLines->Count(); ++i) {
+        const TBackLine& l = *static_cast<const TBackLine*>(d.BackLines->Item(i));
+        if (LineInDesign(l, d)) used[Entry(l.Colour)] = true;
+    }
+    TItems items;
+    for (int e = 1; e < kPaletteEntries; ++e) {
+        if (!used[e]) continue;
+        items.OfEntry[e] = int(items.Entries.size());
+        items.Entries.push_back(e);
+        if (masks && !items.MaskItem && palette.ColourOf(e) == kMaskRgb)
+            items.MaskItem = items.OfEntry[e];
+    }
+    if (masks && !items.MaskItem) {
+        items.MaskItem = int(items.Entries.size());
+        items.Entries.push_back(-1);
+    }
+    return items;
+}
+
+void WritePaletteItem(TXmlWriter& w, const TDesignPalette& palette, int item, int entry) {
+    w.StartElement("palette_item");
+    w.Attribute("index", item);
+    if (entry < 0) { // the mask strokes
+        w.Attribute("number", "DMC 310");
+        w.Attribute("name", "310");
+        w.Attribute("color", Hex(kMaskRgb));
+    } else if (entry == 0) {
+        w.Attribute("number", "cloth");
+        w.Attribute("name", "cloth");
+        w.Attribute("color", Hex(palette.ColourOf(0)));
+    } else {
+        const std::string name = XmlSafeText(TrimmedName(palette.Names[entry]));
+        if (const int row = DmcRowOfNumber(name); row >= 0)
+            w.Attribute("number", "DMC " + DmcNumberText(row));
+        w.Attribute("name", name);
+        w.Attribute("color", Hex(palette.ColourOf(entry)));
+        if (const char32_t c = OxsSymbolCharacter(palette.ShownSymbol(entry)))
+            w.Attribute("symbol", int64_t{c});
+    }
+    w.EndElement();
+}
+
+void WriteBackStitch(TXmlWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int item,
+                     int64_t& sequence) {
+    w.StartElement("backstitch");
+    w.Attribute("x1", x1);
+    w.Attribute("y1", y1);
+    w.Attribute("x2", x2);
+    w.Attribute("y2", y2);
+    w.Attribute("palindex", item);
+    w.Attribute("objecttype", "backstitch");
+    w.Attribute("sequence", sequence++);
+    w.EndElement();
+}
+
+} // namespace
+
+std::vector<uint8_t> OxsDocument(const TDesign& d, const TDesignPalette& palette,
+                                 std::vector<std::string>& notes, const TCellArray* stitches) {
+    const TCellArray& grid = stitches ? *stitches : *d.StitchGrid;
+    const TItems items = MakeItems(d, palette, grid);
+    auto cell = [&grid](int32_t x, int32_t y) {
+        return *reinterpret_cast<const TStitchCell*>(grid.At(x, y));
+    };
+    auto item = [&items](uint8_t colour) { return items.OfEntry[Entry(colour)]; };
+
+    TXmlWriter w;
+    w.StartElement("chart");
+    w.StartElement("properties");
+    w.Attribute("oxsversion", "1.0");
+    w.Attribute("software", kOxsSoftware);
+    w.Attribute("chartheight", d.DesignHeight);
+    w.Attribute("chartwidth", d.DesignWidth);
+    w.Attribute("charttitle",
+                XmlSafeText({d.DesignTitle, strnlen(d.DesignTitle, sizeof d.DesignTitle)}));
+    w.Attribute("palettecount", int64_t(items.Entries.size()) - 1);
+    w.EndElement();
+
+    w.StartElement("palette");
+    for (size_t i = 0; i < items.Entries.size(); ++i)
+        WritePaletteItem(w, palette, int(i), items.Entries[i]);
+    w.EndElement();
+
+    w.StartElement("fullstitches");
+    for (int32_t y = 0; y < d.DesignHeight; ++y)
+        for (int32_t x = 0; x < d.DesignWidth; ++x) {
+            const TStitchCell c = cell(x, y);
+            if (item(c.UpperColour) == 0 || c.UpperColour != c.LowerColour) continue;
+            w.StartElement("stitch");
+            w.Attribute("x", x);
+            w.Attribute("y", y);
+            w.Attribute("palindex", item(c.UpperColour));
+            w.EndElement();
+        }
+    w.EndElement();
+
+    w.StartElement("partstitches");
+    for (int32_t y = 0; y < d.DesignHeight; ++y)
+        for (int32_t x = 0; x < d.DesignWidth; ++x) {
+            const TStitchCell c = cell(x, y);
+            const int upper = item(c.UpperColour), lower = item(c.LowerColour);
+            if (upper == lower) continue; // empty, or a full cross
+            w.StartElement("partstitch");
+            w.Attribute("x", x);
+            w.Attribute("y", y);
+            if (c.Diagonal == 0) { // lower-left and upper-right
+                w.Attribute("palindex1", lower);
+                w.Attribute("palindex2", upper);
+                w.Attribute("direction", 1);
+            } else { // upper-left and lower-right
+                w.Attribute("palindex1", upper);
+                w.Attribute("palindex2", lower);
+                w.Attribute("direction", 2);
+            }
+            w.EndElement();
+        }
+    w.EndElement();
+
+    w.StartElement("backstitches");
+    int64_t sequence = 0;
+    for (int32_t y = 0; y < d.DesignHeight; ++y)
+        for (int32_t x = 0; x < d.DesignWidth; ++x) {
+            const uint8_t mask = d.Back(x, y);
+            const int m = items.MaskItem;
+            if (mask & bsTop) WriteBackStitch(w, x, y, x + 1, y, m, sequence);
+            if (mask & bsLeft) WriteBackStitch(w, x, y, x, y + 1, m, sequence);
+            if (mask & bsFall) WriteBackStitch(w, x, y, x + 1, y + 1, m, sequence);
+            if (mask & bsRise) WriteBackStitch(w, x + 1, y, x, y + 1, m, sequence);
+        }
+    int64_t outside = 0;
+    for (int32_t i = 0; i < d.BackLines->Count(); ++i) {
+        const TBackLine& l = *static_cast<const TBackLine*>(d.BackLines->Item(i));
+        if (!LineInDesign(l, d)) {
+            ++outside;
+            continue;
+        }
+        WriteBackStitch(w, l.X1, l.Y1, l.X2, l.Y2, item(l.Colour), sequence);
+    }
+    w.EndElement();
+
+    if (outside)
+        notes.push_back(Plural(outside, "back line reaches", "back lines reach") +
+                        " beyond the design and " + (outside == 1 ? "was" : "were") + " left out.");
+    return w.Finish();
+}
+
+std::unique_ptr<TCellArray> GridWithObjects(TDesign& design, const TDesignPalette& palette,
+                                            TTextSource& text, bool& ok) {
+    ok = true;
+    if (!design.DesignObjects || design.DesignObjects->Count() == 0) return nullptr;
+    const TCellArray& own = *design.StitchGrid;
+    std::unique_ptr<TCellArray> laid = NewCellArray(own.ElemSize(), own.Count1(), own.Count2());
+    if (!laid) {
+        ok = false;
+        return nullptr;
+    }
+    std::memcpy(laid->Data(), own.Data(), own.ByteSize());
+    // LayObjectsIntoGrid works on the design's own grid: lend it the copy.
+    std::swap(design.StitchGrid, laid);
+    try {
+        LayObjectsIntoGrid(design, palette, text);
+    } catch (...) {
+        std::swap(design.StitchGrid, laid);
+        throw;
+    }
+    std::swap(design.StitchGrid, laid);
+    return laid;
+}
+
+TOxsExportResult ExportOxs(TDesign& design, const TDesignPalette& palette, TTextSource& text,
+                           const std::string& path, const TSafeWriteOptions& options) {
+    TOxsExportResult result;
+    const std::string failed = "Could not save \"" + path + "\": ";
+    if (!design.IsValid()) {
+        result.Message = failed + "the design is incomplete.";
+        return result;
+    }
+    try {
+        bool laidOk = false;
+        const std::unique_ptr<TCellArray> laid = GridWithObjects(design, palette, text, laidOk);
+        if (!laidOk) {
+            result.Message = failed + "not enough memory to lay the objects into the chart.";
+            return result;
+        }
+        int64_t texts = 0, pictures = 0;
+        for (int32_t i = 0; i < design.DesignObjects->Count(); ++i)
+            ++(design.ObjectAt(i).Kind == kObjectText ? texts : pictures);
+        if (texts + pictures) {
+            std::string laidNote;
+            if (texts) laidNote = Plural(texts, "text object", "text objects");
+            if (texts && pictures) laidNote += " and ";
+            if (pictures) laidNote += Plural(pictures, "picture object", "picture objects");
+            result.Notes.push_back(laidNote + (texts + pictures == 1 ? " was" : " were") +
+                                   " laid into the chart as full crosses: OXS holds no objects.");
+        }
+        const std::vector<uint8_t> bytes = OxsDocument(design, palette, result.Notes, laid.get());
+        const TWriteOutcome written = WriteBytesSafely(path, bytes, options);
+        result.Ok = written.Ok;
+        result.Message = written.Message;
+    } catch (const std::bad_alloc&) {
+        result.Ok = false;
+        result.Message = failed + "not enough memory.";
+    }
+    if (!result.Ok) result.Notes.clear();
+    return result;
+}
+
+} // namespace lw

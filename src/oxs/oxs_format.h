@@ -1,0 +1,71 @@
+#pragma once
+// The Open Cross Stitch interchange format (OXS, XML) as Lindwell reads and
+// writes it. docs/oxs.md tells the user what travels and what does not; this
+// header holds what export and import agree on.
+//
+// Part stitches: OXS splits a cell into two triangles along one diagonal and
+// names the colour of each. Direction 1 cuts from the top-left to the
+// bottom-right corner: palindex1 is the lower-left triangle, palindex2 the
+// upper-right one, which is Diagonal 0 with LowerColour and UpperColour.
+// Direction 2 cuts from the top-right to the bottom-left corner: palindex1 is
+// the upper-left triangle, palindex2 the lower-right one, which is any other
+// Diagonal with UpperColour and LowerColour. Directions 3 and 4 are Gobelin
+// stitches (one slanted stroke over the whole cell).
+//
+// Back-stitch masks carry no colour (they show black), so they travel as
+// one-cell back stitches in a pure black palette item (kMaskRgb); on import a
+// back stitch in pure black that covers exactly one cell edge or diagonal
+// becomes a mask stroke again, any other back stitch a back line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "palette/thread_charts.h"
+
+namespace lw {
+
+inline constexpr const char* kOxsFileMask = "*.oxs";
+inline constexpr const char* kOxsSoftware = "Lindwell";
+
+// The colour of mask strokes in the file.
+inline constexpr TRgb kMaskRgb{0, 0, 0};
+
+// Limits against hostile files, far above any real chart; beyond them the
+// file is refused with a message.
+inline constexpr uint64_t kMaxOxsFileBytes = uint64_t{96} << 20;
+inline constexpr int64_t kMaxOxsElements = 6000000;
+inline constexpr int kMaxOxsAttributes = 64;      // on one element
+inline constexpr size_t kMaxOxsValueBytes = 4096; // one attribute's value
+inline constexpr int kMaxOxsDepth = 8;
+inline constexpr int64_t kMaxOxsPaletteIndex = 1000000;
+inline constexpr int kMaxOxsColours = 219; // palette entries 1..219
+
+// The Unicode character that stands for chart symbol n (1..220) in the file:
+// each is distinct and looks like the symbol's picture. 0 for another n.
+char32_t OxsSymbolCharacter(int symbol);
+// The symbol a character stands for (the inverse of the above), or 0.
+int OxsSymbolOfCharacter(char32_t c);
+
+// The attribute value as OXS writes symbols: a decimal code point (as Lindwell
+// writes them), or the character itself. Nothing for anything else.
+std::optional<char32_t> ParseOxsSymbol(std::string_view value);
+
+// Without the blanks (spaces, tabs, line ends) around it.
+std::string_view TrimBlanks(std::string_view text);
+// Equal but for the case of ASCII letters.
+bool SameLetters(std::string_view a, std::string_view b);
+
+// The DMC chart row whose number is `text` (blanks around it and the case
+// of letters ignored), or -1; and a row's number without its padding.
+int DmcRowOfNumber(std::string_view text);
+std::string DmcNumberText(int row);
+
+// Text made fit for an XML attribute: read as the program reads its texts
+// (UTF-8 when it is valid UTF-8, else Windows-1252), control characters
+// become blanks.
+std::string XmlSafeText(std::string_view bytes);
+// At most maxBytes of UTF-8 text, cut at a character boundary.
+std::string CutUtf8(std::string_view text, size_t maxBytes);
+
+} // namespace lw

@@ -1,0 +1,49 @@
+#pragma once
+// Import of an OXS file as a new design (see oxs_format.h and docs/oxs.md).
+//
+// Reading is all or nothing, as for design files: the whole file is read and
+// checked into a TDesignFileImage (what a design file would hold) before
+// anything is changed, so a refused file changes nothing.
+//
+// What is read: the chart size, which chooses the smallest design size that
+// holds it (a chart larger than 1200 x 800 or 800 x 1200 is refused); the
+// title; every palette item as a palette entry in index order (more than 219
+// colours are refused), its DMC number as the entry's name where it is one
+// of the chart's numbers (else the number as written, else the name), its
+// colour as written and its symbol where it is one of the symbols' characters
+// (other entries get the symbols left over); full stitches, part stitches
+// (Gobelin stitches as full crosses); back stitches, as mask strokes where
+// they are pure black and cover one cell edge or diagonal (an item used only
+// so gets no entry), else as back lines, with ends between grid points moved
+// to the nearest one. Ornaments and comment boxes are dropped. Everything
+// converted or dropped is told in the notes.
+//
+// Limits against hostile files: kMaxOxsFileBytes, kMaxOxsElements,
+// kMaxOxsAttributes, kMaxOxsValueBytes, kMaxOxsDepth (oxs_format.h), every
+// coordinate inside the chart, every number a number, no document type
+// declaration (so no entity is ever expanded). Nothing here throws.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/design.h"
+#include "model/design_file.h"
+#include "palette/design_palette.h"
+
+namespace lw {
+
+struct TOxsImportResult {
+    bool Ok = false;
+    std::string Message;            // why it was refused; empty when Ok
+    std::vector<std::string> Notes; // what was converted or dropped, one sentence each
+};
+
+TOxsImportResult ParseOxsBytes(std::span<const uint8_t> bytes, TDesignFileImage& image);
+TOxsImportResult ReadOxsFile(const std::string& path, TDesignFileImage& image);
+
+// ReadOxsFile, then ApplyDesignFile (model/design_file.h). The imported
+// design has no design file yet: Modified and Untitled are set. The caller
+// announces the palette change. On refusal nothing changes.
+TOxsImportResult LoadOxs(TDesign& design, TDesignPalette& palette, const std::string& path);
+
+} // namespace lw

@@ -1,0 +1,132 @@
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "platform/xml_stream.h"
+
+namespace lw {
+
+namespace {
+
+// Into `out`, reusing its buffer: a file of a million elements then costs no
+// allocations for its names and values.
+void AssignUtf8(std::string& out, QStringView text) {
+    const QByteArray bytes = text.toUtf8();
+    out.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+std::string Utf8(QStringView text) {
+    std::string out;
+    AssignUtf8(out, text);
+    return out;
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+struct TXmlReader::TImpl {
+    QXmlStreamReader Reader;
+    bool Failed = false;
+};
+
+TXmlReader::TXmlReader(std::span<const uint8_t> bytes) : impl_(std::make_unique<TImpl>()) {
+    // Names are taken as written: OXS has no namespaces.
+    impl_->Reader.setNamespaceProcessing(false);
+    impl_->Reader.addData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<qsizetype>(bytes.size())));
+}
+
+TXmlReader::~TXmlReader() = default;
+
+int64_t TXmlReader::Line() const {
+    return impl_->Reader.lineNumber();
+}
+
+TXmlReader::TToken TXmlReader::Next() {
+    QXmlStreamReader& r = impl_->Reader;
+    auto fail = [this, &r](const std::string& why) {
+        impl_->Failed = true;
+        error_ = "line " + std::to_string(r.lineNumber()) + ": " + why;
+        return TToken::Error;
+    };
+    if (impl_->Failed) return TToken::Error;
+    for (;;) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            AssignUtf8(name_, r.name());
+            const QXmlStreamAttributes attributes = r.attributes();
+            count_ = static_cast<size_t>(attributes.size());
+            if (attributes_.size() < count_) attributes_.resize(count_);
+            for (qsizetype i = 0; i < attributes.size(); ++i) {
+                AssignUtf8(attributes_[size_t(i)].Name, attributes[i].qualifiedName());
+                AssignUtf8(attributes_[size_t(i)].Value, attributes[i].value());
+            }
+            ++depth_;
+            return TToken::StartElement;
+        }
+        case QXmlStreamReader::EndElement:
+            AssignUtf8(name_, r.name());
+            count_ = 0;
+            --depth_;
+            return TToken::EndElement;
+        case QXmlStreamReader::EndDocument:
+            return TToken::EndOfDocument;
+        case QXmlStreamReader::DTD:
+            // Refused before any declaration in it can be used.
+            return fail("the file has a document type declaration, which could declare "
+                        "entities; it is not read");
+        case QXmlStreamReader::EntityReference:
+            return fail("the file refers to an entity, which is not read");
+        case QXmlStreamReader::Invalid:
+            if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+                return fail("the file ends inside an element");
+            return fail(Utf8(r.errorString()));
+        default: // the declaration, text, comments, processing instructions
+            break;
+        }
+    }
+}
+
+struct TXmlWriter::TImpl {
+    QByteArray Bytes;
+    QXmlStreamWriter Writer{&Bytes};
+};
+
+TXmlWriter::TXmlWriter() : impl_(std::make_unique<TImpl>()) {
+    impl_->Writer.setAutoFormatting(true);
+    impl_->Writer.setAutoFormattingIndent(1);
+    impl_->Writer.writeStartDocument();
+}
+
+TXmlWriter::~TXmlWriter() = default;
+
+void TXmlWriter::StartElement(std::string_view name) {
+    impl_->Writer.writeStartElement(FromUtf8(name));
+}
+
+void TXmlWriter::Attribute(std::string_view name, std::string_view value) {
+    impl_->Writer.writeAttribute(FromUtf8(name), FromUtf8(value));
+}
+
+void TXmlWriter::Attribute(std::string_view name, int64_t value) {
+    impl_->Writer.writeAttribute(FromUtf8(name), QString::number(value));
+}
+
+void TXmlWriter::EndElement() {
+    impl_->Writer.writeEndElement();
+}
+
+std::vector<uint8_t> TXmlWriter::Finish() {
+    impl_->Writer.writeEndDocument();
+    const QByteArray& b = impl_->Bytes;
+    std::vector<uint8_t> out(reinterpret_cast<const uint8_t*>(b.constData()),
+                             reinterpret_cast<const uint8_t*>(b.constData()) + b.size());
+    impl_->Bytes.clear();
+    return out;
+}
+
+} // namespace lw
