@@ -16,9 +16,10 @@ class TBenchWindow {
 public:
     TBenchWindow() : scope_(script_) { script_.Dialog("ABOUTBOXB", IDOK); }
 
-    // Needs the GUI application (EnsureGuiApplication). False when the window
-    // could not be created.
+    // Starts the GUI application when there is none yet. False when it or
+    // the window could not be made.
     bool Open() {
+        if (!EnsureGuiApplication()) return false;
         window_ = MakeDesignWindow();
         if (!window_->Create()) return false;
         window_->UpdateWindow();

@@ -34,7 +34,6 @@ TPoint CellPoint(TDesignWindow& w, int32_t x, int32_t y) {
 } // namespace
 
 int main() {
-    if (!EnsureGuiApplication()) return 1;
     TBenchWindow bench;
     if (!bench.Open()) return 1;
     TDesignWindow& w = bench.Window();

@@ -138,7 +138,6 @@ bool StrokeRound(TDesignWindow& w, const std::vector<TPoint>& cells, double& str
 } // namespace
 
 int main() {
-    if (!EnsureGuiApplication()) return 1;
     TBenchWindow bench;
     if (!bench.Open()) return 1;
     TDesignWindow& w = bench.Window();

@@ -47,7 +47,6 @@ double Repaint(TDesignWindow& w) {
 } // namespace
 
 int main() {
-    if (!EnsureGuiApplication()) return 1;
     TBenchWindow bench;
     if (!bench.Open()) return 1;
     TDesignWindow& window = bench.Window();
