@@ -1,8 +1,8 @@
 #pragma once
 // Short forms of MakeControl for the controls the dialog templates use most,
 // in the template's units. The sizes every template shares are fixed here
-// (text lines 10 high, edits and buttons of choice 12); what differs from
-// dialog to dialog is always given.
+// (text lines 10 high; edits, radio buttons and check boxes 12); what differs
+// from dialog to dialog is always given.
 #include <string>
 
 #include "platform/templates/dialog_template.h"
