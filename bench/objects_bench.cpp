@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bench_util.h"
+#include "bench_window.h"
 #include "model/design.h"
 #include "platform/application.h"
-#include "platform/modal_script.h"
 #include "resources/menu_100.h"
 #include "tools/design_tools.h"
 #include "tools/tool_handler.h"
@@ -34,15 +34,9 @@ TPoint CellPoint(TDesignWindow& w, int32_t x, int32_t y) {
 } // namespace
 
 int main() {
-    if (!EnsureGuiApplication()) return 1;
-    TModalScript script;
-    script.Dialog("ABOUTBOXB", IDOK);
-    TModalRunnerScope scope(script);
-    std::unique_ptr<TDesignWindow> window = MakeDesignWindow();
-    if (!window->Create()) return 1;
-    window->UpdateWindow();
-    ProcessPendingEvents();
-    TDesignWindow& w = *window;
+    TBenchWindow bench;
+    if (!bench.Open()) return 1;
+    TDesignWindow& w = bench.Window();
     if (!w.ResizeDesign(6)) return 1;
     TDesign& d = w.Design();
     std::mt19937 rng(3);
@@ -88,7 +82,7 @@ int main() {
     w.SendMouseMessage(TMouseMessage::LButtonUp, CellPoint(w, 11, 10), 0);
     ProcessPendingEvents();
     w.Design().Modified = false;
-    if (!moved || !script.Failures().empty()) {
+    if (!moved || !bench.Script().Failures().empty()) {
         std::printf("the drag did not move the object\n");
         return 1;
     }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_designs.h"
 #include "bench_util.h"
 #include "model/design.h"
 #include "model/design_ops.h"
@@ -45,25 +46,6 @@ namespace {
 using namespace lw::bench;
 
 constexpr int32_t kViewWidth = 1920, kViewHeight = 1080;
-
-// Full crosses of random colours (70%), half stitches of either triangle on
-// either diagonal (30%), and back stitches of random masks on every seventh
-// cell: every cell stitched.
-void StitchEverywhere(TDesign& d, unsigned seed) {
-    std::mt19937 rng(seed);
-    for (int32_t y = 0; y < d.DesignHeight; ++y)
-        for (int32_t x = 0; x < d.DesignWidth; ++x) {
-            const uint8_t c = uint8_t(1 + rng() % 219);
-            const unsigned kind = rng() % 20;
-            if (kind < 14)
-                d.Stitch(x, y) = {c, c, 1, 0};
-            else if (kind < 17)
-                d.Stitch(x, y) = {c, 0, uint8_t(rng() % 2), 0};
-            else
-                d.Stitch(x, y) = {0, c, uint8_t(rng() % 2), 0};
-            if (rng() % 7 == 0) d.Back(x, y) = uint8_t(1 + rng() % 15);
-        }
-}
 
 // 20 texts in the default font and 5 pictures of 200 x 150 cells with white
 // holes, spread over the design as a stitcher would place them: a title at

@@ -19,16 +19,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "bench_util.h"
+#include "bench_window.h"
 #include "editing/undo_manager.h"
 #include "model/design.h"
 #include "model/design_ops.h"
 #include "platform/application.h"
 #include "platform/display.h"
-#include "platform/modal_script.h"
 #include "platform/raster/device_context.h"
 #include "resources/menu_100.h"
 #include "tools/design_tools.h"
@@ -139,18 +138,12 @@ bool StrokeRound(TDesignWindow& w, const std::vector<TPoint>& cells, double& str
 } // namespace
 
 int main() {
-    if (!EnsureGuiApplication()) return 1;
-    TModalScript script;
-    script.Dialog("ABOUTBOXB", IDOK);
-    TModalRunnerScope scope(script);
-    std::unique_ptr<TDesignWindow> window = MakeDesignWindow();
-    if (!window->Create()) return 1;
-    window->UpdateWindow();
+    TBenchWindow bench;
+    if (!bench.Open()) return 1;
+    TDesignWindow& w = bench.Window();
+    if (!w.ResizeDesign(6)) return 1;
+    w.Invalidate(true);
     ProcessPendingEvents();
-    if (!window->ResizeDesign(6)) return 1;
-    window->Invalidate(true);
-    ProcessPendingEvents();
-    TDesignWindow& w = *window;
 
     TRound cold;
     if (!FillRound(w, 1, cold)) {
@@ -180,9 +173,9 @@ int main() {
         ratios.push_back(stroke / copy);
         perCell.push_back(stroke);
     }
-    window->Design().Modified = false;
+    w.Design().Modified = false;
     ProcessPendingEvents();
-    if (!script.Failures().empty()) return 1;
+    if (!bench.Script().Failures().empty()) return 1;
 
     std::printf("first use of the history: fill %.2f x, undo %.2f x, redo %.2f x\n", cold.fill,
                 cold.undo, cold.redo);

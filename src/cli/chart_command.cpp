@@ -4,10 +4,10 @@
 // refused, the settings fit no page or the PDF cannot be written.
 #include "cli/chart_command.h"
 
-#include <charconv>
 #include <optional>
 #include <vector>
 
+#include "cli/cli_options.h"
 #include "images/lay_objects.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
@@ -18,14 +18,6 @@
 namespace lw::cli {
 
 namespace {
-
-std::optional<int32_t> ParseInt(std::string_view text) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return value;
-}
 
 // "a,b,c,d" as `count` whole numbers.
 std::optional<std::vector<int32_t>> ParseList(std::string_view text, size_t count) {
@@ -127,13 +119,8 @@ int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
     TDesign design;
     TDesignPalette palette;
     const TFileResult loaded =
-        LoadDesign(design, palette, files[0], [acceptNewer] { return acceptNewer; });
-    if (!loaded.Ok) {
-        err << "lindwell-tool: " << loaded.Message;
-        if (loaded.Cancelled) err << " (" << files[0] << "; --accept-newer prints it anyway)";
-        err << "\n";
-        return kExitFailure;
-    }
+        LoadDesignForTool(design, palette, files[0], acceptNewer, "prints", err);
+    if (!loaded.Ok) return kExitFailure;
     // As the Print command: centre marks from the used area, which is also
     // the Auto Crop area.
     const TUsedArea used = GetUsedArea(design);

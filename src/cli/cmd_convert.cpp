@@ -3,8 +3,8 @@
 // the current layout. A file of a later version is refused unless
 // --accept-newer answers the program's question with OK. Nothing is written
 // when IN is refused; OUT must not be IN itself (also through a link).
+#include "cli/cli_options.h"
 #include "cli/commands.h"
-#include "model/design_file.h"
 
 namespace lw::cli {
 
@@ -24,13 +24,8 @@ int RunConvert(const TArgs& args, std::ostream& out, std::ostream& err) {
     TDesign design;
     TDesignPalette palette;
     const TFileResult loaded =
-        LoadDesign(design, palette, files[0], [acceptNewer] { return acceptNewer; });
-    if (!loaded.Ok) {
-        err << "lindwell-tool: " << loaded.Message;
-        if (loaded.Cancelled) err << " (" << files[0] << "; --accept-newer converts it anyway)";
-        err << "\n";
-        return kExitFailure;
-    }
+        LoadDesignForTool(design, palette, files[0], acceptNewer, "converts", err);
+    if (!loaded.Ok) return kExitFailure;
     TSaveOptions options;
     options.Protected = {files[0]};
     const TFileResult saved = SaveDesign(design, palette, files[1], options);

@@ -4,9 +4,9 @@
 // design size is the preselected one (the first preset that holds the
 // picture; the start size when none does) unless an option names one; N is
 // 40 unless given. A refused picture writes nothing.
-#include <charconv>
 #include <optional>
 
+#include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "images/picture_import.h"
 #include "model/design_file.h"
@@ -18,21 +18,11 @@ namespace {
 
 constexpr int kDefaultColours = 40;
 
-std::optional<int32_t> ParseNumber(std::string_view text) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return value;
-}
-
 // "WxH" naming one of the presets.
 std::optional<int> PresetOfText(std::string_view text) {
-    const size_t x = text.find('x');
-    if (x == std::string_view::npos) return std::nullopt;
-    const auto w = ParseNumber(text.substr(0, x)), h = ParseNumber(text.substr(x + 1));
-    if (!w || !h) return std::nullopt;
-    const int preset = PresetOfSize(*w, *h);
+    const auto size = ParsePair(text, 'x');
+    if (!size) return std::nullopt;
+    const int preset = PresetOfSize(size->first, size->second);
     if (preset < 0) return std::nullopt;
     return preset;
 }
@@ -62,12 +52,12 @@ int RunImport(const TArgs& args, std::ostream& out, std::ostream& err) {
                                  "300x200, 200x300, 600x400, 400x600, 1200x800, 800x1200, not \"" +
                                  v + "\"");
             } else if (a == "--preset") {
-                const auto p = ParseNumber(v);
+                const auto p = ParseInt(v);
                 if (!p || *p < 0 || *p >= int(SizePresets.size()))
                     return usage("--preset must be 0..7, not \"" + v + "\"");
                 preset = *p;
             } else {
-                const auto n = ParseNumber(v);
+                const auto n = ParseInt(v);
                 if (!n || *n < 1)
                     return usage("--colours must be a whole number of at least 1, not \"" + v +
                                  "\"");

@@ -3,8 +3,8 @@
 // (oxs/oxs_export.h, oxs/oxs_import.h). What the other format cannot hold is
 // told on stderr as notes. A refused input writes nothing; the output is
 // never the input itself (also through a link).
+#include "cli/cli_options.h"
 #include "cli/commands.h"
-#include "model/design_file.h"
 #include "oxs/oxs_export.h"
 #include "oxs/oxs_import.h"
 #include "platform/text_rasteriser.h"
@@ -62,11 +62,8 @@ int RunExport(const TArgs& args, std::ostream& out, std::ostream& err) {
 
     TDesign design;
     TDesignPalette palette;
-    const TFileResult loaded = LoadDesign(design, palette, input, [] { return false; });
-    if (!loaded.Ok) {
-        err << "lindwell-tool: " << loaded.Message << "\n";
-        return kExitFailure;
-    }
+    const TFileResult loaded = LoadDesignForTool(design, palette, input, false, nullptr, err);
+    if (!loaded.Ok) return kExitFailure;
     TSafeWriteOptions options;
     options.Protected = {input};
     const TOxsExportResult exported =

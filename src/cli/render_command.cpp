@@ -5,37 +5,16 @@
 // itself (also through a link).
 #include "cli/render_command.h"
 
-#include <charconv>
 #include <optional>
 
 #include "cli/cells_picture.h"
+#include "cli/cli_options.h"
 #include "model/design_file.h"
 #include "platform/png_io.h"
 #include "platform/text_rasteriser.h"
 #include "render/view_render.h"
 
 namespace lw::cli {
-
-namespace {
-
-std::optional<int32_t> ParseInt(std::string_view text) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return value;
-}
-
-// "A<sep>B" as two integers.
-std::optional<std::pair<int32_t, int32_t>> ParsePair(std::string_view text, char sep) {
-    const size_t at = text.find(sep);
-    if (at == std::string_view::npos) return std::nullopt;
-    auto a = ParseInt(text.substr(0, at)), b = ParseInt(text.substr(at + 1));
-    if (!a || !b) return std::nullopt;
-    return std::pair{*a, *b};
-}
-
-} // namespace
 
 int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
     auto usage = [&err](const std::string& problem) { return UsageError("render", err, problem); };
@@ -106,13 +85,8 @@ int RunRender(const TArgs& args, std::ostream& out, std::ostream& err) {
     TDesign design;
     TDesignPalette palette;
     const TFileResult loaded =
-        LoadDesign(design, palette, files[0], [acceptNewer] { return acceptNewer; });
-    if (!loaded.Ok) {
-        err << "lindwell-tool: " << loaded.Message;
-        if (loaded.Cancelled) err << " (" << files[0] << "; --accept-newer renders it anyway)";
-        err << "\n";
-        return kExitFailure;
-    }
+        LoadDesignForTool(design, palette, files[0], acceptNewer, "renders", err);
+    if (!loaded.Ok) return kExitFailure;
     if (cells) {
         const std::vector<uint32_t> picture = CellsPicture(design, palette);
         std::string error;

@@ -1,6 +1,10 @@
 #include "resources/dialogs_import.h"
 
+#include "resources/template_builders.h"
+
 namespace lw {
+
+using namespace controls;
 
 TDialogTemplate MaxColoursTemplate() {
     TDialogTemplate t;
@@ -8,26 +12,11 @@ TDialogTemplate MaxColoursTemplate() {
     t.Caption = "Bitmap Import";
     t.Width = 142;
     t.Height = 92;
-
-    TControlTemplate label;
-    label.Kind = TControlKind::Static;
-    label.Text = "Max Colours";
-    label.Bounds = TRect::FromSize(14, 22, 54, 10);
-
-    TControlTemplate edit;
-    edit.Kind = TControlKind::Edit;
-    edit.Id = idMaxColours;
-    edit.Bounds = TRect::FromSize(72, 20, 52, 12);
-    edit.MaxLength = 10;
-
-    TControlTemplate ok;
-    ok.Kind = TControlKind::PushButton;
-    ok.Id = IDOK;
-    ok.Text = "OK";
-    ok.Bounds = TRect::FromSize(51, 60, 40, 16);
-    ok.Default = true;
-
-    t.Controls = {label, edit, ok};
+    t.Controls = {
+        Text("Max Colours", 14, 22, 54),
+        Edit(idMaxColours, 72, 20, 52, 10),
+        Button(IDOK, "OK", 51, 60, 40, 16, true),
+    };
     return t;
 }
 

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "resources/template_builders.h"
+
 namespace lw {
 
 namespace {
 
-constexpr auto& Control = MakeControl;
+using namespace controls;
 
 struct TPickerLayout {
     TRect Ok, Cancel, Preview;
@@ -20,16 +22,14 @@ TDialogTemplate PickerTemplate(std::string name, std::string caption, const TPic
     t.Height = 172;
     t.CloseBox = false;
     // The shaded panel comes first so that the other controls lie on it.
-    t.Controls.push_back(Control(TControlKind::GroupBox, -1, "", 12, 15, 143, 138));
-    t.Controls.push_back(Control(TControlKind::ListBox, idPickerList, "", 18, 22, 78, 124));
-    TControlTemplate ok = Control(TControlKind::PushButton, IDOK, "OK", at.Ok.Left, at.Ok.Top,
-                                  at.Ok.Width(), at.Ok.Height());
-    ok.Default = true;
-    t.Controls.push_back(ok);
-    t.Controls.push_back(Control(TControlKind::PushButton, IDCANCEL, "Cancel", at.Cancel.Left,
-                                 at.Cancel.Top, at.Cancel.Width(), at.Cancel.Height()));
-    t.Controls.push_back(Control(TControlKind::OwnerDraw, idPickerPreview, "", at.Preview.Left,
-                                 at.Preview.Top, at.Preview.Width(), at.Preview.Height()));
+    t.Controls.push_back(Frame("", 12, 15, 143, 138));
+    t.Controls.push_back(MakeControl(TControlKind::ListBox, idPickerList, "", 18, 22, 78, 124));
+    t.Controls.push_back(
+        Button(IDOK, "OK", at.Ok.Left, at.Ok.Top, at.Ok.Width(), at.Ok.Height(), true));
+    t.Controls.push_back(Button(IDCANCEL, "Cancel", at.Cancel.Left, at.Cancel.Top,
+                                at.Cancel.Width(), at.Cancel.Height(), false));
+    t.Controls.push_back(MakeControl(TControlKind::OwnerDraw, idPickerPreview, "", at.Preview.Left,
+                                     at.Preview.Top, at.Preview.Width(), at.Preview.Height()));
     return t;
 }
 

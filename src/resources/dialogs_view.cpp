@@ -1,45 +1,10 @@
 #include "resources/dialogs_view.h"
 
-#include <string>
+#include "resources/template_builders.h"
 
 namespace lw {
 
-namespace {
-
-constexpr auto& Control = MakeControl;
-
-TControlTemplate Text(std::string text, int32_t x, int32_t y, int32_t w, int32_t h = 10,
-                      TTextAlign align = TTextAlign::Left, int32_t id = -1) {
-    TControlTemplate c = Control(TControlKind::Static, id, std::move(text), x, y, w, h);
-    c.Align = align;
-    return c;
-}
-
-TControlTemplate Edit(int32_t id, int32_t x, int32_t y, int32_t w, int32_t maxLength = 31) {
-    TControlTemplate c = Control(TControlKind::Edit, id, "", x, y, w, 12);
-    c.MaxLength = maxLength;
-    return c;
-}
-
-TControlTemplate Radio(int32_t id, std::string text, int32_t x, int32_t y, int32_t w,
-                       bool startsGroup) {
-    TControlTemplate c = Control(TControlKind::RadioButton, id, std::move(text), x, y, w, 12);
-    c.Group = startsGroup;
-    return c;
-}
-
-TControlTemplate Button(int32_t id, std::string text, int32_t x, int32_t y, int32_t w = 40,
-                        bool isDefault = true) {
-    TControlTemplate c = Control(TControlKind::PushButton, id, std::move(text), x, y, w, 16);
-    c.Default = isDefault;
-    return c;
-}
-
-TControlTemplate Frame(std::string title, int32_t x, int32_t y, int32_t w, int32_t h) {
-    return Control(TControlKind::GroupBox, -1, std::move(title), x, y, w, h);
-}
-
-} // namespace
+using namespace controls;
 
 TDialogTemplate AboutBoxTemplate() {
     TDialogTemplate t;
@@ -48,12 +13,12 @@ TDialogTemplate AboutBoxTemplate() {
     t.Width = 180;
     t.Height = 92;
     t.Controls = {
-        Control(TControlKind::Picture, idAboutIcon, "", 10, 8, 40, 40),
+        MakeControl(TControlKind::Picture, idAboutIcon, "", 10, 8, 40, 40),
         Text("Lindwell", 58, 12, 112, 10),
         Text("Version 2.0", 58, 24, 112, 10),
         Text("Counted cross-stitch pattern editor", 58, 40, 120, 10),
-        Control(TControlKind::HorizontalRule, -1, "", 8, 56, 164, 2),
-        Button(IDOK, "&Ok", 70, 66),
+        MakeControl(TControlKind::HorizontalRule, -1, "", 8, 56, 164, 2),
+        Button(IDOK, "&Ok", 70, 66, 40, 16, true),
     };
     return t;
 }
@@ -69,11 +34,11 @@ TDialogTemplate AspectTemplate() {
         Text("For use with Duplicate stitch", 10, 20, 140),
         Text("X", 34, 38, 20, 10, TTextAlign::Centre),
         Text("Y", 106, 38, 20, 10, TTextAlign::Centre),
-        Edit(idAspectX, 28, 50, 32),
+        Edit(idAspectX, 28, 50, 32, 31),
         Text(":", 74, 51, 12, 10, TTextAlign::Centre),
-        Edit(idAspectY, 100, 50, 32),
+        Edit(idAspectY, 100, 50, 32, 31),
         Text("Use 1:1 for Lindwell", 10, 68, 140, 10, TTextAlign::Centre),
-        Button(IDOK, "OK", 60, 82),
+        Button(IDOK, "OK", 60, 82, 40, 16, true),
     };
     return t;
 }
@@ -90,13 +55,13 @@ TDialogTemplate DesignInfoTemplate() {
         Text("Entered", 44, 6, 50, 10, TTextAlign::Centre),
         Text("Calculated", 104, 6, 56, 10, TTextAlign::Centre),
         Text("HPI", 8, 20, 34),
-        Edit(idInfoHpi, 44, 18, 50),
+        Edit(idInfoHpi, 44, 18, 50, 31),
         Text("******", 104, 20, 56, 10, right, idInfoCalcHpi),
         Text("Width", 8, 36, 34),
-        Edit(idInfoWidth, 44, 34, 50),
+        Edit(idInfoWidth, 44, 34, 50, 31),
         Text("******", 104, 36, 56, 10, right, idInfoCalcWidth),
         Text("Height", 8, 52, 34),
-        Edit(idInfoHeight, 44, 50, 50),
+        Edit(idInfoHeight, 44, 50, 50, 31),
         Text("******", 104, 52, 56, 10, right, idInfoCalcHeight),
         // Units, and which stitch counts the calculation uses.
         Frame("", 168, 12, 56, 38),
@@ -119,7 +84,7 @@ TDialogTemplate DesignInfoTemplate() {
         Text("X", 115, 100, 6, 10, TTextAlign::Centre),
         Text("", 122, 100, 16, 10, TTextAlign::Left, idInfoCropH),
         Text(")", 138, 100, 4),
-        Button(IDOK, "OK", 96, 136),
+        Button(IDOK, "OK", 96, 136, 40, 16, true),
     };
     return t;
 }
@@ -137,7 +102,7 @@ TDialogTemplate DesignSizeTemplate() {
         const int32_t y = 10 + (i / 2) * 16;
         t.Controls.push_back(Radio(idSizeFirst + i, labels[i], x, y, 60, i == 0));
     }
-    t.Controls.push_back(Button(IDOK, "OK", 55, 84));
+    t.Controls.push_back(Button(IDOK, "OK", 55, 84, 40, 16, true));
     return t;
 }
 
