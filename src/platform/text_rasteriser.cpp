@@ -99,7 +99,8 @@ TResolvedFont ResolveFont(const TFontSpec& desc) {
         const int reference = std::max(1, CellHeight(font));
         pixels = std::max(1, int(std::lround(double(target) * 1000.0 / reference)));
         font.setPixelSize(pixels);
-        while (pixels > 1 && CellHeight(font) > target) font.setPixelSize(--pixels);
+        while (pixels > 1 && CellHeight(font) > target)
+            font.setPixelSize(--pixels);
         while (pixels < kMaxPixels) {
             font.setPixelSize(pixels + 1);
             if (CellHeight(font) > target) break;
@@ -176,7 +177,8 @@ TBitmap RasteriseText(const TFontSpec& font, const std::string& text) {
     for (int y = 0; y < r.Height; ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uint8_t* row = out.Row(y);
-        for (int x = 0; x < width; ++x) row[x] = qGray(in[x]) < 128 ? 1 : 0;
+        for (int x = 0; x < width; ++x)
+            row[x] = qGray(in[x]) < 128 ? 1 : 0;
     }
     return out;
 }

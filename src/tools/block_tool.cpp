@@ -7,9 +7,7 @@
 #include "view/design_window.h"
 
 namespace lw {
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void TMarqueeOutline::DrawRect(TDeviceContext& dc) {
     Marquee.DrawRect(dc, TColour::Rgb(0, 0, 0));

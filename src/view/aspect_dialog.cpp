@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "platform/message_box.h"
-#include "resources/dialogs_view.h"
 #include "render/view_state.h"
+#include "resources/dialogs_view.h"
 
 namespace lw {
 

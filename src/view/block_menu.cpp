@@ -2,10 +2,10 @@
 
 #include "editing/block_commands.h"
 #include "platform/cursor.h"
+#include "render/view_state.h"
 #include "resources/menu_100.h"
 #include "view/design_window.h"
 #include "view/to_object_command.h"
-#include "render/view_state.h"
 
 namespace lw {
 namespace {

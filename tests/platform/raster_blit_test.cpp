@@ -16,7 +16,7 @@ TEST(RasterBlit, RasterOperationsActOnPixelValues) {
         uint8_t Expected; // d = 0x5A, s = 0x33
     };
     const TCase cases[] = {
-        {ERop::SrcCopy, 0x33},   {ERop::SrcPaint, 0x7B},  {ERop::SrcAnd, 0x12},
+        {ERop::SrcCopy, 0x33},   {ERop::SrcPaint, 0x7B},   {ERop::SrcAnd, 0x12},
         {ERop::SrcInvert, 0x69}, {ERop::NotSrcCopy, 0xCC}, {ERop::DstInvert, 0xA5},
         {ERop::Whiteness, 0xFF}, {ERop::Blackness, 0x00},
     };
@@ -105,18 +105,22 @@ class RasterStretchRule : public ::testing::TestWithParam<TStretchCase> {};
 TEST_P(RasterStretchRule, PicksTheSourcePixelUnderEachDestinationCentre) {
     const TStretchCase& c = GetParam();
     TBitmap src(c.Source, 1);
-    for (int x = 0; x < c.Source; ++x) src.SetPixel(x, 0, uint8_t(x));
+    for (int x = 0; x < c.Source; ++x)
+        src.SetPixel(x, 0, uint8_t(x));
     // the same rule along rows: a transposed source
     TBitmap column(1, c.Source);
-    for (int y = 0; y < c.Source; ++y) column.SetPixel(0, y, uint8_t(y));
+    for (int y = 0; y < c.Source; ++y)
+        column.SetPixel(0, y, uint8_t(y));
 
     TBitmap row(c.Destination, 1, 200), col(1, c.Destination, 200);
     TDeviceContext a(row), b(col);
     a.StretchBlt(0, 0, c.Destination, 1, src, 0, 0, c.Source, 1);
     b.StretchBlt(0, 0, 1, c.Destination, column, 0, 0, 1, c.Source);
     std::vector<int> got, gotRows;
-    for (int x = 0; x < c.Destination; ++x) got.push_back(row.Pixel(x, 0));
-    for (int y = 0; y < c.Destination; ++y) gotRows.push_back(col.Pixel(0, y));
+    for (int x = 0; x < c.Destination; ++x)
+        got.push_back(row.Pixel(x, 0));
+    for (int y = 0; y < c.Destination; ++y)
+        gotRows.push_back(col.Pixel(0, y));
     EXPECT_EQ(got, c.Columns);
     EXPECT_EQ(gotRows, c.Columns);
     EXPECT_EQ(StretchedBitmap(src, c.Destination, 1), row);
@@ -124,14 +128,12 @@ TEST_P(RasterStretchRule, PicksTheSourcePixelUnderEachDestinationCentre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RasterStretchRule,
-    ::testing::Values(TStretchCase{23, 6, {1, 5, 9, 13, 17, 21}},  // stitch texture, 300%
+    ::testing::Values(TStretchCase{23, 6, {1, 5, 9, 13, 17, 21}}, // stitch texture, 300%
                       TStretchCase{23, 8, {1, 4, 7, 10, 12, 15, 18, 21}},
-                      TStretchCase{40, 5, {4, 12, 20, 28, 36}},   // symbol to a 5-pixel face
+                      TStretchCase{40, 5, {4, 12, 20, 28, 36}}, // symbol to a 5-pixel face
                       TStretchCase{40, 7, {2, 8, 14, 20, 25, 31, 37}},
-                      TStretchCase{2, 5, {0, 0, 1, 1, 1}},
-                      TStretchCase{3, 3, {0, 1, 2}},
-                      TStretchCase{4, 2, {1, 3}},
-                      TStretchCase{1, 4, {0, 0, 0, 0}},
+                      TStretchCase{2, 5, {0, 0, 1, 1, 1}}, TStretchCase{3, 3, {0, 1, 2}},
+                      TStretchCase{4, 2, {1, 3}}, TStretchCase{1, 4, {0, 0, 0, 0}},
                       TStretchCase{3, 7, {0, 0, 1, 1, 1, 2, 2}}),
     [](const ::testing::TestParamInfo<TStretchCase>& info) {
         return "From" + std::to_string(info.param.Source) + "To" +
@@ -141,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RasterStretch, ClippingDoesNotChangeThePickedPixels) {
     TBitmap src(23, 17);
     for (int y = 0; y < 17; ++y)
-        for (int x = 0; x < 23; ++x) src.SetPixel(x, y, uint8_t(x * 11 + y * 3));
+        for (int x = 0; x < 23; ++x)
+            src.SetPixel(x, y, uint8_t(x * 11 + y * 3));
     TBitmap full(30, 20, 0);
     TDeviceContext a(full);
     a.StretchBlt(-3, -2, 33, 19, src, 0, 0, 23, 17);
@@ -151,7 +154,8 @@ TEST(RasterStretch, ClippingDoesNotChangeThePickedPixels) {
     b.StretchBlt(-3, -2, 33, 19, src, 0, 0, 23, 17);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 30; ++x)
-            ASSERT_EQ(clipped.Pixel(x, y), TRect({4, 3, 19, 14}).Contains(x, y) ? full.Pixel(x, y) : 0)
+            ASSERT_EQ(clipped.Pixel(x, y),
+                      TRect({4, 3, 19, 14}).Contains(x, y) ? full.Pixel(x, y) : 0)
                 << x << "," << y;
 }
 
@@ -185,10 +189,8 @@ TEST(RasterMono, TransparentModesDrawOnlyOneKindOfSourcePixel) {
     const TBitmap mono = FromPicture({".#.", "#.#"});
     TBitmap ones(3, 2, 3), zeros(3, 2, 3);
     TDeviceContext a(ones), b(zeros);
-    a.MonoBlt(0, 0, 3, 2, mono, 0, 0, {TColour::Pixel(2), TColour::Pixel(1)},
-              EMonoMode::OnesOnly);
-    b.MonoBlt(0, 0, 3, 2, mono, 0, 0, {TColour::Pixel(2), TColour::Pixel(1)},
-              EMonoMode::ZerosOnly);
+    a.MonoBlt(0, 0, 3, 2, mono, 0, 0, {TColour::Pixel(2), TColour::Pixel(1)}, EMonoMode::OnesOnly);
+    b.MonoBlt(0, 0, 3, 2, mono, 0, 0, {TColour::Pixel(2), TColour::Pixel(1)}, EMonoMode::ZerosOnly);
     EXPECT_EQ(Picture(ones), (Rows{"x#x", "#x#"}));
     EXPECT_EQ(Picture(zeros), (Rows{"oxo", "xox"}));
 }
@@ -223,7 +225,8 @@ TEST(RasterMono, StitchTextureMaskOredOntoACellImageWhitensTheBackground) {
 TEST(RasterMono, StretchedSymbolCopiesBlackAndWhite) {
     TBitmap symbol(40, 40, 1); // white
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) symbol.SetPixel(x, y, 0); // black top-left quarter
+        for (int x = 0; x < 20; ++x)
+            symbol.SetPixel(x, y, 0); // black top-left quarter
     TBitmap cell(8, 8, 100);
     TDeviceContext dc(cell);
     dc.StretchMonoBlt(1, 1, 5, 5, symbol, 0, 0, 40, 40);

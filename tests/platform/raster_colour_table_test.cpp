@@ -82,15 +82,11 @@ TEST(RasterColourTable, NearestPixelRules) {
     };
     const TCase cases[] = {
         {{255, 255, 255}, kPixelWhite}, // fixed wins an exact tie with a design entry
-        {{0, 0, 0}, kPixelBlack},
-        {{128, 0, 0}, 1},
+        {{0, 0, 0}, kPixelBlack},        {{128, 0, 0}, 1},
         {{200, 10, 10}, DesignPixel(1)}, // two equal design entries: the lower
-        {{201, 10, 10}, DesignPixel(1)},
-        {{90, 200, 60}, DesignPixel(5)},
-        {{92, 198, 61}, DesignPixel(5)},
-        {{255, 1, 0}, 8},      // nearest fixed red
-        {{190, 190, 193}, kPixelSilver},
-        {{0, 127, 255}, 244},
+        {{201, 10, 10}, DesignPixel(1)}, {{90, 200, 60}, DesignPixel(5)},
+        {{92, 198, 61}, DesignPixel(5)}, {{255, 1, 0}, 8}, // nearest fixed red
+        {{190, 190, 193}, kPixelSilver}, {{0, 127, 255}, 244},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(table.NearestPixel(c.Colour), c.Pixel)
@@ -99,7 +95,8 @@ TEST(RasterColourTable, NearestPixelRules) {
 
 TEST(RasterColourTable, NearestDesignEntryLooksOnlyAtTheDesignPalette) {
     TDeviceColourTable table;
-    for (int e = 0; e < kDesignEntries; ++e) table.SetDesignEntry(e, {250, 250, 250});
+    for (int e = 0; e < kDesignEntries; ++e)
+        table.SetDesignEntry(e, {250, 250, 250});
     table.SetDesignEntry(0, {255, 255, 255});
     table.SetDesignEntry(7, {20, 20, 20});
     table.SetDesignEntry(9, {20, 20, 20});

@@ -11,12 +11,18 @@ namespace lw::test {
 
 inline char PixelChar(uint8_t v) {
     switch (v) {
-    case 0: return '.';
-    case 1: return '#';
-    case 2: return 'o';
-    case 3: return 'x';
-    case 255: return 'W';
-    default: return '?';
+    case 0:
+        return '.';
+    case 1:
+        return '#';
+    case 2:
+        return 'o';
+    case 3:
+        return 'x';
+    case 255:
+        return 'W';
+    default:
+        return '?';
     }
 }
 
@@ -24,7 +30,8 @@ inline std::vector<std::string> Picture(const TBitmap& b) {
     std::vector<std::string> rows;
     for (int32_t y = 0; y < b.Height(); ++y) {
         std::string row;
-        for (int32_t x = 0; x < b.Width(); ++x) row += PixelChar(b.Pixel(x, y));
+        for (int32_t x = 0; x < b.Width(); ++x)
+            row += PixelChar(b.Pixel(x, y));
         rows.push_back(row);
     }
     return rows;

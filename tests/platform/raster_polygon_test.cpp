@@ -47,10 +47,12 @@ TEST_P(RasterCellTriangles, CoverTheWholeImageWithOneSplitPerRow) {
             // falling: lower colour on the left part of the row, upper right;
             // rising: upper left, lower right. Exactly one change per row.
             int split = 0;
-            while (split < w && image.Pixel(split, y) == (rising ? kUpper : kLower)) ++split;
+            while (split < w && image.Pixel(split, y) == (rising ? kUpper : kLower))
+                ++split;
             for (int x = split; x < w; ++x)
                 ASSERT_EQ(image.Pixel(x, y), rising ? kLower : kUpper)
-                    << w << "x" << h << (rising ? " rising" : " falling") << " at " << x << "," << y;
+                    << w << "x" << h << (rising ? " rising" : " falling") << " at " << x << ","
+                    << y;
             // the diagonal moves monotonically down the image
             if (rising)
                 EXPECT_LE(split, previousSplit) << y;
@@ -81,25 +83,22 @@ TEST(RasterCellTrianglesSquare, SplitOnTheExactDiagonal) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RasterCellTriangles,
-                         ::testing::Values(TTriangleCase{6, 6}, TTriangleCase{8, 8},
-                                           TTriangleCase{12, 12}, TTriangleCase{24, 24},
-                                           TTriangleCase{8, 6}, TTriangleCase{6, 8},
-                                           TTriangleCase{12, 7}, TTriangleCase{5, 9},
-                                           TTriangleCase{2, 2}),
-                         [](const ::testing::TestParamInfo<TTriangleCase>& info) {
-                             return std::to_string(info.param.W) + "x" +
-                                    std::to_string(info.param.H);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RasterCellTriangles,
+    ::testing::Values(TTriangleCase{6, 6}, TTriangleCase{8, 8}, TTriangleCase{12, 12},
+                      TTriangleCase{24, 24}, TTriangleCase{8, 6}, TTriangleCase{6, 8},
+                      TTriangleCase{12, 7}, TTriangleCase{5, 9}, TTriangleCase{2, 2}),
+    [](const ::testing::TestParamInfo<TTriangleCase>& info) {
+        return std::to_string(info.param.W) + "x" + std::to_string(info.param.H);
+    });
 
 TEST(RasterCellTrianglesPictures, NonSquareCells) {
     EXPECT_EQ(Picture(CellTriangles(8, 6, false)),
               (Rows{"o#######", "ooo#####", "oooo####", "ooooo###", "ooooooo#", "oooooooo"}));
     EXPECT_EQ(Picture(CellTriangles(8, 6, true)),
               (Rows{"#######o", "#####ooo", "####oooo", "###ooooo", "#ooooooo", "oooooooo"}));
-    EXPECT_EQ(Picture(CellTriangles(6, 8, false)),
-              (Rows{"o#####", "oo####", "oo####", "ooo###", "oooo##", "ooooo#", "ooooo#",
-                    "oooooo"}));
+    EXPECT_EQ(Picture(CellTriangles(6, 8, false)), (Rows{"o#####", "oo####", "oo####", "ooo###",
+                                                         "oooo##", "ooooo#", "ooooo#", "oooooo"}));
 }
 
 TEST(RasterPolygon, InteriorSamplesIntegerPointsWithTheTopLeftRule) {
@@ -121,12 +120,12 @@ TEST(RasterPolygon, EvenOddRuleLeavesDoublyEnclosedAreasOpen) {
     dc.SetBrush(TBrush::Solid(TColour::Pixel(1)));
     // an outer square and an inner one traced in the same polygon
     const TPoint ring[] = {{1, 1}, {11, 1}, {11, 11}, {1, 11}, {1, 1},
-                           {4, 4}, {8, 4},  {8, 8},   {4, 8}, {4, 4}};
+                           {4, 4}, {8, 4},  {8, 8},   {4, 8},  {4, 4}};
     dc.Polygon(ring);
-    EXPECT_EQ(Picture(bitmap), (Rows{"............", ".##########.", ".##########.",
-                                     ".##########.", ".###....###.", ".###....###.",
-                                     ".###....###.", ".###....###.", ".##########.",
-                                     ".##########.", ".##########.", "............"}));
+    EXPECT_EQ(Picture(bitmap),
+              (Rows{"............", ".##########.", ".##########.", ".##########.", ".###....###.",
+                    ".###....###.", ".###....###.", ".###....###.", ".##########.", ".##########.",
+                    ".##########.", "............"}));
 
     // A pentagram: the five points are filled, the centre is not.
     TBitmap star(12, 9, 0);
@@ -179,56 +178,83 @@ const TBrush kBrush2 = TBrush::Solid(TColour::Pixel(2));
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RasterRectangle,
-    ::testing::Values(
-        TRectangleCase{"OnePixelPen", kPen1, kBrush2, {2, 2, 9, 7},
-                       {"............", "............", "..#######...", "..#ooooo#...",
-                        "..#ooooo#...", "..#ooooo#...", "..#######...", "............",
-                        "............"}},
-        TRectangleCase{"ReversedCorners", kPen1, kBrush2, {9, 7, 2, 2},
-                       {"............", "............", "..#######...", "..#ooooo#...",
-                        "..#ooooo#...", "..#ooooo#...", "..#######...", "............",
-                        "............"}},
-        TRectangleCase{"NullBrush", kPen1, TBrush::None(), {2, 2, 9, 7},
-                       {"............", "............", "..#######...", "..#.....#...",
-                        "..#.....#...", "..#.....#...", "..#######...", "............",
-                        "............"}},
-        TRectangleCase{"NullPen", TPen::None(), kBrush2, {2, 2, 9, 7},
-                       {"............", "............", "..ooooooo...", "..ooooooo...",
-                        "..ooooooo...", "..ooooooo...", "..ooooooo...", "............",
-                        "............"}},
-        TRectangleCase{"Width3Pen", TPen::Solid(TColour::Pixel(1), 3), kBrush2, {2, 2, 9, 7},
-                       {"............", ".#########..", ".#########..", ".#########..",
-                        ".###ooo###..", ".#########..", ".#########..", ".#########..",
-                        "............"}},
-        TRectangleCase{"Width2Pen", TPen::Solid(TColour::Pixel(1), 2), kBrush2, {2, 2, 9, 7},
-                       {"............", "............", "..########..", "..########..",
-                        "..##oooo##..", "..##oooo##..", "..########..", "..########..",
-                        "............"}},
-        TRectangleCase{"InsideFrame2", TPen::InsideFrame(TColour::Pixel(1), 2), kBrush2,
-                       {2, 2, 9, 7},
-                       {"............", "............", "..#######...", "..#######...",
-                        "..##ooo##...", "..#######...", "..#######...", "............",
-                        "............"}},
-        TRectangleCase{"OneColumn", kPen1, kBrush2, {3, 1, 4, 6},
-                       {"............", "...#........", "...#........", "...#........",
-                        "...#........", "...#........", "............", "............",
-                        "............"}},
-        TRectangleCase{"Empty", kPen1, kBrush2, {3, 1, 3, 6},
-                       {"............", "............", "............", "............",
-                        "............", "............", "............", "............",
-                        "............"}},
-        TRectangleCase{"DashDotBorder", TPen::DashDot(TColour::Pixel(1)), kBrush2,
-                       {0, 0, 12, 9},
-                       {"#########..#", "#oooooooooo#", "#oooooooooo#", "#oooooooooo#",
-                        "#oooooooooo#", "#oooooooooo#", "#oooooooooo#", "#oooooooooo#",
-                        "#..#########"}}),
+    ::testing::Values(TRectangleCase{"OnePixelPen",
+                                     kPen1,
+                                     kBrush2,
+                                     {2, 2, 9, 7},
+                                     {"............", "............", "..#######...",
+                                      "..#ooooo#...", "..#ooooo#...", "..#ooooo#...",
+                                      "..#######...", "............", "............"}},
+                      TRectangleCase{"ReversedCorners",
+                                     kPen1,
+                                     kBrush2,
+                                     {9, 7, 2, 2},
+                                     {"............", "............", "..#######...",
+                                      "..#ooooo#...", "..#ooooo#...", "..#ooooo#...",
+                                      "..#######...", "............", "............"}},
+                      TRectangleCase{"NullBrush",
+                                     kPen1,
+                                     TBrush::None(),
+                                     {2, 2, 9, 7},
+                                     {"............", "............", "..#######...",
+                                      "..#.....#...", "..#.....#...", "..#.....#...",
+                                      "..#######...", "............", "............"}},
+                      TRectangleCase{"NullPen",
+                                     TPen::None(),
+                                     kBrush2,
+                                     {2, 2, 9, 7},
+                                     {"............", "............", "..ooooooo...",
+                                      "..ooooooo...", "..ooooooo...", "..ooooooo...",
+                                      "..ooooooo...", "............", "............"}},
+                      TRectangleCase{"Width3Pen",
+                                     TPen::Solid(TColour::Pixel(1), 3),
+                                     kBrush2,
+                                     {2, 2, 9, 7},
+                                     {"............", ".#########..", ".#########..",
+                                      ".#########..", ".###ooo###..", ".#########..",
+                                      ".#########..", ".#########..", "............"}},
+                      TRectangleCase{"Width2Pen",
+                                     TPen::Solid(TColour::Pixel(1), 2),
+                                     kBrush2,
+                                     {2, 2, 9, 7},
+                                     {"............", "............", "..########..",
+                                      "..########..", "..##oooo##..", "..##oooo##..",
+                                      "..########..", "..########..", "............"}},
+                      TRectangleCase{"InsideFrame2",
+                                     TPen::InsideFrame(TColour::Pixel(1), 2),
+                                     kBrush2,
+                                     {2, 2, 9, 7},
+                                     {"............", "............", "..#######...",
+                                      "..#######...", "..##ooo##...", "..#######...",
+                                      "..#######...", "............", "............"}},
+                      TRectangleCase{"OneColumn",
+                                     kPen1,
+                                     kBrush2,
+                                     {3, 1, 4, 6},
+                                     {"............", "...#........", "...#........",
+                                      "...#........", "...#........", "...#........",
+                                      "............", "............", "............"}},
+                      TRectangleCase{"Empty",
+                                     kPen1,
+                                     kBrush2,
+                                     {3, 1, 3, 6},
+                                     {"............", "............", "............",
+                                      "............", "............", "............",
+                                      "............", "............", "............"}},
+                      TRectangleCase{"DashDotBorder",
+                                     TPen::DashDot(TColour::Pixel(1)),
+                                     kBrush2,
+                                     {0, 0, 12, 9},
+                                     {"#########..#", "#oooooooooo#", "#oooooooooo#",
+                                      "#oooooooooo#", "#oooooooooo#", "#oooooooooo#",
+                                      "#oooooooooo#", "#oooooooooo#", "#..#########"}}),
     [](const ::testing::TestParamInfo<TRectangleCase>& info) {
         return std::string(info.param.Name);
     });
 
 TEST(RasterRectangleRules, InvertModeFlipsEachPixelOnceAndTwiceRestores) {
-    for (const TPen& pen : {kPen1, TPen::Solid(TColour::Pixel(1), 4),
-                            TPen::InsideFrame(TColour::Pixel(1), 3)}) {
+    for (const TPen& pen :
+         {kPen1, TPen::Solid(TColour::Pixel(1), 4), TPen::InsideFrame(TColour::Pixel(1), 3)}) {
         TBitmap bitmap(20, 16, DesignPixel(40));
         TDeviceContext dc(bitmap);
         dc.SetDrawMode(EDrawMode::Invert);

@@ -9,7 +9,8 @@ namespace {
 int Ink(const TBitmap& b) {
     int n = 0;
     for (int32_t y = 0; y < b.Height(); ++y)
-        for (int32_t x = 0; x < b.Width(); ++x) n += b.Pixel(x, y);
+        for (int32_t x = 0; x < b.Width(); ++x)
+            n += b.Pixel(x, y);
     return n;
 }
 
@@ -118,11 +119,11 @@ TEST_F(TextRasteriser, EmptyTextHasNoWidth) {
 
 TEST_F(TextRasteriser, EightBitTextIsWindows1252AndUtf8IsUtf8) {
     EXPECT_EQ(DecodeText("Ab"), U"Ab");
-    EXPECT_EQ(DecodeText("\xC3\xA9t\xC3\xA9"), U"\u00E9t\u00E9");   // UTF-8
-    EXPECT_EQ(DecodeText("\xE9t\xE9"), U"\u00E9t\u00E9");           // Latin-1 byte
+    EXPECT_EQ(DecodeText("\xC3\xA9t\xC3\xA9"), U"\u00E9t\u00E9");     // UTF-8
+    EXPECT_EQ(DecodeText("\xE9t\xE9"), U"\u00E9t\u00E9");             // Latin-1 byte
     EXPECT_EQ(DecodeText("\x80 \x93x\x94"), U"\u20AC \u201Cx\u201D"); // cp1252 range
-    EXPECT_EQ(DecodeText("\xC3"), U"\u00C3");                       // truncated UTF-8
-    EXPECT_EQ(DecodeText("\xED\xA0\x80"), U"\u00ED\u00A0\u20AC");   // a surrogate is not UTF-8
+    EXPECT_EQ(DecodeText("\xC3"), U"\u00C3");                         // truncated UTF-8
+    EXPECT_EQ(DecodeText("\xED\xA0\x80"), U"\u00ED\u00A0\u20AC");     // a surrogate is not UTF-8
 
     const TFontSpec font = DefaultTextFont();
     EXPECT_EQ(RasteriseText(font, "caf\xE9"), RasteriseText(font, "caf\xC3\xA9"));

@@ -68,7 +68,8 @@ TEST_F(ImportCommand, SmallPictureBecomesAStitchedDesignOfThreadColours) {
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
     W().Palette().Unsubscribe(token);
     ASSERT_FALSE(waitDepths.empty());
-    for (int depth : waitDepths) EXPECT_GT(depth, 0);
+    for (int depth : waitDepths)
+        EXPECT_GT(depth, 0);
     EXPECT_EQ(WaitCursorDepth(), 0);
     ASSERT_EQ(D().DesignWidth, 150);
     ASSERT_EQ(D().DesignHeight, 100);

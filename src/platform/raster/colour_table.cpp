@@ -25,7 +25,8 @@ TDeviceColourTable::TDeviceColourTable() {
         argb_[p] = PackArgb(kFixedLowColours[p]);
         argb_[255 - p] = PackArgb(Complement(kFixedLowColours[p]));
     }
-    for (int e = 0; e < kDesignEntries; ++e) argb_[DesignPixel(e)] = PackArgb({255, 255, 255});
+    for (int e = 0; e < kDesignEntries; ++e)
+        argb_[DesignPixel(e)] = PackArgb({255, 255, 255});
 }
 
 void TDeviceColourTable::SetDesignEntry(int entry, TDeviceRgb rgb) {
@@ -38,7 +39,8 @@ void TDeviceColourTable::SetDesignEntry(int entry, TDeviceRgb rgb) {
 
 void TDeviceColourTable::SetDesignEntries(std::span<const TDeviceRgb> colours, int first) {
     int entry = first;
-    for (const TDeviceRgb& c : colours) SetDesignEntry(entry++, c);
+    for (const TDeviceRgb& c : colours)
+        SetDesignEntry(entry++, c);
 }
 
 uint8_t TDeviceColourTable::NearestPixel(TDeviceRgb rgb) const {
@@ -99,7 +101,8 @@ void ConvertToArgb32(const TBitmap& bitmap, const TDeviceColourTable& table, uin
         uint32_t* out = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(dst) +
                                                     static_cast<size_t>(y) * strideBytes) +
                         area.Left;
-        for (int32_t x = 0; x < w; ++x) out[x] = lut[in[x]];
+        for (int32_t x = 0; x < w; ++x)
+            out[x] = lut[in[x]];
     }
 }
 

@@ -30,12 +30,18 @@ inline constexpr uint8_t kDesignPixelBase = kFixedLow;
 inline constexpr uint8_t kPixelBlack = 0;
 inline constexpr uint8_t kPixelWhite = 255;
 
-constexpr uint8_t DesignPixel(int entry) { return static_cast<uint8_t>(kDesignPixelBase + entry); }
+constexpr uint8_t DesignPixel(int entry) {
+    return static_cast<uint8_t>(kDesignPixelBase + entry);
+}
 constexpr bool IsDesignPixel(uint8_t pixel) {
     return pixel >= kDesignPixelBase && pixel < kDesignPixelBase + kDesignEntries;
 }
-constexpr int DesignEntryOfPixel(uint8_t pixel) { return pixel - kDesignPixelBase; }
-constexpr bool IsFixedPixel(uint8_t pixel) { return !IsDesignPixel(pixel); }
+constexpr int DesignEntryOfPixel(uint8_t pixel) {
+    return pixel - kDesignPixelBase;
+}
+constexpr bool IsFixedPixel(uint8_t pixel) {
+    return !IsDesignPixel(pixel);
+}
 
 // A 24-bit colour. (The palette layer has its own TRgb with the same members;
 // the raster layer sits below it and cannot use that one.)
@@ -75,10 +81,24 @@ constexpr TDeviceRgb UnpackArgb(uint32_t argb) {
 //  16 rose         (255,0,128)   239 spring green (0,255,127)
 //  17 violet       (128,0,255)   238 chartreuse   (127,255,0)
 inline constexpr std::array<TDeviceRgb, kFixedLow> kFixedLowColours = {{
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},    {128, 128, 0},  {0, 0, 128},
-    {128, 0, 128},   {0, 128, 128}, {63, 63, 63},   {255, 0, 0},    {0, 255, 0},
-    {0, 0, 255},     {255, 128, 0}, {128, 64, 0},   {32, 32, 32},   {96, 96, 96},
-    {128, 128, 128}, {255, 0, 128}, {128, 0, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {63, 63, 63},
+    {255, 0, 0},
+    {0, 255, 0},
+    {0, 0, 255},
+    {255, 128, 0},
+    {128, 64, 0},
+    {32, 32, 32},
+    {96, 96, 96},
+    {128, 128, 128},
+    {255, 0, 128},
+    {128, 0, 255},
 }};
 // Named fixed pixels used by the drawing code.
 inline constexpr uint8_t kPixelSilver = 248; // (192,192,192)
@@ -107,8 +127,8 @@ public:
     static constexpr TColour Pixel(uint8_t pixel) { return TColour(EKind::Pixel, {}, pixel); }
 
     constexpr EKind Kind() const { return kind_; }
-    constexpr TDeviceRgb RgbValue() const { return rgb_; } // Rgb kind only
-    constexpr int Entry() const { return value_; }         // PaletteIndex kind only
+    constexpr TDeviceRgb RgbValue() const { return rgb_; }           // Rgb kind only
+    constexpr int Entry() const { return value_; }                   // PaletteIndex kind only
     constexpr uint8_t PixelValue() const { return uint8_t(value_); } // Pixel kind only
     constexpr bool operator==(const TColour&) const = default;
 
@@ -121,8 +141,12 @@ private:
 };
 
 // PALETTEINDEX(i) and RGB(r, g, b).
-constexpr TColour PaletteIndex(int entry) { return TColour::PaletteIndex(entry); }
-constexpr TColour RgbColour(uint8_t r, uint8_t g, uint8_t b) { return TColour::Rgb(r, g, b); }
+constexpr TColour PaletteIndex(int entry) {
+    return TColour::PaletteIndex(entry);
+}
+constexpr TColour RgbColour(uint8_t r, uint8_t g, uint8_t b) {
+    return TColour::Rgb(r, g, b);
+}
 
 class TDeviceColourTable {
 public:
@@ -144,7 +168,8 @@ public:
     // palette layer's TRgb or TPaletteEntry).
     template <typename Range> void SetDesignEntriesFrom(const Range& colours, int first = 0) {
         int entry = first;
-        for (const auto& c : colours) SetDesignEntry(entry++, {c.Red, c.Green, c.Blue});
+        for (const auto& c : colours)
+            SetDesignEntry(entry++, {c.Red, c.Green, c.Blue});
     }
 
     // The pixel a plain RGB colour draws: the entry at the least squared RGB

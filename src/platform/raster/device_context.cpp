@@ -16,11 +16,16 @@ const TDeviceColourTable& BuiltInTable() {
 
 inline uint8_t Combine(uint8_t d, uint8_t c, EDrawMode mode) {
     switch (mode) {
-    case EDrawMode::Copy: return c;
-    case EDrawMode::Invert: return uint8_t(~d);
-    case EDrawMode::Xor: return uint8_t(d ^ c);
-    case EDrawMode::White: return 255;
-    case EDrawMode::Black: return 0;
+    case EDrawMode::Copy:
+        return c;
+    case EDrawMode::Invert:
+        return uint8_t(~d);
+    case EDrawMode::Xor:
+        return uint8_t(d ^ c);
+    case EDrawMode::White:
+        return 255;
+    case EDrawMode::Black:
+        return 0;
     }
     return c;
 }
@@ -29,37 +34,56 @@ inline uint8_t Combine(uint8_t d, uint8_t c, EDrawMode mode) {
 // each loop is a plain (vectorisable) pass.
 void BlendRow(uint8_t* d, const uint8_t* s, int32_t n, ERop rop) {
     switch (rop) {
-    case ERop::SrcCopy: std::memcpy(d, s, size_t(n)); return;
+    case ERop::SrcCopy:
+        std::memcpy(d, s, size_t(n));
+        return;
     case ERop::SrcPaint:
-        for (int32_t i = 0; i < n; ++i) d[i] |= s[i];
+        for (int32_t i = 0; i < n; ++i)
+            d[i] |= s[i];
         return;
     case ERop::SrcAnd:
-        for (int32_t i = 0; i < n; ++i) d[i] &= s[i];
+        for (int32_t i = 0; i < n; ++i)
+            d[i] &= s[i];
         return;
     case ERop::SrcInvert:
-        for (int32_t i = 0; i < n; ++i) d[i] ^= s[i];
+        for (int32_t i = 0; i < n; ++i)
+            d[i] ^= s[i];
         return;
     case ERop::NotSrcCopy:
-        for (int32_t i = 0; i < n; ++i) d[i] = uint8_t(~s[i]);
+        for (int32_t i = 0; i < n; ++i)
+            d[i] = uint8_t(~s[i]);
         return;
     case ERop::DstInvert:
-        for (int32_t i = 0; i < n; ++i) d[i] = uint8_t(~d[i]);
+        for (int32_t i = 0; i < n; ++i)
+            d[i] = uint8_t(~d[i]);
         return;
-    case ERop::Whiteness: std::memset(d, 255, size_t(n)); return;
-    case ERop::Blackness: std::memset(d, 0, size_t(n)); return;
+    case ERop::Whiteness:
+        std::memset(d, 255, size_t(n));
+        return;
+    case ERop::Blackness:
+        std::memset(d, 0, size_t(n));
+        return;
     }
 }
 
 inline uint8_t BlendPixel(uint8_t d, uint8_t s, ERop rop) {
     switch (rop) {
-    case ERop::SrcCopy: return s;
-    case ERop::SrcPaint: return uint8_t(d | s);
-    case ERop::SrcAnd: return uint8_t(d & s);
-    case ERop::SrcInvert: return uint8_t(d ^ s);
-    case ERop::NotSrcCopy: return uint8_t(~s);
-    case ERop::DstInvert: return uint8_t(~d);
-    case ERop::Whiteness: return 255;
-    case ERop::Blackness: return 0;
+    case ERop::SrcCopy:
+        return s;
+    case ERop::SrcPaint:
+        return uint8_t(d | s);
+    case ERop::SrcAnd:
+        return uint8_t(d & s);
+    case ERop::SrcInvert:
+        return uint8_t(d ^ s);
+    case ERop::NotSrcCopy:
+        return uint8_t(~s);
+    case ERop::DstInvert:
+        return uint8_t(~d);
+    case ERop::Whiteness:
+        return 255;
+    case ERop::Blackness:
+        return 0;
     }
     return s;
 }
@@ -77,8 +101,8 @@ int32_t Clamp32(int64_t v) {
 // The points of the 1-pixel line from a to b (b excluded) whose major
 // coordinate lies in [majorLo, majorHi], in order, with their index k.
 template <typename F>
-void ForLinePoints(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t majorLo,
-                   int64_t majorHi, F&& visit) {
+void ForLinePoints(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t majorLo, int64_t majorHi,
+                   F&& visit) {
     const int64_t dx = bx - ax;
     const int64_t dy = by - ay;
     const int64_t adx = std::llabs(dx);
@@ -143,7 +167,9 @@ void TDeviceContext::SetClipRect(TRect clip) {
     state_.Clip = clip.Intersect({0, 0, target_->Width(), target_->Height()});
 }
 
-void TDeviceContext::ResetClip() { state_.Clip = {0, 0, target_->Width(), target_->Height()}; }
+void TDeviceContext::ResetClip() {
+    state_.Clip = {0, 0, target_->Width(), target_->Height()};
+}
 
 void TDeviceContext::SetState(const TDcState& state) {
     state_ = state;
@@ -157,8 +183,7 @@ TRect TDeviceContext::ToDevice(const TRect& logical) const {
             Clamp32(int64_t(logical.Bottom) - state_.Origin.Y)};
 }
 
-void TDeviceContext::ApplySpan(int32_t y, int32_t x0, int32_t x1, uint8_t colour,
-                               EDrawMode mode) {
+void TDeviceContext::ApplySpan(int32_t y, int32_t x0, int32_t x1, uint8_t colour, EDrawMode mode) {
     const TRect& c = state_.Clip;
     if (y < c.Top || y >= c.Bottom) return;
     x0 = std::max(x0, c.Left);
@@ -167,14 +192,22 @@ void TDeviceContext::ApplySpan(int32_t y, int32_t x0, int32_t x1, uint8_t colour
     uint8_t* row = target_->Row(y);
     const size_t n = size_t(x1 - x0);
     switch (mode) {
-    case EDrawMode::Copy: std::memset(row + x0, colour, n); return;
-    case EDrawMode::White: std::memset(row + x0, 255, n); return;
-    case EDrawMode::Black: std::memset(row + x0, 0, n); return;
+    case EDrawMode::Copy:
+        std::memset(row + x0, colour, n);
+        return;
+    case EDrawMode::White:
+        std::memset(row + x0, 255, n);
+        return;
+    case EDrawMode::Black:
+        std::memset(row + x0, 0, n);
+        return;
     case EDrawMode::Invert:
-        for (int32_t x = x0; x < x1; ++x) row[x] = uint8_t(~row[x]);
+        for (int32_t x = x0; x < x1; ++x)
+            row[x] = uint8_t(~row[x]);
         return;
     case EDrawMode::Xor:
-        for (int32_t x = x0; x < x1; ++x) row[x] ^= colour;
+        for (int32_t x = x0; x < x1; ++x)
+            row[x] ^= colour;
         return;
     }
 }
@@ -211,7 +244,8 @@ void TDeviceContext::DrawLine(TPoint a, TPoint b) {
             if (y0 >= y1) return;
             const ptrdiff_t stride = target_->Width();
             uint8_t* px = target_->Row(int32_t(y0)) + ax;
-            for (int64_t y = y0; y < y1; ++y, px += stride) *px = Combine(*px, colour, mode);
+            for (int64_t y = y0; y < y1; ++y, px += stride)
+                *px = Combine(*px, colour, mode);
             return;
         }
         const uint8_t background = table_->Resolve(state_.Background);
@@ -287,7 +321,8 @@ void TDeviceContext::Line(TPoint a, TPoint b) {
 }
 
 void TDeviceContext::Polyline(std::span<const TPoint> points) {
-    for (size_t i = 1; i < points.size(); ++i) DrawLine(points[i - 1], points[i]);
+    for (size_t i = 1; i < points.size(); ++i)
+        DrawLine(points[i - 1], points[i]);
 }
 
 // ---------------------------------------------------------------------------
@@ -350,7 +385,8 @@ void TDeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t
     const uint8_t brushColour = brush ? table_->Resolve(state_.Brush.Colour) : 0;
     auto fill = [&](const TRect& r) {
         if (!brush || r.IsEmpty()) return;
-        for (int32_t y = r.Top; y < r.Bottom; ++y) ApplySpan(y, r.Left, r.Right, brushColour, mode);
+        for (int32_t y = r.Top; y < r.Bottom; ++y)
+            ApplySpan(y, r.Left, r.Right, brushColour, mode);
     };
     if (pen.Style == EPenStyle::Null) {
         fill(d);
@@ -369,10 +405,12 @@ void TDeviceContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t
     if (p == 1 && pen.Style == EPenStyle::DashDot && d.Width() >= 2 && d.Height() >= 2) {
         // The styled border as a closed polyline in logical coordinates.
         const TRect l = TRect{left, top, right, bottom}.Normalised();
-        const TPoint corners[4] = {
-            {l.Left, l.Top}, {l.Right - 1, l.Top}, {l.Right - 1, l.Bottom - 1},
-            {l.Left, l.Bottom - 1}};
-        for (int i = 0; i < 4; ++i) DrawLine(corners[i], corners[(i + 1) % 4]);
+        const TPoint corners[4] = {{l.Left, l.Top},
+                                   {l.Right - 1, l.Top},
+                                   {l.Right - 1, l.Bottom - 1},
+                                   {l.Left, l.Bottom - 1}};
+        for (int i = 0; i < 4; ++i)
+            DrawLine(corners[i], corners[(i + 1) % 4]);
         return;
     }
     const uint8_t penColour = table_->Resolve(pen.Colour);
@@ -404,17 +442,25 @@ void TDeviceContext::PatBlt(const TRect& r, ERop rop) {
     EDrawMode mode;
     uint8_t colour = 0;
     switch (rop) {
-    case ERop::Whiteness: mode = EDrawMode::White; break;
-    case ERop::Blackness: mode = EDrawMode::Black; break;
-    case ERop::DstInvert: mode = EDrawMode::Invert; break;
+    case ERop::Whiteness:
+        mode = EDrawMode::White;
+        break;
+    case ERop::Blackness:
+        mode = EDrawMode::Black;
+        break;
+    case ERop::DstInvert:
+        mode = EDrawMode::Invert;
+        break;
     case ERop::SrcCopy:
         if (state_.Brush.Style == EBrushStyle::Null) return;
         mode = EDrawMode::Copy;
         colour = table_->Resolve(state_.Brush.Colour);
         break;
-    default: return;
+    default:
+        return;
     }
-    for (int32_t y = d.Top; y < d.Bottom; ++y) ApplySpan(y, d.Left, d.Right, colour, mode);
+    for (int32_t y = d.Top; y < d.Bottom; ++y)
+        ApplySpan(y, d.Left, d.Right, colour, mode);
 }
 
 int TDeviceContext::GetPixel(int32_t x, int32_t y) const {
@@ -504,7 +550,8 @@ void DrawRow(uint8_t* d, const uint8_t* s, int32_t n, const TBlitSpec& desc, uin
     switch (desc.MonoMode) {
     case EMonoMode::Opaque: {
         const uint8_t one = desc.One, zero = desc.Zero;
-        for (int32_t i = 0; i < n; ++i) scratch[i] = s[i] ? one : zero;
+        for (int32_t i = 0; i < n; ++i)
+            scratch[i] = s[i] ? one : zero;
         BlendRow(d, scratch, n, desc.Rop);
         return;
     }
@@ -563,13 +610,12 @@ template <typename P> int64_t FirstTrue(int64_t lo, int64_t hi, P&& pred) {
 // so + map(i) lies in [0, limit); the map is non-decreasing, so they are one run.
 void ValidRange(int64_t so, int64_t s, int64_t w, int64_t limit, int64_t& i0, int64_t& i1) {
     if (so >= 0 && so + s <= limit) return; // the whole source range exists
-    if (s == w) {                          // 1:1, source index so + i
+    if (s == w) {                           // 1:1, source index so + i
         i0 = std::max(i0, -so);
         i1 = std::min(i1, limit - so);
         return;
     }
-    const int64_t first =
-        FirstTrue(i0, i1, [&](int64_t i) { return so + MapIndex(i, s, w) >= 0; });
+    const int64_t first = FirstTrue(i0, i1, [&](int64_t i) { return so + MapIndex(i, s, w) >= 0; });
     const int64_t end =
         FirstTrue(first, i1, [&](int64_t i) { return so + MapIndex(i, s, w) >= limit; });
     i0 = first;
@@ -605,7 +651,8 @@ void Blit(TBitmap& target, const TRect& clip, int64_t dx, int64_t dy, int64_t w,
     uint8_t* gathered = gatheredBuffer.Data();
     if (!identityColumns) {
         TNearestStepper step(i0, sw, w);
-        for (int32_t i = 0; i < n; ++i, step.Next()) columns[i] = int32_t(sx + step.Index());
+        for (int32_t i = 0; i < n; ++i, step.Next())
+            columns[i] = int32_t(sx + step.Index());
     }
     int64_t gatheredRow = -1;
     TNearestStepper rowStep(j0, sh, h);
@@ -616,7 +663,8 @@ void Blit(TBitmap& target, const TRect& clip, int64_t dx, int64_t dy, int64_t w,
             s += sx + i0;
         } else {
             if (srow != gatheredRow) {
-                for (int32_t i = 0; i < n; ++i) gathered[i] = s[columns[i]];
+                for (int32_t i = 0; i < n; ++i)
+                    gathered[i] = s[columns[i]];
                 gatheredRow = srow;
             }
             s = gathered;
@@ -648,15 +696,16 @@ void TDeviceContext::BitBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TB
     const ptrdiff_t sStride = src.Width(), dStride = target_->Width();
     if (n <= 16) {
         for (int64_t row = y0; row < y1; ++row, s += sStride, d += dStride)
-            for (size_t i = 0; i < n; ++i) d[i] = s[i];
+            for (size_t i = 0; i < n; ++i)
+                d[i] = s[i];
     } else {
-        for (int64_t row = y0; row < y1; ++row, s += sStride, d += dStride) std::memcpy(d, s, n);
+        for (int64_t row = y0; row < y1; ++row, s += sStride, d += dStride)
+            std::memcpy(d, s, n);
     }
 }
 
-void TDeviceContext::TransparentBlt(int32_t x, int32_t y, int32_t w, int32_t h,
-                                    const TBitmap& src, int32_t sx, int32_t sy,
-                                    uint8_t transparent) {
+void TDeviceContext::TransparentBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& src,
+                                    int32_t sx, int32_t sy, uint8_t transparent) {
     TBlitSpec desc;
     desc.Keyed = true;
     desc.Key = transparent;
@@ -682,9 +731,9 @@ void TDeviceContext::MonoBlt(int32_t x, int32_t y, int32_t w, int32_t h, const T
     StretchMonoBlt(x, y, w, h, mono, sx, sy, w, h, colours, mode, rop);
 }
 
-void TDeviceContext::StretchMonoBlt(int32_t x, int32_t y, int32_t w, int32_t h,
-                                    const TBitmap& mono, int32_t sx, int32_t sy, int32_t sw,
-                                    int32_t sh, TMonoColours colours, EMonoMode mode, ERop rop) {
+void TDeviceContext::StretchMonoBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& mono,
+                                    int32_t sx, int32_t sy, int32_t sw, int32_t sh,
+                                    TMonoColours colours, EMonoMode mode, ERop rop) {
     TBlitSpec desc;
     desc.Kind = ESourceKind::Mono;
     desc.Rop = rop;
@@ -718,7 +767,8 @@ TBitmap MaskOfPixel(const TBitmap& src, uint8_t pixel) {
     for (int32_t y = 0; y < src.Height(); ++y) {
         const uint8_t* s = src.Row(y);
         uint8_t* d = out.Row(y);
-        for (int32_t x = 0; x < src.Width(); ++x) d[x] = s[x] == pixel ? 1 : 0;
+        for (int32_t x = 0; x < src.Width(); ++x)
+            d[x] = s[x] == pixel ? 1 : 0;
     }
     return out;
 }

@@ -238,8 +238,8 @@ public:
                 int32_t sy, ERop rop = ERop::SrcCopy);
     // As BitBlt, but source pixels equal to `transparent` leave the target as
     // it is (the mask-and-OR transparent copy, in one pass).
-    void TransparentBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& src,
-                        int32_t sx, int32_t sy, uint8_t transparent);
+    void TransparentBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& src, int32_t sx,
+                        int32_t sy, uint8_t transparent);
     // Nearest-neighbour stretch of the source rectangle (sx, sy, sw, sh) onto
     // the logical rectangle (x, y, w, h) with `rop` (see the stretch rule).
     void StretchBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& src, int32_t sx,
@@ -249,8 +249,8 @@ public:
     void MonoBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& mono, int32_t sx,
                  int32_t sy, TMonoColours colours = {}, EMonoMode mode = EMonoMode::Opaque,
                  ERop rop = ERop::SrcCopy);
-    void StretchMonoBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& mono,
-                        int32_t sx, int32_t sy, int32_t sw, int32_t sh, TMonoColours colours = {},
+    void StretchMonoBlt(int32_t x, int32_t y, int32_t w, int32_t h, const TBitmap& mono, int32_t sx,
+                        int32_t sy, int32_t sw, int32_t sh, TMonoColours colours = {},
                         EMonoMode mode = EMonoMode::Opaque, ERop rop = ERop::SrcCopy);
     // Text output of an already rasterised text (1 = ink, as RasteriseText
     // makes it) with its top-left at the logical point (x, y): the ink in
