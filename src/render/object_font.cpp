@@ -24,17 +24,17 @@ TLogFont DefaultTextFont() {
 }
 
 TFontSpec FontSpecOf(const TLogFont& font) {
-    TFontSpec spec;
+    TFontSpec result;
     // The record's name may fill all 32 bytes without a terminating zero.
     const size_t n = strnlen(font.lfFaceName, sizeof font.lfFaceName);
-    spec.FaceName = n ? std::string(font.lfFaceName, n) : std::string(kDefaultFace);
-    spec.Height = font.lfHeight;
-    spec.Width = font.lfWidth;
-    spec.Weight = font.lfWeight;
-    spec.Italic = font.lfItalic != 0;
-    spec.Underline = font.lfUnderline != 0;
-    spec.StrikeOut = font.lfStrikeOut != 0;
-    return spec;
+    result.FaceName = n ? std::string(font.lfFaceName, n) : std::string(kDefaultFace);
+    result.Height = font.lfHeight;
+    result.Width = font.lfWidth;
+    result.Weight = font.lfWeight;
+    result.Italic = font.lfItalic != 0;
+    result.Underline = font.lfUnderline != 0;
+    result.StrikeOut = font.lfStrikeOut != 0;
+    return result;
 }
 
 void TakeChosenFont(TLogFont& font, const TFontSpec& chosen) {
