@@ -16,21 +16,18 @@
 #include "model/design_file.h"
 #include "model/design_ops.h"
 #include "platform/png_io.h"
+#include "support/tool_fixture.h"
 
 namespace lw {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = std::string(LINDWELL_BINARY_DIR) + "/src/cli/lindwell-tool";
-
-class ImportTool : public ::testing::Test {
+class ImportTool : public test::TToolTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool;
-        std::string pattern = (fs::temp_directory_path() / "lw-import-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        TToolTest::SetUp();
+        if (HasFatalFailure()) return;
         // A 120 x 90 picture: a colour ramp with a white corner.
         picture_.Width = 120;
         picture_.Height = 90;
@@ -42,25 +39,9 @@ protected:
         std::string error;
         ASSERT_TRUE(WritePng(File("ramp.png"), 120, 90, picture_.Pixels.data(), &error)) << error;
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    using TRun = test::TToolRun;
+    TRun Run(const std::string& arguments) { return RunTool(arguments); }
 
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
-
-    struct TRun {
-        int Status;
-        std::string Err;
-    };
-    TRun Run(const std::string& arguments) {
-        const std::string command =
-            "'" + kTool + "' " + arguments + " 2>'" + File("stderr") + "' >/dev/null";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(File("stderr"));
-        std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fs::remove(File("stderr"));
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err};
-    }
-
-    std::string dir_;
     TRgbPicture picture_;
 };
 

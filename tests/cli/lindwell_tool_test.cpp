@@ -16,48 +16,15 @@
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
 #include "platform/raster/colour_table.h"
+#include "support/tool_fixture.h"
 
 namespace lw {
 namespace {
 
-const std::string kTool = std::string(LINDWELL_BINARY_DIR) + "/src/cli/lindwell-tool";
-
-class LindwellTool : public ::testing::Test {
+class LindwellTool : public test::TToolTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(kTool)) << kTool;
-        std::string pattern = (std::filesystem::temp_directory_path() / "lw-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    std::string File(const std::string& name) const { return dir + "/" + name; }
-
-    struct TRun {
-        int status;
-        std::string out, err;
-    };
-    TRun Run(const std::string& arguments) {
-        const std::string command = "'" + kTool + "' " + arguments + " >'" + File("stdout") +
-                                    "' 2>'" + File("stderr") + "'";
-        const int raw = std::system(command.c_str());
-        TRun r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(File("stdout")),
-               Slurp(File("stderr"))};
-        std::filesystem::remove(File("stdout"));
-        std::filesystem::remove(File("stderr"));
-        return r;
-    }
-    static std::string Slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    static std::vector<uint8_t> Bytes(const std::string& path) {
-        const std::string s = Slurp(path);
-        return {s.begin(), s.end()};
-    }
+    using TRun = test::TToolRun;
+    TRun Run(const std::string& arguments) { return RunTool(arguments); }
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
         std::ofstream out(File(name), std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -92,8 +59,6 @@ protected:
         Write(name, bytes);
         return bytes;
     }
-
-    std::string dir;
 };
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -103,21 +68,21 @@ bool Contains(const std::string& text, const std::string& part) {
 TEST_F(LindwellTool, InfoDescribesTheFile) {
     WriteSample("a.tpz");
     const TRun r = Run("info '" + File("a.tpz") + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.empty()) << r.err;
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(r.Err.empty()) << r.Err;
     for (const char* line :
          {"version: 11.97 (84 52 B8 1E 85 3F)\n", "layout: current\n", "size: 300 x 200\n",
           "title: \"Roses \\\"red\\\"\"\n",
           // 5, 9 and 7 in the cells, 11 in a back line (5 again)
           "colours used: 4\n", "stitched cells: 3\n", "cells with back stitches: 1\n",
           "back lines: 2\n", "objects: 3 (1 text, 1 bitmap, 1 other)\n"})
-        EXPECT_TRUE(Contains(r.out, line)) << line << "\n" << r.out;
+        EXPECT_TRUE(Contains(r.Out, line)) << line << "\n" << r.Out;
 }
 
 TEST_F(LindwellTool, DumpIsCompleteAndStable) {
     WriteSample("a.tpz");
     const TRun r = Run("dump '" + File("a.tpz") + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.Status, 0) << r.Err;
     for (const char* line :
          {"lindwell-dump 1\nversion 11.97 (84 52 B8 1E 85 3F)\nlayout current\nsize 300 200\n"
           "title \"Roses \\\"red\\\"\"\ncolours 220\ncolour 0 255 255 255 flags 1\n",
@@ -130,17 +95,17 @@ TEST_F(LindwellTool, DumpIsCompleteAndStable) {
           "\"Liberation Serif\"\n"
           "object 1 bitmap at 0 0 extent 0 0 picture 2 1 fnv1a64 ",
           "\nobject 2 kind 5 at 0 0 extent 0 0\ntrailing 0\nrepaired 0\n"})
-        EXPECT_TRUE(Contains(r.out, line)) << line << "\n---\n" << r.out.substr(0, 400);
+        EXPECT_TRUE(Contains(r.Out, line)) << line << "\n---\n" << r.Out.substr(0, 400);
     // The converted file dumps identically: nothing is lost on the way.
-    ASSERT_EQ(Run("convert '" + File("a.tpz") + "' '" + File("b.tpz") + "'").status, 0);
-    EXPECT_EQ(Run("dump '" + File("b.tpz") + "'").out, r.out);
+    ASSERT_EQ(Run("convert '" + File("a.tpz") + "' '" + File("b.tpz") + "'").Status, 0);
+    EXPECT_EQ(Run("dump '" + File("b.tpz") + "'").Out, r.Out);
     // A single changed cell changes the digest.
     std::vector<uint8_t> bytes = Bytes(File("a.tpz"));
     bytes[7714 + 4 * 299 + 2] = 1; // Diagonal of cell (299, 0)
     Write("c.tpz", bytes);
     const TRun changed = Run("dump '" + File("c.tpz") + "'");
-    ASSERT_EQ(changed.status, 0);
-    EXPECT_NE(changed.out, r.out);
+    ASSERT_EQ(changed.Status, 0);
+    EXPECT_NE(changed.Out, r.Out);
 }
 
 std::vector<uint8_t> OldLayout(bool names) {
@@ -163,21 +128,21 @@ TEST_F(LindwellTool, OldLayoutsShowOnlyWhatTheyHold) {
     Write("old.tpz", OldLayout(true));
     Write("oldest.tpz", OldLayout(false));
     TRun r = Run("dump '" + File("old.tpz") + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Contains(r.out, "layout old16\nsize 150 100\ncolours 16\n")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "name 15 \"P\"\nsymbols 0\ncells 15000")) << r.out;
-    EXPECT_FALSE(Contains(r.out, "title"));
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(Contains(r.Out, "layout old16\nsize 150 100\ncolours 16\n")) << r.Out;
+    EXPECT_TRUE(Contains(r.Out, "name 15 \"P\"\nsymbols 0\ncells 15000")) << r.Out;
+    EXPECT_FALSE(Contains(r.Out, "title"));
     r = Run("dump '" + File("oldest.tpz") + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Contains(r.out, "colour 15 15 0 0 flags 1\nnames 0\nsymbols 0\n")) << r.out;
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(Contains(r.Out, "colour 15 15 0 0 flags 1\nnames 0\nsymbols 0\n")) << r.Out;
     r = Run("info '" + File("oldest.tpz") + "'");
-    EXPECT_TRUE(Contains(r.out, "layout: old 16-colour, without names\n")) << r.out;
+    EXPECT_TRUE(Contains(r.Out, "layout: old 16-colour, without names\n")) << r.Out;
 }
 
 TEST_F(LindwellTool, ConvertLoadsIntoAFreshProgramAndSavesTheCurrentLayout) {
     Write("old.tpz", OldLayout(true));
     const TRun r = Run("convert '" + File("old.tpz") + "' '" + File("new.tpz") + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.Status, 0) << r.Err;
     // What the program would save after opening the file at start-up.
     TDesign d;
     TDesignPalette p;
@@ -217,31 +182,31 @@ TEST_F(LindwellTool, RefusedInputWritesNothing) {
                 std::string(command) + " '" + File(c.input) + "'" +
                 (command == std::string("convert") ? " '" + File("out.tpz") + "'" : "");
             const TRun r = Run(args);
-            EXPECT_EQ(r.status, 1);
-            EXPECT_TRUE(Contains(r.err, c.reason)) << r.err;
-            EXPECT_TRUE(r.out.empty()) << r.out;
+            EXPECT_EQ(r.Status, 1);
+            EXPECT_TRUE(Contains(r.Err, c.reason)) << r.Err;
+            EXPECT_TRUE(r.Out.empty()) << r.Out;
             EXPECT_FALSE(std::filesystem::exists(File("out.tpz")));
         }
     }
     // An existing output stays as it was.
     Write("out.tpz", {1, 2, 3});
-    EXPECT_EQ(Run("convert '" + File("cut.tpz") + "' '" + File("out.tpz") + "'").status, 1);
+    EXPECT_EQ(Run("convert '" + File("cut.tpz") + "' '" + File("out.tpz") + "'").Status, 1);
     EXPECT_EQ(Bytes(File("out.tpz")), (std::vector<uint8_t>{1, 2, 3}));
     // --accept-newer answers OK; info and dump show the later version.
     TRun r = Run("convert '" + File("newer.tpz") + "' '" + File("out.tpz") + "' --accept-newer");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Status, 0) << r.Err;
     EXPECT_EQ(Bytes(File("out.tpz")), good);
     r = Run("info '" + File("newer.tpz") + "'");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(Contains(r.out, "version: 12 (84 00 00 00 00 40), later than this program"))
-        << r.out;
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_TRUE(Contains(r.Out, "version: 12 (84 00 00 00 00 40), later than this program"))
+        << r.Out;
 }
 
 TEST_F(LindwellTool, UnwritableOutputFails) {
     WriteSample("a.tpz");
     const TRun r = Run("convert '" + File("a.tpz") + "' '" + File("no/such/dir/b.tpz") + "'");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "Could not save")) << r.err;
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_TRUE(Contains(r.Err, "Could not save")) << r.Err;
 }
 
 TEST_F(LindwellTool, ConvertRefusesToReplaceItsInput) {
@@ -249,8 +214,8 @@ TEST_F(LindwellTool, ConvertRefusesToReplaceItsInput) {
     std::filesystem::create_symlink("in.tpz", File("link.tpz"));
     for (const char* out : {"in.tpz", "link.tpz"}) {
         const TRun r = Run("convert '" + File("in.tpz") + "' '" + File(out) + "'");
-        EXPECT_EQ(r.status, 1) << out;
-        EXPECT_TRUE(Contains(r.err, "same file")) << r.err;
+        EXPECT_EQ(r.Status, 1) << out;
+        EXPECT_TRUE(Contains(r.Err, "same file")) << r.Err;
         EXPECT_EQ(Bytes(File("in.tpz")), bytes);
     }
 }
@@ -264,11 +229,11 @@ TEST_F(LindwellTool, DumpShowsStoredSymbolsAndNamesRepairs) {
     p.SetSymbol(8, 256);
     Write("symbols.tpz", DesignFileBytes(d, p));
     const TRun r = Run("dump '" + File("symbols.tpz") + "'");
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Contains(r.out, "\nsymbol 7 261\n")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "\nsymbol 8 8 repaired-from 256\n")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "\nsymbol 9 9\n"));
-    EXPECT_TRUE(Contains(r.out, "\nrepaired 1\n"));
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(Contains(r.Out, "\nsymbol 7 261\n")) << r.Out;
+    EXPECT_TRUE(Contains(r.Out, "\nsymbol 8 8 repaired-from 256\n")) << r.Out;
+    EXPECT_TRUE(Contains(r.Out, "\nsymbol 9 9\n"));
+    EXPECT_TRUE(Contains(r.Out, "\nrepaired 1\n"));
 }
 
 TEST_F(LindwellTool, BadArgumentsGiveTheUsage) {
@@ -287,13 +252,13 @@ TEST_F(LindwellTool, BadArgumentsGiveTheUsage) {
     for (const auto& [args, text] : cases) {
         SCOPED_TRACE(args);
         const TRun r = Run(args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(Contains(r.err, text)) << r.err;
-        EXPECT_TRUE(r.out.empty());
+        EXPECT_EQ(r.Status, 2);
+        EXPECT_TRUE(Contains(r.Err, text)) << r.Err;
+        EXPECT_TRUE(r.Out.empty());
     }
     const TRun help = Run("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(Contains(help.out, "convert IN OUT [--accept-newer]"));
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(Contains(help.Out, "convert IN OUT [--accept-newer]"));
 }
 
 } // namespace

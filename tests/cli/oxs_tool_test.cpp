@@ -18,47 +18,19 @@
 #include "oxs/oxs_import.h"
 #include "platform/raster/colour_table.h"
 #include "support/fake_text_source.h"
+#include "support/tool_fixture.h"
 
 namespace lw {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = std::string(LINDWELL_BINARY_DIR) + "/src/cli/lindwell-tool";
-
-class OxsTool : public ::testing::Test {
+class OxsTool : public test::TToolTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool;
-        std::string pattern = (fs::temp_directory_path() / "lw-oxs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
     std::string Arg(const std::string& name) const { return "'" + File(name) + "'"; }
 
-    struct TRun {
-        int Status;
-        std::string Err;
-    };
-    TRun Run(const std::string& arguments) {
-        const std::string command =
-            "'" + kTool + "' " + arguments + " 2>'" + File("stderr") + "' >/dev/null";
-        const int raw = std::system(command.c_str());
-        std::string err = Text(File("stderr"));
-        fs::remove(File("stderr"));
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err};
-    }
-    static std::string Text(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static std::vector<uint8_t> Bytes(const std::string& path) {
-        const std::string s = Text(path);
-        return {s.begin(), s.end()};
-    }
+    using TRun = test::TToolRun;
+    TRun Run(const std::string& arguments) { return RunTool(arguments); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(File(name), std::ios::binary) << text;
     }
@@ -80,8 +52,6 @@ protected:
         d.DesignObjects->Insert(picture);
         ASSERT_TRUE(WriteDesignFile(d, p, File(name)).Ok);
     }
-
-    std::string dir_;
 };
 
 bool Contains(const std::string& text, const std::string& part) {

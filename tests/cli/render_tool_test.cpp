@@ -24,13 +24,13 @@
 #include "platform/text_rasteriser.h"
 #include "render/object_font.h"
 #include "render/view_render.h"
+#include "support/tool_fixture.h"
 
 namespace lw {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTool = std::string(LINDWELL_BINARY_DIR) + "/src/cli/lindwell-tool";
 const std::string kGoldenDir = std::string(LINDWELL_TESTDATA) + "/render";
 
 // A 150 x 100 design with every kind of cell: full crosses of entries below
@@ -92,13 +92,11 @@ void AddSampleObjects(TDesign& d) {
     }
 }
 
-class RenderTool : public ::testing::Test {
+class RenderTool : public test::TToolTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::exists(kTool)) << kTool;
-        std::string pattern = (fs::temp_directory_path() / "lw-render-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        TToolTest::SetUp();
+        if (HasFatalFailure()) return;
         TDesign d;
         TDesignPalette p;
         MakeSample(d);
@@ -114,28 +112,10 @@ protected:
         p.SetColour(200, {255, 255, 255});
         ASSERT_TRUE(SaveDesign(d, p, File("cream.tpz")).Ok);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
-
-    struct TRun {
-        int Status;
-        std::string Err;
-    };
+    using TRun = test::TToolRun;
     // `shell` runs first in the same shell (limits for the tool).
     TRun Run(const std::string& arguments, const std::string& shell = {}) {
-        const std::string command = shell + "'" + kTool + "' render " + arguments + " 2>'" +
-                                    File("stderr") + "' >/dev/null";
-        const int raw = std::system(command.c_str());
-        std::ifstream in(File("stderr"));
-        std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fs::remove(File("stderr"));
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, err};
-    }
-
-    static std::vector<uint8_t> Bytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return RunTool("render " + arguments, shell);
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
@@ -174,8 +154,6 @@ protected:
             ASSERT_EQ(got.Rgb[i], want.Rgb[i])
                 << name << ": pixel " << i % got.Width << "," << i / got.Width;
     }
-
-    std::string dir_;
 };
 
 TEST_F(RenderTool, GoldenCrossesAtTheStartView) {
