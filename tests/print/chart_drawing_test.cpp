@@ -27,6 +27,9 @@ protected:
         settings_.AreaManual = true;
         settings_.ToX = 19, settings_.ToY = 14;
         settings_.PrintCentreX = 9.5, settings_.PrintCentreY = 7;
+        // One chart sheet alone unless a test asks for more.
+        settings_.Cover = settings_.MasterKey = false;
+        settings_.Orientation = TChartOrientation::Portrait;
     }
     // Prints and returns the pages.
     std::vector<test::TRecordingCanvas>& Print() {
@@ -109,8 +112,8 @@ TEST_F(ChartDrawingTest, GridLinesAreBoldEveryTenCellsWithNumbers) {
     auto& pages = Print();
     int thin = 0, bold = 0;
     for (const TDrawn* d : pages[0].Of(TDrawn::Line)) {
-        if (d->Size == 0.3) ++thin;
-        if (d->Size == 0.9) ++bold;
+        if (d->Size == kThinGridLine) ++thin;
+        if (d->Size == kBoldGridLine) ++bold;
     }
     EXPECT_EQ(bold, 2); // column 10 and row 10
     EXPECT_EQ(thin, 19 + 14 - 2);
@@ -120,7 +123,7 @@ TEST_F(ChartDrawingTest, GridLinesAreBoldEveryTenCellsWithNumbers) {
     settings_.PrintGrid = false;
     auto& plain = Print();
     for (const TDrawn* d : plain[0].Of(TDrawn::Line))
-        EXPECT_NE(d->Size, 0.3);
+        EXPECT_NE(d->Size, kThinGridLine);
 }
 
 TEST_F(ChartDrawingTest, CentreArrowsPointAtTheCentreOnAllFourEdges) {
@@ -141,16 +144,22 @@ TEST_F(ChartDrawingTest, CentreArrowsPointAtTheCentreOnAllFourEdges) {
 }
 
 TEST_F(ChartDrawingTest, HeaderAndKeyOnTheFirstSheet) {
+    settings_.MasterKey = true;
     auto& pages = Print();
+    ASSERT_EQ(pages.size(), 2u);
     const test::TRecordingCanvas& p = pages[0];
     EXPECT_TRUE(p.HasText("Rose"));
     EXPECT_TRUE(p.HasText("20 x 15 stitches"));
     EXPECT_TRUE(p.HasText("3.6 x 2.7 cm, 1.4 x 1.1 in on 14-count fabric"));
     EXPECT_TRUE(p.HasText("sheet 1 of 1, columns 1-20, rows 1-15"));
-    EXPECT_TRUE(p.HasText("Key"));
+    EXPECT_TRUE(p.HasText("Key of this sheet"));
     EXPECT_TRUE(p.HasText("DMC 353"));
-    for (const char* head : {"Full", "Half", "Metres", "Skeins"})
-        EXPECT_TRUE(p.HasText(head)) << head;
+    // The master key on its own sheet, with the amounts.
+    const test::TRecordingCanvas& key = pages[1];
+    EXPECT_TRUE(key.HasText("key, sheet 1 of 1"));
+    for (const char* head : {"Brand", "Number", "Name", "Full", "Half", "Back cm", "Metres",
+                             "Skeins", "DMC", "353", "Back stitch, black"})
+        EXPECT_TRUE(key.HasText(head)) << head;
 }
 
 TEST_F(ChartDrawingTest, DividedSheetsShadeTheRepeatedCellsAndTellTheirPlace) {

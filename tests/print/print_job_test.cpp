@@ -98,10 +98,17 @@ TEST_F(PrintJobTest, TheKeyCountsTheLaidInObjects) {
     EXPECT_EQ(pages, 0);
     EXPECT_TRUE(printout.Banding);
     EXPECT_TRUE(printout.UsedColours()[11]);
-    ASSERT_EQ(printout.Key().size(), 4u); // 5, 7, 9 and the object's 11
-    EXPECT_EQ(printout.Key()[3].Colour, 11);
-    EXPECT_EQ(printout.Key()[3].Full, 6);
-    EXPECT_EQ(printout.Key()[2].Half, 1);
+    // 5, 7, 9, the object's 11, and the row of the grid's back stitch.
+    ASSERT_EQ(printout.Key().size(), 5u);
+    auto entry = [&](int32_t colour) {
+        for (const TKeyEntry& e : printout.Key())
+            if (e.Colour == colour) return e;
+        ADD_FAILURE() << "no key row for " << colour;
+        return TKeyEntry{};
+    };
+    EXPECT_EQ(entry(11).Full, 6);
+    EXPECT_EQ(entry(9).Half, 1);
+    EXPECT_GT(entry(kBackStitchColour).BackCells, 0);
 }
 
 TEST_F(PrintJobTest, AFailedJobRestoresTheGrid) {
