@@ -153,6 +153,10 @@ int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
     });
     const TPrintResult result = PrintToPdf(output, paper, printout, {}, {files[0]});
     if (result.Outcome != TPrintOutcome::Printed) {
+        if (printout.Failure == kPrintOutOfMemory) {
+            err << "lindwell-tool chart: " << printout.Failure << " Nothing was written.\n";
+            return kExitFailure;
+        }
         if (!printout.Failure.empty()) return usage(printout.Failure);
         err << "lindwell-tool: " << result.Message << "\n";
         return kExitFailure;

@@ -251,5 +251,76 @@ TEST_F(ChartPdf, ThePdfNeverReplacesItsDesignNorAPipeNorReportsAFullDiskAsDone) 
     EXPECT_EQ(std::system(("umount '" + File("small") + "'").c_str()), 0);
 }
 
+// The defaults: a cover, the chart sheet with its own key, the master key;
+// every text real text and the symbols one embedded font.
+TEST_F(ChartPdf, TheDefaultChartHasACoverSheetKeysAndTheMasterKey) {
+    design_.Back(10, 10) = bsTop | bsLeft;
+    ASSERT_TRUE(SaveDesign(design_, palette_, File("rose.tpz")).Ok);
+    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") + " --fabric 18"), 0)
+        << Read("err");
+    EXPECT_NE(Read("out").find("3 sheets (a cover, 1 chart sheet, 1 key sheet"),
+              std::string::npos)
+        << Read("out");
+    const std::string text = Text(File("rose.pdf"));
+    for (const char* part :
+         {"Finished size on 18-count fabric", "Fabric to cut", "the design plus 5 cm (2 in)",
+          "sheet 1 of 1, columns 1-40, rows 1-30", "Key of this sheet", "key, sheet 1 of 1",
+          "Brand", "Number", "Back cm", "Skeins", "Back stitch, black", "761", "3712", "3328"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.find("The chart sheets"), std::string::npos) << "no map of a single sheet";
+    ASSERT_EQ(
+        std::system(("pdffonts '" + File("rose.pdf") + "' > '" + File("fonts") + "'").c_str()), 0);
+    EXPECT_NE(Read("fonts").find("LindwellSymbols"), std::string::npos) << Read("fonts");
+}
+
+TEST_F(ChartPdf, ColourWithSymbolsCarriesTheSymbolOnTheColour) {
+    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") +
+                  " --area 0,0,39,29 --mode colour-symbols --no-cover --key sheets"),
+              0)
+        << Read("err");
+    const std::vector<TPicture> sheets = Pictures(File("rose.pdf"));
+    ASSERT_EQ(sheets.size(), 1u);
+    settings_.PrintColours = settings_.ColourSymbols = true;
+    const TChartLayout L = Layout();
+    const TPageInfo page = PdfPage(TPaperSize::A4);
+    auto cell = [&](double fx, double fy) {
+        return sheets[0].At(page, L.GridLeft + fx * L.Cell, L.GridTop + fy * L.Cell);
+    };
+    // Cell (0, 0): red, with symbol 1 (a square) in black, the ink that
+    // stands out more from that red.
+    EXPECT_LT(Luma(cell(0.5, 0.5)), 60);
+    EXPECT_TRUE(Near(cell(0.04, 0.04), {255, 0, 0})) << std::hex << cell(0.04, 0.04);
+}
+
+// Under a memory limit the tool either prints the whole chart or says that
+// memory ran short and writes nothing; it never dies on the way. (Address
+// space limits do not work with the sanitizers' shadow memory.)
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(ChartPdf, AMemoryLimitRefusesCleanlyOrPrintsTheWholeChart) {
+    int refused = 0, printed = 0;
+    for (int mib : {90, 100, 110, 130, 160, 250}) {
+        const std::string out = File("limit" + std::to_string(mib) + ".pdf");
+        const std::string command = "ulimit -v " + std::to_string(mib * 1024) + "; '" + kTool +
+                                    "' chart '" + File("rose.tpz") + "' -o '" + out + "' >'" +
+                                    File("out") + "' 2>'" + File("err") + "'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << mib << " MiB: ended by a signal";
+        const int status = WEXITSTATUS(raw);
+        if (status == 127) continue; // too little even to load the libraries
+        if (status == 0) {
+            ++printed;
+            EXPECT_NE(Text(out).find("key, sheet 1 of 1"), std::string::npos) << mib;
+        } else {
+            ++refused;
+            EXPECT_EQ(status, 1) << mib << " MiB: " << Read("err");
+            EXPECT_NE(Read("err").find("not enough memory"), std::string::npos)
+                << mib << " MiB: " << Read("err");
+            EXPECT_FALSE(fs::exists(out)) << mib;
+        }
+    }
+    EXPECT_GT(printed, 0);
+}
+#endif
+
 } // namespace
 } // namespace lw
