@@ -145,8 +145,8 @@ void DrawStitches(TPrintCanvas& canvas, const TChartData& chart, const TGeometry
                 for (int i = 0; i < 2; ++i)
                     if (colour[i] && inkOf(colour[i]) == ink) {
                         const TCanvasPoint at = Centroid(tri[size_t(i)]);
-                        canvas.Symbol(palette.SymbolOf(colour[i]), at.X - half / 2,
-                                      at.Y - half / 2, half, ink);
+                        canvas.Symbol(palette.SymbolOf(colour[i]), at.X - half / 2, at.Y - half / 2,
+                                      half, ink);
                     }
             }
     }

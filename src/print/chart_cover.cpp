@@ -115,9 +115,9 @@ void DrawCover(TPrintCanvas& canvas, const TChartData& chart) {
             " full crosses, " + std::to_string(half) + " half stitches, " + Fixed(backCm / 100, 2) +
             " m of back stitch",
         "Chart: " + std::to_string(L.ChartSheets()) +
-            (L.ChartSheets() == 1 ? " sheet" : " sheets") + " (" +
-            std::to_string(L.SheetColumns) + " across, " + std::to_string(L.SheetRows) +
-            " down), " + (L.Landscape ? "landscape" : "portrait") + ", " +
+            (L.ChartSheets() == 1 ? " sheet" : " sheets") + " (" + std::to_string(L.SheetColumns) +
+            " across, " + std::to_string(L.SheetRows) + " down), " +
+            (L.Landscape ? "landscape" : "portrait") + ", " +
             Fixed(L.Cell / kCellPointsAt100 * 100, 0) + " %; key on " +
             std::to_string(L.KeySheets) + (L.KeySheets == 1 ? " sheet" : " sheets"),
     };
@@ -125,7 +125,8 @@ void DrawCover(TPrintCanvas& canvas, const TChartData& chart) {
         lines.push_back("Fit to Page: divided so that cells stay at least " +
                         Fixed(kMinFitCellPoints / kPointsPerMm, 2) + " mm (10 to the inch).");
     if (L.ChartSheets() > 1)
-        lines.push_back("Shaded rows and columns on the chart sheets repeat the neighbouring sheet.");
+        lines.push_back(
+            "Shaded rows and columns on the chart sheets repeat the neighbouring sheet.");
     if (L.KeyMovedToOwnSheet)
         lines.push_back("The sheets carry no key of their own: too many colours for each sheet.");
     double y = top + 38;

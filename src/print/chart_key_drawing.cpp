@@ -62,8 +62,8 @@ void DrawSheetKey(TPrintCanvas& canvas, const TChartData& chart, const TChartShe
         const double y = rowTop + row * kSheetKeyRowHeight;
         const double box = kSheetKeyRowHeight - 2;
         DrawEntryMarks(canvas, *entries[i], x + 1, y + 1, box, 12);
-        canvas.Text(x + box + 20, y + kSheetKeyRowHeight - 2.5, ShortLabel(*entries[i]), 6.5,
-                    false, TCanvasAlign::Left, kBlack);
+        canvas.Text(x + box + 20, y + kSheetKeyRowHeight - 2.5, ShortLabel(*entries[i]), 6.5, false,
+                    TCanvasAlign::Left, kBlack);
     }
 }
 
@@ -107,10 +107,10 @@ void DrawMasterKey(TPrintCanvas& canvas, const TChartData& chart, double top, in
         const std::string texts[] = {e.Brand, e.Number, e.Name};
         for (size_t c = 0; c < 3; ++c)
             canvas.Text(left[c].first, base, texts[c], 7.5, false, TCanvasAlign::Left, kBlack);
-        const std::string numbers[] = {
-            std::to_string(e.Full), std::to_string(e.Half),
-            e.BackCells > 0 ? Fixed(e.BackCm(count), 1) : std::string("-"), Fixed(e.Metres, 1),
-            std::to_string(e.Skeins)};
+        const std::string numbers[] = {std::to_string(e.Full), std::to_string(e.Half),
+                                       e.BackCells > 0 ? Fixed(e.BackCm(count), 1)
+                                                       : std::string("-"),
+                                       Fixed(e.Metres, 1), std::to_string(e.Skeins)};
         for (size_t c = 0; c < 5; ++c)
             canvas.Text(right[c].first, base, numbers[c], 7.5, false, TCanvasAlign::Right, kBlack);
     }

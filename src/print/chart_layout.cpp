@@ -181,8 +181,7 @@ TLayoutResult LayoutOn(const TPrintSettings& s, const TCellBox& area, int32_t ke
             std::max(1, int32_t((L.Height - L.HeaderHeight - kKeyHeadHeight) / kKeyRowHeight));
         L.KeySheets = std::max(1, (keyEntries + L.KeyRowsPerSheet - 1) / L.KeyRowsPerSheet);
     }
-    const int64_t sheets =
-        int64_t(xs.size()) * int64_t(ys.size()) + L.KeySheets + L.CoverSheets;
+    const int64_t sheets = int64_t(xs.size()) * int64_t(ys.size()) + L.KeySheets + L.CoverSheets;
     if (sheets > kMaxSheets) {
         result.Message = "The chart would need " + std::to_string(sheets) + " sheets; at most " +
                          Num(kMaxSheets) + " can be printed. Choose a smaller scale or area.";
@@ -201,7 +200,8 @@ TLayoutResult LayoutOn(const TPrintSettings& s, const TCellBox& area, int32_t ke
 } // namespace
 
 TLayoutResult LayoutChart(const TPrintSettings& s, int32_t designWidth, int32_t designHeight,
-                          int32_t keyEntries, const TPageInfo& page, const TSheetKeyCount& sheetKey) {
+                          int32_t keyEntries, const TPageInfo& page,
+                          const TSheetKeyCount& sheetKey) {
     TLayoutResult result;
     TCellBox area;
     if (!PrintedArea(s, designWidth, designHeight, area, result.Message)) {

@@ -25,8 +25,8 @@ inline constexpr int32_t kMaxSheets = 1000;
 // Fixed parts of a sheet, in points.
 inline constexpr double kHeaderHeight = 58;        // first sheet without a cover: title, size, map
 inline constexpr double kCompactHeaderHeight = 20; // title and the sheet's place
-inline constexpr double kColumnBand = 16;          // column numbers and centre arrows, above and below
-inline constexpr double kRowBand = 24;             // row numbers and centre arrows, left and right
+inline constexpr double kColumnBand = 16; // column numbers and centre arrows, above and below
+inline constexpr double kRowBand = 24;    // row numbers and centre arrows, left and right
 // The master key: one row a thread, on sheets of its own.
 inline constexpr double kKeyRowHeight = 11;
 inline constexpr double kKeyHeadHeight = 22; // the key's title and column heads

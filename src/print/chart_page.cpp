@@ -31,8 +31,7 @@ void DrawFullHeader(TPrintCanvas& canvas, const TChartData& chart) {
                     Fixed(f.WidthIn, 1) + " x " + Fixed(f.HeightIn, 1) + " in on " +
                     Fixed(chart.FabricCount, 0) + "-count fabric",
                 8, false, TCanvasAlign::Left, kBlack);
-    canvas.Text(left, top + 35, SheetPlace(L, L.CoverSheets), 8, false, TCanvasAlign::Left,
-                kBlack);
+    canvas.Text(left, top + 35, SheetPlace(L, L.CoverSheets), 8, false, TCanvasAlign::Left, kBlack);
     std::vector<std::string> notes;
     if (L.DividedForLegibility)
         notes.push_back("Fit to Page: divided over " + std::to_string(L.Sheets.size()) +
@@ -109,8 +108,8 @@ void DrawChartPage(TPrintCanvas& canvas, const TChartData& chart, int32_t page) 
     }
     const int32_t k = sheet - L.ChartSheets();
     const int32_t first = k * L.KeyRowsPerSheet;
-    const int32_t rows = std::min(
-        L.KeyRowsPerSheet, std::max(1, int32_t(chart.Key.size()) - first));
+    const int32_t rows =
+        std::min(L.KeyRowsPerSheet, std::max(1, int32_t(chart.Key.size()) - first));
     DrawMasterKey(canvas, chart, L.Top + L.HeaderHeight, rows, first);
 }
 

@@ -41,9 +41,8 @@ bool TPatternPrintout::GetDialogInfo(int32_t& pageCount) {
         const auto sheetKey = [this](const TCellBox& box) {
             return int32_t(EntriesIn(key_, KeyColoursIn(design_, box)).size());
         };
-        const TLayoutResult laid = LayoutChart(settings_, design_.DesignWidth,
-                                               design_.DesignHeight, int32_t(key_.size()), Page,
-                                               sheetKey);
+        const TLayoutResult laid = LayoutChart(settings_, design_.DesignWidth, design_.DesignHeight,
+                                               int32_t(key_.size()), Page, sheetKey);
         if (!laid.Ok) {
             Failure = laid.Message;
             return false;

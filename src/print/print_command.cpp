@@ -10,8 +10,8 @@
 #include "model/design_ops.h"
 #include "platform/message_box.h"
 #include "platform/text_rasteriser.h"
-#include "print/pattern_printout.h"
 #include "print/chart_key.h"
+#include "print/pattern_printout.h"
 #include "print/print_config_dialog.h"
 #include "print/printer_setup_dialog.h"
 #include "view/design_window.h"
@@ -74,8 +74,7 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
         int32_t entries = 0;
         for (size_t i = 1; i < used.size(); ++i)
             entries += used[i];
-        return LayoutChart(s, design.DesignWidth, design.DesignHeight, entries,
-                           printer.JobPage());
+        return LayoutChart(s, design.DesignWidth, design.DesignHeight, entries, printer.JobPage());
     };
     TPrintConfigDialog dialog(&window, design, settings, check);
     if (dialog.Execute() != IDOK) return;
@@ -87,8 +86,7 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     auto layObjects = [&palette](TDesign& d) {
         LayObjectsIntoGrid(d, palette, PlatformTextSource());
     };
-    TPrintJob job{design,     palette,         settings, ChartFabricCount(window),
-                  layObjects, TempGridPath()};
+    TPrintJob job{design, palette, settings, ChartFabricCount(window), layObjects, TempGridPath()};
     const TPrintResult result =
         RunPrintJob(job, [&](TPrintout& printout) { return printer.Print(&window, printout); });
     if (result.Outcome == TPrintOutcome::Failed)

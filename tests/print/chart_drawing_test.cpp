@@ -261,17 +261,16 @@ TEST_P(SymbolInkTest, TakesTheInkWithTheHigherContrast) {
 
 constexpr TCanvasRgb kInkBlack{0, 0, 0}, kInkWhite{255, 255, 255};
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SymbolInkTest,
-    ::testing::Values(TInkCase{"White", {255, 255, 255}, kInkBlack},
-                      TInkCase{"Black", {0, 0, 0}, kInkWhite},
-                      TInkCase{"Yellow", {255, 230, 0}, kInkBlack},
-                      TInkCase{"Navy", {20, 30, 110}, kInkWhite},
-                      TInkCase{"Red", {200, 0, 0}, kInkWhite},
-                      // Either side of the crossing (luminance about 0.18).
-                      TInkCase{"GreyJustLight", {119, 119, 119}, kInkBlack},
-                      TInkCase{"GreyJustDark", {114, 114, 114}, kInkWhite}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, SymbolInkTest,
+                         ::testing::Values(TInkCase{"White", {255, 255, 255}, kInkBlack},
+                                           TInkCase{"Black", {0, 0, 0}, kInkWhite},
+                                           TInkCase{"Yellow", {255, 230, 0}, kInkBlack},
+                                           TInkCase{"Navy", {20, 30, 110}, kInkWhite},
+                                           TInkCase{"Red", {200, 0, 0}, kInkWhite},
+                                           // Either side of the crossing (luminance about 0.18).
+                                           TInkCase{"GreyJustLight", {119, 119, 119}, kInkBlack},
+                                           TInkCase{"GreyJustDark", {114, 114, 114}, kInkWhite}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ChartDrawingTest, ColourWithSymbolsPutsContrastingSymbolsOnTheColours) {
     palette_.SetColour(5, {10, 10, 60});    // dark: white symbol
@@ -315,15 +314,12 @@ TEST_P(CoverSizesTest, FinishedAndCutSizesFollowTheFabricCount) {
     EXPECT_NEAR(f.CutHeightIn, e.CutHeightIn, 0.005);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CoverSizesTest,
-                         ::testing::Values(TFabricCase{"Count14",
-                                                       14,
-                                                       {25.4, 17.78, 10, 7, 35.4, 27.78, 14, 11}},
-                                           TFabricCase{"Count18",
-                                                       18,
-                                                       {19.756, 13.829, 7.778, 5.444, 29.756,
-                                                        23.829, 11.778, 9.444}}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoverSizesTest,
+    ::testing::Values(
+        TFabricCase{"Count14", 14, {25.4, 17.78, 10, 7, 35.4, 27.78, 14, 11}},
+        TFabricCase{"Count18", 18, {19.756, 13.829, 7.778, 5.444, 29.756, 23.829, 11.778, 9.444}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ChartDrawingTest, TheCoverSaysWhatToCutAndShowsTheFinishedPiece) {
     settings_.Cover = true;
@@ -335,7 +331,8 @@ TEST_F(ChartDrawingTest, TheCoverSaysWhatToCutAndShowsTheFinishedPiece) {
     ASSERT_EQ(printer_.Pages.size(), 2u);
     const test::TRecordingCanvas& cover = printer_.Pages[0];
     for (const char* part :
-         {"Rose", "Size: 20 x 15 stitches", "Finished size on 18-count fabric: 2.8 x 2.1 cm (1.1 x 0.8 in)",
+         {"Rose", "Size: 20 x 15 stitches",
+          "Finished size on 18-count fabric: 2.8 x 2.1 cm (1.1 x 0.8 in)",
           "Fabric to cut: 12.8 x 12.1 cm (5.1 x 4.8 in): the design plus 5 cm (2 in) on each side",
           "Fabric: 18-count, white", "Colours: 3; stitches: 6 full crosses, 1 half stitches"})
         EXPECT_TRUE(cover.HasText(part)) << part;

@@ -115,7 +115,7 @@ TEST(ChartKey, BackStitchLengthsMatchAHandCount) {
     const auto key = BuildKey(d, palette, ComputeUsedColours(d), box, 14);
     ASSERT_EQ(key.size(), 2u);
     const TKeyEntry& line = key[0];
-    EXPECT_EQ(line.Colour, 7); // a back line's thread gets its row
+    EXPECT_EQ(line.Colour, 7);               // a back line's thread gets its row
     EXPECT_NEAR(line.BackCells, 3.75, 1e-9); // 5 cells long, three quarters inside
     const TKeyEntry& grid = key[1];
     EXPECT_EQ(grid.Colour, kBackStitchColour);

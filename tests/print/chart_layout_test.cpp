@@ -43,9 +43,8 @@ class SheetDivisionTest : public ::testing::TestWithParam<TSheetCase> {};
 
 TEST_P(SheetDivisionTest, DividesTheAreaInReadingOrderWithOverlap) {
     const TSheetCase& c = GetParam();
-    const TLayoutResult r =
-        LayoutChart(c.Settings, c.DesignW, c.DesignH, c.SheetKeyEntries, kA4,
-                    [&c](const TCellBox&) { return c.SheetKeyEntries; });
+    const TLayoutResult r = LayoutChart(c.Settings, c.DesignW, c.DesignH, c.SheetKeyEntries, kA4,
+                                        [&c](const TCellBox&) { return c.SheetKeyEntries; });
     ASSERT_TRUE(r.Ok) << r.Message;
     const TChartLayout& L = r.Layout;
     EXPECT_NEAR(L.Cell, c.Cell, 0.001);
@@ -213,7 +212,7 @@ TEST(ChartLayout, ALongKeyMovesToSheetsOfItsOwn) {
     const TLayoutResult few = LayoutChart(s, 150, 100, 10, kA4);
     ASSERT_TRUE(few.Ok);
     EXPECT_TRUE(few.Layout.KeyEachSheet);
-    EXPECT_EQ(few.Layout.KeyRows, 3); // four columns of entries
+    EXPECT_EQ(few.Layout.KeyRows, 3);   // four columns of entries
     EXPECT_EQ(few.Layout.KeySheets, 1); // and the master key
 
     const TLayoutResult many = LayoutChart(s, 150, 100, 219, kA4);

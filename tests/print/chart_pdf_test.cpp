@@ -179,8 +179,7 @@ TEST_F(ChartPdf, ALargerScaleDividesIntoSheetsThatSayWhereTheyBelong) {
                   " --area 0,0,39,29 --scale 300 --key own --page letter"),
               0)
         << Read("err");
-    EXPECT_NE(Read("out").find("4 sheets (a cover, 2 chart sheets, 1 key sheet"),
-              std::string::npos)
+    EXPECT_NE(Read("out").find("4 sheets (a cover, 2 chart sheets, 1 key sheet"), std::string::npos)
         << Read("out");
     const std::vector<TPicture> sheets = Pictures(File("rose.pdf"));
     ASSERT_EQ(sheets.size(), 4u);
@@ -192,9 +191,9 @@ TEST_F(ChartPdf, ALargerScaleDividesIntoSheetsThatSayWhereTheyBelong) {
 }
 
 TEST_F(ChartPdf, BadOptionsExitTwoWithTheUsageAndWriteNothing) {
-    for (const char* bad : {"--scale 0", "--scale -5", "--area 1,2,3", "--margins 1,2,3,x",
-                            "--key both", "--page a3", "--frobnicate", "--margins 0,0,0,-1",
-                            "--orientation sideways", "--mode pastel"}) {
+    for (const char* bad :
+         {"--scale 0", "--scale -5", "--area 1,2,3", "--margins 1,2,3,x", "--key both", "--page a3",
+          "--frobnicate", "--margins 0,0,0,-1", "--orientation sideways", "--mode pastel"}) {
         EXPECT_EQ(Run(File("rose.tpz") + " -o " + File("bad.pdf") + " " + bad), 2) << bad;
         EXPECT_NE(Read("err").find("usage: lindwell-tool chart"), std::string::npos) << bad;
         EXPECT_FALSE(fs::exists(File("bad.pdf"))) << bad;
@@ -256,10 +255,8 @@ TEST_F(ChartPdf, ThePdfNeverReplacesItsDesignNorAPipeNorReportsAFullDiskAsDone) 
 TEST_F(ChartPdf, TheDefaultChartHasACoverSheetKeysAndTheMasterKey) {
     design_.Back(10, 10) = bsTop | bsLeft;
     ASSERT_TRUE(SaveDesign(design_, palette_, File("rose.tpz")).Ok);
-    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") + " --fabric 18"), 0)
-        << Read("err");
-    EXPECT_NE(Read("out").find("3 sheets (a cover, 1 chart sheet, 1 key sheet"),
-              std::string::npos)
+    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") + " --fabric 18"), 0) << Read("err");
+    EXPECT_NE(Read("out").find("3 sheets (a cover, 1 chart sheet, 1 key sheet"), std::string::npos)
         << Read("out");
     const std::string text = Text(File("rose.pdf"));
     for (const char* part :

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "print/print_command.h"
-#include "print/printer_setup_dialog.h"
 #include "print/print_fixture.h"
+#include "print/printer_setup_dialog.h"
 #include "resources/dialogs_print.h"
 #include "resources/menu_100.h"
 #include "view/design_window_fixture.h"
@@ -153,8 +153,7 @@ TEST_F(PrintCommandTest, PrinterSetupChoosesPrinterPaperAndOrientation) {
     EXPECT_EQ(printer_->Setup.Paper, TPaperSize::Letter);
     // The next Print starts from the set-up orientation.
     TModalScript print;
-    print.Dialog("PRINTCON", IDOK,
-                 [](TDialog& d) { EXPECT_TRUE(d.GetCheck(idPrintLandscape)); });
+    print.Dialog("PRINTCON", IDOK, [](TDialog& d) { EXPECT_TRUE(d.GetCheck(idPrintLandscape)); });
     ASSERT_EQ(Print(print), "");
     ASSERT_FALSE(printer_->Pages.empty());
     EXPECT_GT(printer_->Pages[0].Width(), printer_->Pages[0].Height());
