@@ -194,7 +194,9 @@ TEST(ChartLayout, DivisionLeavesNoSliverSheet) {
             EXPECT_LE(*high - *low, 1) << count << " in " << room;
             // No fewer sheets would do.
             const int64_t n = int64_t(starts.size());
-            if (n > 1) EXPECT_GT(count, (n - 1) * room - (n - 2) * overlap) << count;
+            if (n > 1) {
+                EXPECT_GT(count, (n - 1) * room - (n - 2) * overlap) << count;
+            }
         }
 }
 
