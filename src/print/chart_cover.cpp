@@ -1,6 +1,8 @@
 // The cover: what the piece is, what to buy and cut, a picture of the
 // finished design and the map of the chart sheets.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -20,37 +22,74 @@ std::string FabricColourName(TRgb c) {
            std::to_string(c.Blue);
 }
 
+// Cells smaller than this on the cover are drawn in blocks of cells.
+constexpr double kMinPictureCell = 1.0;
+
 // The finished design in a box: the fabric, then one shape per run of
-// equal full crosses (gathered by colour, so each colour is one path),
-// the half stitches' triangles and the back lines.
+// equal full crosses (runs repeated in the rows below made one taller
+// shape; gathered by colour, so each colour is one path), the half
+// stitches' triangles and the back lines. Where a cell would be smaller
+// than kMinPictureCell, blocks of k x k cells take the place of cells,
+// each in its most used colour: finer detail would not show on paper and
+// would only make the file large.
 void DrawPicture(TPrintCanvas& canvas, const TChartData& chart, double x, double y, double cell) {
     const TDesign& d = chart.Design;
     const TDesignPalette& palette = chart.Palette;
     const TCellBox& a = chart.Layout.Area;
     canvas.FillRect(x, y, a.Width() * cell, a.Height() * cell, Rgb(palette.ColourOf(0)));
-    auto px = [&](double gx) { return x + (gx - a.X0) * cell; };
-    auto py = [&](double gy) { return y + (gy - a.Y0) * cell; };
+    const int32_t k = std::max(1, int32_t(std::ceil(kMinPictureCell / cell - 1e-9)));
+    const int32_t across = (a.Width() + k - 1) / k, down = (a.Height() + k - 1) / k;
+    // Picture column or row n in design cells, cut to the area.
+    auto px = [&](double n) { return x + std::min(n * k, double(a.Width())) * cell; };
+    auto py = [&](double n) { return y + std::min(n * k, double(a.Height())) * cell; };
+    auto fullColour = [&](int32_t pc, int32_t pr) -> int32_t {
+        if (k == 1) {
+            const TStitchCell& c = d.Stitch(a.X0 + pc, a.Y0 + pr);
+            return c.UpperColour != 0 && c.UpperColour == c.LowerColour ? c.UpperColour : 0;
+        }
+        std::array<int32_t, 256> count{};
+        int32_t triangles = 0, stitched = 0, best = 0;
+        for (int32_t gx = a.X0 + pc * k; gx < std::min(a.X0 + (pc + 1) * k, a.X1 + 1); ++gx)
+            for (int32_t gy = a.Y0 + pr * k; gy < std::min(a.Y0 + (pr + 1) * k, a.Y1 + 1); ++gy) {
+                const TStitchCell& c = d.Stitch(gx, gy);
+                for (uint8_t colour : {c.UpperColour, c.LowerColour}) {
+                    ++triangles;
+                    if (!colour) continue;
+                    ++stitched;
+                    if (++count[colour] > count[size_t(best)]) best = colour;
+                }
+            }
+        // Mostly fabric stays fabric.
+        return 2 * stitched >= triangles ? best : 0;
+    };
     std::map<int32_t, std::vector<std::vector<TCanvasPoint>>> shapes;
-    for (int32_t row = a.Y0; row <= a.Y1; ++row) {
+    // A run of equal full crosses; one that repeats the run above it (same
+    // columns, same colour) grows that one down instead.
+    struct TRun {
+        int32_t X0, X1, Colour, Y0;
+    };
+    std::vector<TRun> above, here;
+    auto emit = [&](const TRun& r, int32_t y1) {
+        shapes[r.Colour].push_back(
+            {{px(r.X0), py(r.Y0)}, {px(r.X1), py(r.Y0)}, {px(r.X1), py(y1)}, {px(r.X0), py(y1)}});
+    };
+    for (int32_t row = 0; row < down; ++row) {
+        here.clear();
         int32_t runStart = -1, runColour = 0;
         auto endRun = [&](int32_t end) {
-            if (runStart >= 0)
-                shapes[runColour].push_back({{px(runStart), py(row)},
-                                             {px(end), py(row)},
-                                             {px(end), py(row + 1)},
-                                             {px(runStart), py(row + 1)}});
+            if (runStart >= 0) here.push_back({runStart, end, runColour, row});
             runStart = -1;
         };
-        for (int32_t col = a.X0; col <= a.X1; ++col) {
-            const TStitchCell& c = d.Stitch(col, row);
-            const bool full = c.UpperColour != 0 && c.UpperColour == c.LowerColour;
+        for (int32_t col = 0; col < across; ++col) {
+            const int32_t full = fullColour(col, row);
             if (full) {
-                if (runStart >= 0 && runColour != c.UpperColour) endRun(col);
-                if (runStart < 0) runStart = col, runColour = c.UpperColour;
+                if (runStart >= 0 && runColour != full) endRun(col);
+                if (runStart < 0) runStart = col, runColour = full;
                 continue;
             }
             endRun(col);
-            if (c.IsEmpty()) continue;
+            const TStitchCell& c = d.Stitch(a.X0 + col, a.Y0 + row);
+            if (k > 1 || c.IsEmpty()) continue;
             const TCanvasPoint tl{px(col), py(row)}, tr{px(col + 1), py(row)};
             const TCanvasPoint bl{px(col), py(row + 1)}, br{px(col + 1), py(row + 1)};
             const bool fall = c.Diagonal == 0;
@@ -61,8 +100,22 @@ void DrawPicture(TPrintCanvas& canvas, const TChartData& chart, double x, double
                 shapes[c.LowerColour].push_back(fall ? std::vector{tl, bl, br}
                                                      : std::vector{tr, br, bl});
         }
-        endRun(a.X1 + 1);
+        endRun(across);
+        // Both lists run left to right: match them in one pass.
+        size_t j = 0;
+        for (TRun& r : here) {
+            while (j < above.size() && above[j].X0 < r.X0)
+                emit(above[j++], row);
+            if (j < above.size() && above[j].X0 == r.X0 && above[j].X1 == r.X1 &&
+                above[j].Colour == r.Colour)
+                r.Y0 = above[j++].Y0;
+        }
+        while (j < above.size())
+            emit(above[j++], row);
+        std::swap(above, here);
     }
+    for (const TRun& r : above)
+        emit(r, down);
     for (const auto& [colour, list] : shapes) {
         const TCanvasRgb fill = Rgb(palette.ColourOf(colour));
         for (const auto& shape : list)
@@ -72,8 +125,9 @@ void DrawPicture(TPrintCanvas& canvas, const TChartData& chart, double x, double
     for (int32_t i = 0; i < lines.Count(); ++i) {
         const auto* b = static_cast<const TBackLine*>(lines.Item(i));
         if (b)
-            canvas.Line({px(b->X1), py(b->Y1)}, {px(b->X2), py(b->Y2)}, std::max(0.3, cell / 4),
-                        Rgb(palette.ColourOf(b->Colour)));
+            canvas.Line({x + (b->X1 - a.X0) * cell, y + (b->Y1 - a.Y0) * cell},
+                        {x + (b->X2 - a.X0) * cell, y + (b->Y2 - a.Y0) * cell},
+                        std::max(0.3, cell / 4), Rgb(palette.ColourOf(b->Colour)));
     }
     canvas.FrameRect(x, y, a.Width() * cell, a.Height() * cell, 0.5, kBlack);
 }

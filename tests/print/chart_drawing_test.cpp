@@ -350,5 +350,35 @@ TEST_F(ChartDrawingTest, TheCoverSaysWhatToCutAndShowsTheFinishedPiece) {
     EXPECT_TRUE(cover.Of(TDrawn::Glyph).empty()); // a picture, not a chart
 }
 
+// A design whose cells would be smaller than a point on the cover is drawn
+// in blocks: no shape is narrower than a point, and a checkerboard of two
+// colours still shows (as one of them), not as bare fabric.
+TEST_F(ChartDrawingTest, TheCoverPictureOfALargeDesignStaysSmall) {
+    TDesign big;
+    ASSERT_TRUE(ResizeDesign(big, 6)); // 1200 x 800
+    for (int32_t y = 0; y < 800; ++y)
+        for (int32_t x = 0; x < 1200; ++x)
+            test::Cross(big, x, y, uint8_t((x + y) % 2 ? 5 : 6));
+    TPrintSettings s;
+    s.AreaAll = true;
+    TPatternPrintout printout(big, palette_, s, 14, nullptr);
+    printer_.Pages.clear();
+    printer_.CancelAt = 2; // the cover is enough
+    printer_.Print(nullptr, printout);
+    ASSERT_EQ(printer_.Pages.size(), 1u);
+    const auto shapes = printer_.Pages[0].Of(TDrawn::Polygon);
+    ASSERT_FALSE(shapes.empty());
+    double covered = 0;
+    for (const TDrawn* d : shapes) {
+        const double w = d->Points[1].X - d->Points[0].X, h = d->Points[2].Y - d->Points[1].Y;
+        EXPECT_GE(w, 1.0 - 1e-9);
+        covered += w * h;
+    }
+    EXPECT_LT(shapes.size(), 1200u * 800u / 4);
+    // The shapes cover the whole picture: 1200 x 800 cells at its cell size.
+    const double cell = std::sqrt(covered / (1200.0 * 800.0));
+    EXPECT_GT(cell, 0.3);
+}
+
 } // namespace
 } // namespace lw
