@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "palette/thread_catalogue.h"
+
 namespace lw {
 
 namespace {
@@ -161,11 +163,25 @@ std::vector<TKeyEntry> BuildKey(const TDesign& design, const TDesignPalette& pal
         e.Symbol = palette.SymbolOf(i);
         e.Rgb = palette.ColourOf(i);
         e.Thread = ThreadLabel(palette, i);
+        // Brand, number and the maker's name from the thread catalogue; a
+        // DMC number it lacks keeps brand and number; any other name stands
+        // as the name.
         const std::string name = Trimmed(palette.Names[size_t(i)].data(), 31);
-        if (!name.empty() && IsDmcNumber(name))
+        const TThreadReference ref = ParseThreadReference(name);
+        if (const TCatalogueThread* known =
+                name.empty() ? nullptr : FindThread(ref.Brand, ref.Number)) {
+            e.Brand = BrandPrefix(ref.Brand);
+            e.Number = known->Number;
+            if (known->Name != known->Number) e.Name = known->Name;
+            e.Thread = e.Brand + " " + e.Number;
+        } else if (!name.empty() && ref.Number.size() < name.size() && !ref.Number.empty()) {
+            e.Brand = BrandPrefix(ref.Brand); // "Anchor 403": a brand the catalogue lacks
+            e.Number = ref.Number;
+        } else if (!name.empty() && IsDmcNumber(name)) {
             e.Brand = "DMC", e.Number = name;
-        else
+        } else {
             e.Name = e.Thread;
+        }
         e.Full = full[size_t(i)];
         e.Half = half[size_t(i)];
         e.BackCells = back[size_t(i)];

@@ -125,6 +125,23 @@ TEST(ChartKey, BackStitchLengthsMatchAHandCount) {
     EXPECT_EQ(grid.Skeins, 1);
 }
 
+TEST(ChartKey, NamesComeFromTheThreadCatalogue) {
+    TDesign d;
+    TDesignPalette palette;
+    palette.SetName(1, "321");
+    palette.SetName(2, "Anchor 403");
+    test::Cross(d, 0, 0, 1);
+    test::Cross(d, 1, 0, 2);
+    const auto key = BuildKey(d, palette, ComputeUsedColours(d), {0, 0, 9, 9}, 14);
+    ASSERT_EQ(key.size(), 2u);
+    EXPECT_EQ(key[0].Brand, "ANC"); // brands in alphabetical order
+    EXPECT_EQ(key[0].Number, "403");
+    EXPECT_EQ(key[1].Brand, "DMC");
+    EXPECT_EQ(key[1].Number, "321");
+    EXPECT_EQ(key[1].Name, "Red");
+    EXPECT_EQ(key[1].Thread, "DMC 321");
+}
+
 TEST(ChartKey, IsSortedByBrandAndNumber) {
     TDesign d;
     TDesignPalette palette;
