@@ -50,31 +50,6 @@ TCanvasPoint Centroid(const std::array<TCanvasPoint, 3>& t) {
     return {(t[0].X + t[1].X + t[2].X) / 3, (t[0].Y + t[1].Y + t[2].Y) / 3};
 }
 
-// Cuts the segment to the box; false when nothing of it is inside.
-bool Clip(double& x1, double& y1, double& x2, double& y2, double left, double top, double right,
-          double bottom) {
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-    x2 = x1 + t1 * dx, y2 = y1 + t1 * dy;
-    x1 = ax, y1 = ay;
-    return true;
-}
-
 void DrawStitches(TPrintCanvas& canvas, const TChartData& chart, const TGeometry& g) {
     const TDesign& d = chart.Design;
     const TDesignPalette& palette = chart.Palette;
@@ -195,7 +170,7 @@ void DrawBackStitches(TPrintCanvas& canvas, const TChartData& chart, const TGeom
         if (!line) continue;
         const TBackLine& b = *line;
         double x1 = b.X1, y1 = b.Y1, x2 = b.X2, y2 = b.Y2;
-        if (!Clip(x1, y1, x2, y2, r.X0, r.Y0, r.X1 + 1, r.Y1 + 1)) continue;
+        if (!ClipToCells(x1, y1, x2, y2, r)) continue;
         // In the colour modes a back line is its thread's colour.
         const TCanvasRgb colour =
             chart.Settings.PrintColours ? Rgb(chart.Palette.ColourOf(b.Colour)) : kBlack;

@@ -25,31 +25,6 @@ bool IsDmcNumber(const std::string& name) {
     return false;
 }
 
-// Cuts the segment to the box; false when nothing of it is inside.
-bool ClipSegment(double& x1, double& y1, double& x2, double& y2, const TCellBox& box) {
-    const double left = box.X0, top = box.Y0, right = box.X1 + 1, bottom = box.Y1 + 1;
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-    x2 = x1 + t1 * dx, y2 = y1 + t1 * dy;
-    x1 = ax, y1 = ay;
-    return true;
-}
-
 // Grid back stitch strokes of the box, in cell sides: a stroke on the box's
 // right or bottom edge counts, as it is drawn there.
 double GridBackCells(const TDesign& d, const TCellBox& box) {
@@ -76,12 +51,36 @@ void BackLineCells(const TDesign& d, const TCellBox& box, std::array<double, 256
         const auto* line = static_cast<const TBackLine*>(lines.Item(i));
         if (!line) continue;
         double x1 = line->X1, y1 = line->Y1, x2 = line->X2, y2 = line->Y2;
-        if (!ClipSegment(x1, y1, x2, y2, box)) continue;
+        if (!ClipToCells(x1, y1, x2, y2, box)) continue;
         cells[line->Colour] += std::hypot(x2 - x1, y2 - y1);
     }
 }
 
 } // namespace
+
+bool ClipToCells(double& x1, double& y1, double& x2, double& y2, const TCellBox& box) {
+    const double left = box.X0, top = box.Y0, right = box.X1 + 1, bottom = box.Y1 + 1;
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    x2 = x1 + t1 * dx, y2 = y1 + t1 * dy;
+    x1 = ax, y1 = ay;
+    return true;
+}
 
 TUsedColours ComputeUsedColours(const TDesign& design) {
     TUsedColours used{};

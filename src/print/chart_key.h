@@ -68,6 +68,10 @@ struct TKeyColours {
 };
 TKeyColours KeyColoursIn(const TDesign& design, const TCellBox& box);
 
+// Cuts the segment (grid points) to the box's cells; false when nothing of
+// it is inside.
+bool ClipToCells(double& x1, double& y1, double& x2, double& y2, const TCellBox& box);
+
 // The key: every colour UsedColours marks except 0, every thread of a back
 // line, and a row for the grid's back stitches when there are any, sorted
 // by brand and number, with the stitches counted over the printed cells.

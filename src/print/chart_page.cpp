@@ -42,7 +42,7 @@ void DrawFullHeader(TPrintCanvas& canvas, const TChartData& chart) {
     if (L.Sheets.size() > 1)
         notes.push_back("Shaded rows and columns repeat the neighbouring sheet.");
     if (L.KeyMovedToOwnSheet)
-        notes.push_back("The key is on its own sheet: too many colours for each sheet.");
+        notes.push_back("The sheets carry no key of their own: too many colours for each sheet.");
     const double room = right - left - (map ? 120 : 0);
     double y = top + 45;
     for (const std::string& line : WrapWords(canvas, notes, 6.5, room)) {

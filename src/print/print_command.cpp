@@ -101,7 +101,8 @@ void RunPrinterSetup(TDesignWindow& window, TPrintSettings& settings) {
         &window, window.Printer(), settings,
         DefaultPdfPath(window.FileName,
                        std::string(d.DesignTitle, strnlen(d.DesignTitle, sizeof d.DesignTitle)),
-                       home ? home : "."));
+                       home ? home : "."),
+        window.FileName);
     dialog.Execute();
 }
 

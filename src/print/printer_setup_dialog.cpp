@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "model/safe_file.h"
 #include "platform/message_box.h"
 #include "resources/dialogs_print.h"
 
@@ -25,9 +26,10 @@ std::string DefaultPdfPath(const std::string& designFile, const std::string& tit
 }
 
 TPrinterSetupDialog::TPrinterSetupDialog(TWindow* parent, TPrinter& printer,
-                                         TPrintSettings& settings, std::string defaultPdf)
+                                         TPrintSettings& settings, std::string defaultPdf,
+                                         std::string designFile)
     : TDialog(parent, PrinterSetupTemplate()), printer_(printer), settings_(settings),
-      defaultPdf_(std::move(defaultPdf)) {}
+      defaultPdf_(std::move(defaultPdf)), designFile_(std::move(designFile)) {}
 
 void TPrinterSetupDialog::SetupWindow() {
     setup_ = printer_.CurrentSetup();
@@ -66,6 +68,13 @@ void TPrinterSetupDialog::Ok() {
         chosen.PdfPath = GetText(idSetupPdfPath);
         if (chosen.PdfPath.find_first_not_of(' ') == std::string::npos) {
             MessageBox(Parent(), "Type the name of the PDF file the chart goes to.",
+                       "Printer Setup", MB_OK | MB_ICONEXCLAMATION);
+            SetFocus(idSetupPdfPath);
+            return;
+        }
+        if (!designFile_.empty() && SameFile(chosen.PdfPath, designFile_)) {
+            MessageBox(Parent(),
+                       "The PDF file would replace the design itself. Choose another name.",
                        "Printer Setup", MB_OK | MB_ICONEXCLAMATION);
             SetFocus(idSetupPdfPath);
             return;

@@ -12,9 +12,10 @@ namespace lw {
 
 class TPrinterSetupDialog : public TDialog {
 public:
-    // `defaultPdf`: the PDF file offered when none was chosen before.
+    // `defaultPdf`: the PDF file offered when none was chosen before;
+    // `designFile`: the design's own file, which a PDF may not replace.
     TPrinterSetupDialog(TWindow* parent, TPrinter& printer, TPrintSettings& settings,
-                        std::string defaultPdf);
+                        std::string defaultPdf, std::string designFile = {});
 
     void SetupWindow() override;
     void Command(int32_t id, int32_t notify) override;
@@ -26,6 +27,7 @@ private:
     TPrintSettings& settings_;
     TPrinterSetup setup_;
     std::string defaultPdf_;
+    std::string designFile_;
 };
 
 // The PDF file named after the design: its file with ".pdf" for ".tpz",

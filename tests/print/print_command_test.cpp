@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "print/print_command.h"
 #include "print/print_fixture.h"
@@ -172,6 +174,28 @@ TEST_F(PrintCommandTest, APdfFileIsNamedAfterTheDesign) {
     EXPECT_EQ(printer_->Setup.PdfPath, "/home/ann/roses.pdf");
     EXPECT_EQ(DefaultPdfPath("", "Spring/Summer", "/tmp"), "/tmp/Spring-Summer.pdf");
     EXPECT_EQ(DefaultPdfPath("", "", "/tmp"), "/tmp/Untitled.pdf");
+}
+
+TEST_F(PrintCommandTest, APdfFileMayNotReplaceTheDesign) {
+    const std::string design =
+        (std::filesystem::temp_directory_path() / "lw-setup-rose.tpz").string();
+    std::ofstream(design) << "design";
+    W().FileName = design;
+    TModalScript script;
+    script
+        .DialogActs("PRINTSETUP",
+                    [&design](TDialog& d) {
+                        d.ChooseListItem(idSetupPrinters, 1);
+                        d.TypeText(idSetupPdfPath, design);
+                        d.Click(IDOK);
+                        EXPECT_TRUE(d.IsRunning());
+                        EXPECT_EQ(d.FocusedControl(), idSetupPdfPath);
+                        d.Click(IDCANCEL);
+                    })
+        .Message("The PDF file would replace the design itself. Choose another name.", IDOK);
+    ASSERT_EQ(test::Scripted(script, [this] { W().ChooseMenuItem(cmPrinterSetup); }), "");
+    EXPECT_EQ(printer_->Setups, 0);
+    std::filesystem::remove(design);
 }
 
 TEST_F(PrintCommandTest, CancelledPrinterSetupKeepsThePrinter) {
