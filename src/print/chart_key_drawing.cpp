@@ -46,9 +46,9 @@ void DrawSheetKey(TPrintCanvas& canvas, const TChartData& chart, const TChartShe
         EntriesIn(chart.Key, KeyColoursIn(chart.Design, sheet.Cells));
     const double top = L.Top + L.Height - kSheetKeyHeadHeight - L.KeyRows * kSheetKeyRowHeight;
     canvas.Text(L.Left, top + 8, "Key of this sheet", 7.5, true, TCanvasAlign::Left, kBlack);
-    canvas.Text(L.Left + 70, top + 8,
-                L.KeySheets > 0 ? "amounts for the whole design: see the key sheet" : "", 6.5,
-                false, TCanvasAlign::Left, kGrey);
+    if (L.KeySheets > 0)
+        canvas.Text(L.Left + 70, top + 8, "amounts for the whole design: see the key sheet", 6.5,
+                    false, TCanvasAlign::Left, kGrey);
     const double rowTop = top + kSheetKeyHeadHeight;
     if (entries.empty()) {
         canvas.Text(L.Left, rowTop + 7, "No stitches on this sheet.", 7, false, TCanvasAlign::Left,

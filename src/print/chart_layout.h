@@ -30,7 +30,6 @@ inline constexpr double kRowBand = 24;    // row numbers and centre arrows, left
 // The master key: one row a thread, on sheets of its own.
 inline constexpr double kKeyRowHeight = 11;
 inline constexpr double kKeyHeadHeight = 22; // the key's title and column heads
-inline constexpr double kKeyWidth = 500;     // the master key's columns
 // The compact key of a chart sheet: its own colours, in columns.
 inline constexpr double kSheetKeyRowHeight = 10;
 inline constexpr double kSheetKeyHeadHeight = 12;
