@@ -62,8 +62,11 @@ void DrawSheetKey(TPrintCanvas& canvas, const TChartData& chart, const TChartShe
         const double y = rowTop + row * kSheetKeyRowHeight;
         const double box = kSheetKeyRowHeight - 2;
         DrawEntryMarks(canvas, *entries[i], x + 1, y + 1, box, 12);
-        canvas.Text(x + box + 20, y + kSheetKeyRowHeight - 2.5, ShortLabel(*entries[i]), 6.5, false,
-                    TCanvasAlign::Left, kBlack);
+        const double textLeft = box + 20;
+        canvas.Text(
+            x + textLeft, y + kSheetKeyRowHeight - 2.5,
+            FitText(canvas, ShortLabel(*entries[i]), 6.5, kSheetKeyColumnWidth - textLeft - 4), 6.5,
+            false, TCanvasAlign::Left, kBlack);
     }
 }
 
@@ -105,8 +108,11 @@ void DrawMasterKey(TPrintCanvas& canvas, const TChartData& chart, double top, in
         DrawEntryMarks(canvas, e, x + 1, y + 1, kKeyRowHeight - 2, 18);
         const double base = y + kKeyRowHeight - 3;
         const std::string texts[] = {e.Brand, e.Number, e.Name};
+        // The name ends before the first number column.
+        const double room[] = {28, 34, 160};
         for (size_t c = 0; c < 3; ++c)
-            canvas.Text(left[c].first, base, texts[c], 7.5, false, TCanvasAlign::Left, kBlack);
+            canvas.Text(left[c].first, base, FitText(canvas, texts[c], 7.5, room[c]), 7.5, false,
+                        TCanvasAlign::Left, kBlack);
         const std::string numbers[] = {std::to_string(e.Full), std::to_string(e.Half),
                                        e.BackCells > 0 ? Fixed(e.BackCm(count), 1)
                                                        : std::string("-"),

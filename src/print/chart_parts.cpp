@@ -48,6 +48,18 @@ std::vector<std::string> WrapWords(TPrintCanvas& canvas, const std::vector<std::
     return lines;
 }
 
+std::string FitText(TPrintCanvas& canvas, const std::string& text, double size, double width) {
+    if (canvas.TextWidth(text, size, false) <= width) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        cut.pop_back();
+        while (!cut.empty() && (uint8_t(cut.back()) & 0xC0) == 0x80)
+            cut.pop_back(); // the rest of a UTF-8 character
+        if (canvas.TextWidth(cut + "...", size, false) <= width) break;
+    }
+    return cut + "...";
+}
+
 double DrawPageMap(TPrintCanvas& canvas, const TChartLayout& L, double right, double top,
                    double maxW, double maxH, bool markFirst) {
     constexpr TCanvasRgb kMapShade{200, 200, 200};

@@ -24,6 +24,10 @@ TCanvasRgb Rgb(TRgb c);
 std::vector<std::string> WrapWords(TPrintCanvas& canvas, const std::vector<std::string>& sentences,
                                    double size, double width);
 
+// The text cut to at most `width` points, ending in "..." when cut (at a
+// character, never inside one).
+std::string FitText(TPrintCanvas& canvas, const std::string& text, double size, double width);
+
 // The chart sheets as numbered boxes in their places, in a box of at most
 // maxW x maxH with its top-right corner at (right, top); the first sheet
 // shaded when `markFirst`. Returns the map's height.

@@ -220,6 +220,20 @@ TEST_F(ChartDrawingTest, EachSheetsKeyListsOnlyItsOwnThreads) {
     }
 }
 
+// A long thread name is cut to its column of the sheet key ("..."), so it
+// never runs into the next column's symbol.
+TEST_F(ChartDrawingTest, SheetKeyNamesKeepToTheirColumns) {
+    palette_.SetName(5, "3753"); // "DMC 3753 Antique Blue Ultra Very Light"
+    auto& pages = Print();
+    bool cut = false;
+    for (const TDrawn& d : pages[0].Drawn) {
+        if (d.Kind != TDrawn::Label || d.Text.find("DMC 3753") != 0) continue;
+        cut = d.Text.ends_with("...");
+        EXPECT_LE(pages[0].TextWidth(d.Text, d.Size, false) + 28, kSheetKeyColumnWidth) << d.Text;
+    }
+    EXPECT_TRUE(cut);
+}
+
 TEST_F(ChartDrawingTest, BackStitchesStandOutFromTheBoldGridLines) {
     for (double cell : {3.6, 7.2, 14.4, 72.0})
         EXPECT_GE(BackStitchWidth(cell), 1.5 * kBoldGridLine) << cell;
