@@ -67,6 +67,8 @@ TEST_F(OxsTool, ExportWritesTheDocumentWithTheObjectsLaidIn) {
     EXPECT_TRUE(Contains(r.Err, "lindwell-tool: note: 1 picture object was laid into the chart "
                                 "as full crosses: OXS holds no objects.\n"))
         << r.Err;
+    EXPECT_TRUE(Contains(r.Err, "lindwell-tool: note: The design has no fabric count of its own: "
+                                "the file says 14 stitches per inch.\n"));
     test::TFakeTextSource fonts;
     bool ok = false;
     const std::unique_ptr<TCellArray> laid = GridWithObjects(d, p, fonts, ok);
@@ -82,7 +84,8 @@ TEST_F(OxsTool, ImportWritesTheDesignOfTheChart) {
     ASSERT_EQ(Run("export " + Arg("a.tpz") + " -o " + Arg("a.oxs")).Status, 0);
     const TRun r = Run("import-oxs " + Arg("a.oxs") + " -o " + Arg("b.tpz"));
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Err, "lindwell-tool: note: The fabric count (14 stitches per inch) is not kept: a "
+                     "design holds none.\n");
     TDesign want;
     TDesignPalette wantPalette;
     ASSERT_TRUE(LoadOxs(want, wantPalette, File("a.oxs")).Ok);

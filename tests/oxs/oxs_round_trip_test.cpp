@@ -13,7 +13,7 @@ TEST(OxsRoundTrip, GeneratedDesignsComeBackWithEveryStitchAndLine) {
         TTrip trip;
         Trip(g.Design, g.Palette, trip);
         EXPECT_TRUE(trip.ExportNotes.empty());
-        EXPECT_TRUE(trip.Imported.Notes.empty()) << trip.Imported.Notes.front();
+        EXPECT_EQ(trip.Imported.Notes, std::vector<std::string>{kFabricCountNote});
         ExpectSameContent(g.Design, g.Palette, trip.Design, trip.Palette);
         if (HasFailure()) break;
     }
