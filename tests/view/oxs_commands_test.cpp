@@ -155,6 +155,32 @@ TEST_F(OxsCommands, ARefusedImportShowsWhyAndChangesNothing) {
     EXPECT_EQ(D().DesignWidth, 150);
 }
 
+TEST_F(OxsCommands, AChartOfTooManyColoursIsMergedOnlyWhenTheAnswerIsYes) {
+    const std::string path = std::string(LINDWELL_SOURCE_DIR) + "/tests/data/oxs/many-colours.oxs";
+    const std::string question =
+        "The chart has 222 colours; a design holds at most 219.\n\nKeep the 219 most used and "
+        "merge each of the other 3 into the nearest of them?";
+    Stitch(100, 50, 7); // a cell the chart leaves empty
+    D().Modified = false;
+    TModalScript no;
+    no.OpenFile(path, "*.oxs");
+    no.Message(question, "Import OXS", MB_YESNO | MB_ICONQUESTION, IDNO);
+    EXPECT_EQ(Scripted(no, [&] { W().ChooseMenuItem(cmImportOxs); }), "");
+    EXPECT_EQ(D().Stitch(100, 50).UpperColour, 7) << "No leaves the design as it was";
+    EXPECT_FALSE(D().Modified);
+
+    TModalScript yes;
+    yes.OpenFile(path, "*.oxs");
+    yes.Message(question, "Import OXS", MB_YESNO | MB_ICONQUESTION, IDYES);
+    yes.Message("The chart has 222 colours; the 3 least used were merged into the nearest (by "
+                "CIEDE2000) of the 219 most used.",
+                "Import OXS", kNoteStyle, IDOK);
+    EXPECT_EQ(Scripted(yes, [&] { W().ChooseMenuItem(cmImportOxs); }), "");
+    EXPECT_EQ(D().Stitch(100, 50).UpperColour, 0);
+    EXPECT_EQ(D().Stitch(138, 2).UpperColour, 219);
+    EXPECT_TRUE(D().Modified);
+}
+
 TEST_F(OxsCommands, ImportCancelledInTheDialogChangesNothing) {
     Stitch(2, 2, 7);
     TModalScript script;
