@@ -502,15 +502,7 @@ TOxsImportResult ParseOxs(const TXmlReader::TPieces& pieces, const std::string& 
 
 TOxsImportResult ParseOxsBytes(std::span<const uint8_t> bytes, TDesignFileImage& image,
                                const TOxsImportOptions& options) {
-    size_t at = 0;
-    return ParseOxs(
-        [&]() {
-            const std::span<const uint8_t> piece =
-                bytes.subspan(at, std::min(kOxsPieceBytes, bytes.size() - at));
-            at += piece.size();
-            return piece;
-        },
-        {}, image, options);
+    return ParseOxs(PiecesOf(bytes), {}, image, options);
 }
 
 TOxsImportResult ReadOxsFile(const std::string& path, TDesignFileImage& image,

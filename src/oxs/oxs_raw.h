@@ -54,6 +54,5 @@ inline constexpr size_t kOxsPieceBytes = size_t{64} << 10;
 // (without the file's name) for a file that is no readable OXS chart; a
 // piece source that fails returns an empty piece and tells its own reason.
 bool ReadOxsRaw(const TXmlReader::TPieces& pieces, TOxsRaw& raw, std::string& message);
-bool ReadOxsRaw(std::span<const uint8_t> bytes, TOxsRaw& raw, std::string& message);
 
 } // namespace lw

@@ -1,6 +1,5 @@
 // The XML of an OXS file into TOxsRaw: the structure, the limits and the
 // numbers. Whether the numbers fit together is oxs_import.cpp's business.
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -296,18 +295,6 @@ bool ReadOxsRaw(const TXmlReader::TPieces& pieces, TOxsRaw& raw, std::string& me
             return false;
         }
     }
-}
-
-bool ReadOxsRaw(std::span<const uint8_t> bytes, TOxsRaw& raw, std::string& message) {
-    size_t at = 0;
-    return ReadOxsRaw(
-        [&]() {
-            const std::span<const uint8_t> piece =
-                bytes.subspan(at, std::min(kOxsPieceBytes, bytes.size() - at));
-            at += piece.size();
-            return piece;
-        },
-        raw, message);
 }
 
 } // namespace lw

@@ -42,13 +42,14 @@ struct TXmlReader::TImpl {
     bool Failed = false;
 };
 
-TXmlReader::TXmlReader(std::span<const uint8_t> bytes)
-    : TXmlReader([bytes, at = size_t{0}]() mutable {
-          const std::span<const uint8_t> piece =
-              bytes.subspan(at, std::min(kPieceBytes, bytes.size() - at));
-          at += piece.size();
-          return piece;
-      }) {}
+TXmlReader::TPieces PiecesOf(std::span<const uint8_t> bytes) {
+    return [bytes, at = size_t{0}]() mutable {
+        const std::span<const uint8_t> piece =
+            bytes.subspan(at, std::min(kPieceBytes, bytes.size() - at));
+        at += piece.size();
+        return piece;
+    };
+}
 
 TXmlReader::TXmlReader(TPieces pieces) : impl_(std::make_unique<TImpl>()) {
     // Names are taken as written: OXS has no namespaces.

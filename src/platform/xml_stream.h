@@ -30,8 +30,6 @@ public:
     // up the last, so a large file is never held whole.
     using TPieces = std::function<std::span<const uint8_t>()>;
 
-    // Reads `bytes`, which must stay alive as long as the reader.
-    explicit TXmlReader(std::span<const uint8_t> bytes);
     explicit TXmlReader(TPieces pieces);
     ~TXmlReader();
     TXmlReader(const TXmlReader&) = delete;
@@ -60,6 +58,9 @@ private:
     int depth_ = 0;
     std::string error_;
 };
+
+// `bytes` as pieces of 64 KiB; they must stay alive as long as the pieces.
+TXmlReader::TPieces PiecesOf(std::span<const uint8_t> bytes);
 
 // Writes a UTF-8 document with the XML declaration, one element per line,
 // indented by depth. Attribute values are escaped as needed.
