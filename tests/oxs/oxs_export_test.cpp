@@ -81,9 +81,10 @@ TEST_F(OxsExport, PropertiesCarryTheFabricCountAndEmptyAuthorCopyrightAndInstruc
                                  count + "\" stitchesperinch_y=\"" + count + "\""))
             << xml;
         EXPECT_EQ(notes.size(), c.Noted ? 1u : 0u);
-        if (c.Noted)
+        if (c.Noted) {
             EXPECT_EQ(notes[0], "The design has no fabric count of its own: the file says 14 "
                                 "stitches per inch.");
+        }
     }
 }
 
