@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "print/chart_page.h"
 #include "print/print_command.h"
 #include "print/print_fixture.h"
 #include "print/printer_setup_dialog.h"
@@ -122,6 +123,34 @@ TEST_F(PrintCommandTest, EachPrintStartsFromTheDefaultChoices) {
     // Then Auto Crop again: a cover, one chart sheet, the key.
     ASSERT_EQ(printer_->Pages.size(), before + 3);
     EXPECT_TRUE(printer_->Pages[before + 1].HasText("sheet 1 of 1, columns 1-10, rows 1-5"));
+}
+
+// The choices beside the Part's: no cover, sheet keys without the master
+// key, portrait, colours with symbols.
+TEST_F(PrintCommandTest, TheNewChoicesReachTheChart) {
+    TModalScript script;
+    script.Dialog("PRINTCON", IDOK, [](TDialog& d) {
+        EXPECT_TRUE(d.GetCheck(idPrintCover));
+        EXPECT_TRUE(d.GetCheck(idPrintOrientationAuto));
+        d.Click(idPrintCover);
+        d.Click(idPrintKeySheetsOnly);
+        d.Click(idPrintPortrait);
+        d.Click(idPrintColourSymbols);
+    });
+    ASSERT_EQ(Print(script), "");
+    ASSERT_EQ(printer_->Pages.size(), 1u); // the chart sheet alone
+    const test::TRecordingCanvas& sheet = printer_->Pages[0];
+    EXPECT_LT(sheet.Width(), sheet.Height());
+    EXPECT_TRUE(sheet.HasText("Key of this sheet"));
+    const TRgb five = W().Palette().ColourOf(5);
+    bool filled = false;
+    for (const test::TDrawn* d : sheet.Of(test::TDrawn::Fill))
+        filled |= d->Colour == TCanvasRgb{five.Red, five.Green, five.Blue};
+    EXPECT_TRUE(filled);
+    bool symbol = false;
+    for (const test::TDrawn* d : sheet.Of(test::TDrawn::Glyph))
+        symbol |= d->Symbol == W().Palette().SymbolOf(5) && d->Colour == SymbolInkOn(five);
+    EXPECT_TRUE(symbol);
 }
 
 TEST_F(PrintCommandTest, TheFabricCountOfDesignInformationSetsTheThreadLengths) {
