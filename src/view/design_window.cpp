@@ -616,7 +616,7 @@ void TDesignWindow::Command(int32_t id) {
         RedrawCentreMarks();
         break;
     case cmSizes:
-        if (const double hpi = RunDesignInfoDialog(this, design_); hpi > 0) FabricCount = hpi;
+        RunDesignInfoDialog(this, design_);
         break;
     case cmHelpIndex:
         ShowHelp(this, HelpPath);

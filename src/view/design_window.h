@@ -96,9 +96,6 @@ public:
     // (print/print_command.h).
     std::function<void()> PrintHandler;
     std::function<void()> PrinterSetupHandler;
-    // The fabric count last entered in the Design Information dialog (0:
-    // none yet); the chart's thread lengths use it.
-    double FabricCount = 0;
 
     std::string FileName; // the design's file; empty while untitled
     std::string HelpPath; // the help file, next to the program file or installed

@@ -47,8 +47,7 @@ void ExportOxsCommand(TDesignWindow& window) {
     TOxsExportResult result;
     {
         TWaitCursor wait;
-        result = ExportOxs(window.Design(), window.Palette(), PlatformTextSource(), *path, {},
-                           window.FabricCount);
+        result = ExportOxs(window.Design(), window.Palette(), PlatformTextSource(), *path);
     }
     if (!result.Ok) {
         MessageBox(&window, result.Message, kExportOxsFailedCaption, MB_OK | MB_ICONEXCLAMATION);

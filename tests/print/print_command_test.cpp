@@ -157,7 +157,7 @@ TEST_F(PrintCommandTest, TheFabricCountOfDesignInformationSetsTheThreadLengths) 
     TModalScript info;
     info.Dialog("DESINFO", IDOK, [](TDialog& d) { d.TypeText(115, "18"); });
     ASSERT_EQ(test::Scripted(info, [this] { W().ChooseMenuItem(503); }), "");
-    EXPECT_EQ(W().FabricCount, 18);
+    EXPECT_EQ(D().Fabric.Count, 18);
     TModalScript script;
     script.Dialog("PRINTCON", IDOK);
     ASSERT_EQ(Print(script), "");
