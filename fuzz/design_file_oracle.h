@@ -62,6 +62,7 @@ inline bool CheckDesignFileInput(std::span<const uint8_t> data, std::string& why
     TDesignPalette palette;
     design.Stitch(1, 1) = {4, 4, 1, 0};
     design.BackLines->Insert(new TBackLine(0, 0, 3, 3, 9));
+    design.Fabric = {18, {1, 2, 3}}; // a refused file must leave it too
     design.Modified = true;
     const std::vector<uint8_t> before = DesignFileBytes(design, palette);
 
