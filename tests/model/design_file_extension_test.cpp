@@ -120,6 +120,28 @@ TEST(DesignFileExtension, UnknownRecordsAndLaterFieldsAreSkipped) {
     EXPECT_EQ(d.Fabric, (TFabric{16, {9, 8, 7}}));
 }
 
+TEST(DesignFileExtension, RecordsUpToTheLimitAndRecordsLargerThanTheBufferLoad) {
+    // As many records as a file may hold, and an unknown one of 3 MiB (read
+    // past in pieces) before the fabric, from a file as well as from memory.
+    TBytes tail = Block();
+    Record(tail, 60, int32_t(3 << 20)).Fill(size_t(3) << 20, 0x5A);
+    Record(tail, 1, 5).I16(2500).Raw({4, 5, 6});
+    for (int32_t i = 2; i < kMaxExtensionRecords; ++i)
+        Record(tail, 61, 0);
+    const std::vector<uint8_t> bytes = FileWithTail(tail);
+    test::TScratchFolder folder;
+    const std::string path = folder.File("many.tpz");
+    test::WriteBytes(path, bytes);
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "file" : "memory");
+        TDesignFileImage image;
+        const TFileResult r =
+            fromFile ? ReadDesignFile(path, image, {}) : ParseDesignBytes(bytes, image, {});
+        ASSERT_TRUE(r.Ok) << r.Message;
+        EXPECT_EQ(image.Fabric, (TFabric{25, {4, 5, 6}}));
+    }
+}
+
 TEST(DesignFileExtension, ABlockOfUnknownRecordsAloneLeavesTheDefault) {
     TBytes tail = Block();
     Record(tail, 7, 3).Fill(3);
