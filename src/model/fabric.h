@@ -28,6 +28,13 @@ struct TFabric {
     bool operator==(const TFabric&) const = default;
 };
 
+// The colour a chart or an export gives the fabric: the design's own, or
+// while that is the default white the screen's fabric (palette entry 0,
+// which files of designs from before the fabric was stored may have set).
+inline TRgb ShownFabricColour(const TFabric& fabric, TRgb screenFabric) {
+    return fabric.Colour != kDefaultFabricColour ? fabric.Colour : screenFabric;
+}
+
 inline bool FabricCountUsable(double count) {
     return count >= kMinFabricCount && count <= kMaxFabricCount;
 }

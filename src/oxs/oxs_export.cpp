@@ -73,8 +73,6 @@ TItems MakeItems(const TDesign& d, const TDesignPalette& palette, const TCellArr
     return items;
 }
 
-// `cloth`: the design's fabric colour where it has one of its own, else the
-// screen's fabric (entry 0), as files of designs without one always had.
 void WritePaletteItem(TXmlWriter& w, const TDesignPalette& palette, TRgb cloth, int item,
                       int entry) {
     w.StartElement("palette_item");
@@ -127,8 +125,7 @@ void WriteDocument(TXmlWriter& w, const TDesign& d, const TDesignPalette& palett
     auto item = [&items](uint8_t colour) { return items.OfEntry[Entry(colour)]; };
 
     if (!(fabricCount > 0)) fabricCount = d.Fabric.Count;
-    const TRgb cloth =
-        d.Fabric.Colour != kDefaultFabricColour ? d.Fabric.Colour : palette.ColourOf(0);
+    const TRgb cloth = ShownFabricColour(d.Fabric, palette.ColourOf(0));
     w.StartElement("chart");
     w.StartElement("properties");
     w.Attribute("oxsversion", "1.0");

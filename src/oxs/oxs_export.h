@@ -10,7 +10,8 @@
 // half stitches and two-colour cells part stitches, mask strokes and back
 // lines back stitches. OXS has no objects: texts and pictures are laid into
 // the chart as full crosses, as the printout lays them. The fabric count is
-// the design's unless the caller gives one; author, copyright and instructions are written empty.
+// the design's unless the caller gives one; author, copyright and
+// instructions are written empty.
 #include <string>
 #include <vector>
 
