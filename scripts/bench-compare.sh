@@ -56,20 +56,23 @@ mkdir -p "$rev_root"
 if [[ -d $checkout/../shared && ! -e $rev_root/shared ]]; then
     ln -s "$(cd "$checkout/.." && pwd)/shared" "$rev_root/shared"
 fi
-git -C "$checkout" worktree prune
 if [[ ! -e $rev_src/.git ]]; then
     rm -rf "$rev_src"
-    git -C "$checkout" worktree add --detach --quiet "$rev_src" "$rev"
+    # --force: the folder may still be registered from a cache since removed.
+    git -C "$checkout" worktree add --force --detach --quiet "$rev_src" "$rev"
 fi
 
 # build SRC BUILD: configures and builds SRC's benchmark programs into BUILD.
 build() {
-    local src=$1 dir=$2 targets
+    local src=$1 dir=$2 file targets=()
+    # shellcheck disable=SC2086 # CMAKE_FLAGS holds several flags
     cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLINDWELL_BENCH=ON \
         -DLINDWELL_TESTS=OFF -DCMAKE_CXX_COMPILER="$cxx" ${CMAKE_FLAGS:-} >/dev/null
-    targets=$(cd "$src/bench" && ls -- *_bench.cpp | sed 's/\.cpp$//')
-    # shellcheck disable=SC2086 # one target per word
-    cmake --build "$dir" -j "$jobs" --target $targets
+    for file in "$src"/bench/*_bench.cpp; do
+        file=${file##*/}
+        targets+=("${file%.cpp}")
+    done
+    cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 }
 echo "== building A: ${rev:0:12} in $rev_src"
 build "$rev_src" "$rev_root/build"
