@@ -33,12 +33,10 @@ template <int kCellW, int kFaceH> void Units(const TCellLoop loop, const TCellRa
             loop.Prefetch(x, inner.LastColumn, bandTop, n);
             uint8_t* const faces = loop.Corner(x, bandTop) + stride + 1;
             auto column = [&](auto anyDiagonal) {
-                uint32_t seen = 0;
                 uint8_t* face = faces;
                 for (int32_t i = 0; i < n; ++i, face += down) {
                     uint32_t value;
                     std::memcpy(&value, cells + 4 * i, 4);
-                    seen |= value;
                     const uint32_t key = anyDiagonal ? FaceKey(value) : value & 0x1FFFFu;
                     const uint64_t* tile = byKey[key];
                     if (tile == TFaceCache::kUnknownTile) [[unlikely]] {
@@ -79,13 +77,21 @@ template <int kCellW, int kFaceH> void Units(const TCellLoop loop, const TCellRa
                         }
                     }
                 }
-                return seen;
             };
             // Diagonals are 0 or 1 but for damaged data: the cells are keyed
-            // by the low bit, and a column with other values is drawn again
-            // with them all tested (each cell comes out the same).
-            if (column(std::false_type{}) & 0xFE0000u) [[unlikely]]
+            // by the low bit unless the column holds other values. Looked at
+            // in a pass of its own, so that the drawing loop carries nothing
+            // from cell to cell.
+            uint32_t seen = 0;
+            for (int32_t i = 0; i < n; ++i) {
+                uint32_t value;
+                std::memcpy(&value, cells + 4 * i, 4);
+                seen |= value;
+            }
+            if (seen & 0xFE0000u) [[unlikely]]
                 column(std::true_type{});
+            else
+                column(std::false_type{});
         }
     }
 }
