@@ -197,11 +197,14 @@ struct TCellLoop {
     }
     // The pixel of the grid line at column boundary i.
     uint8_t LinePixel(int32_t i) const { return i % 10 == 0 ? Black : Thin; }
-    // The strokes of a mask from the stamps' spans.
+    // The strokes of a mask from the stamps' spans, the table read once
+    // before the stores (which may alias it).
     void Strokes(uint8_t* corner, uint8_t mask) const {
         const TPaintTables& t = *Tables;
-        for (uint32_t i = t.SpanStarts[mask & 15]; i < t.SpanStarts[(mask & 15) + 1]; ++i)
-            FillRow(corner + t.SpanOffsets[i].Offset, Black, t.SpanOffsets[i].Length);
+        const TPaintTables::TSpanOffset* const spans = t.SpanOffsets.data();
+        const uint32_t end = t.SpanStarts[(mask & 15) + 1];
+        for (uint32_t i = t.SpanStarts[mask & 15]; i < end; ++i)
+            FillRow(corner + spans[i].Offset, Black, spans[i].Length);
     }
 };
 
