@@ -62,17 +62,13 @@ if [[ ! -e $rev_src/.git ]]; then
     git -C "$checkout" worktree add --force --detach --quiet "$rev_src" "$rev"
 fi
 
-# build SRC BUILD: configures and builds SRC's benchmark programs into BUILD.
+# build SRC BUILD: configures and builds SRC into BUILD (everything but the
+# tests, which are off: some benchmarks run the program's other binaries).
 build() {
-    local src=$1 dir=$2 file targets=()
     # shellcheck disable=SC2086 # CMAKE_FLAGS holds several flags
-    cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLINDWELL_BENCH=ON \
+    cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLINDWELL_BENCH=ON \
         -DLINDWELL_TESTS=OFF -DCMAKE_CXX_COMPILER="$cxx" ${CMAKE_FLAGS:-} >/dev/null
-    for file in "$src"/bench/*_bench.cpp; do
-        file=${file##*/}
-        targets+=("${file%.cpp}")
-    done
-    cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
+    cmake --build "$2" -j "$jobs"
 }
 echo "== building A: ${rev:0:12} in $rev_src"
 build "$rev_src" "$rev_root/build"
