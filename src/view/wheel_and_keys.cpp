@@ -37,7 +37,9 @@ void ReplayUndo(TDesignWindow& window, bool redo) {
         return list ? list->Count() : 0;
     };
     const int32_t objects = objectCount();
-    if (TUndoManager* undo = window.UndoManager()) redo ? undo->Redo(design) : undo->Undo(design);
+    TUndoManager* undo = window.UndoManager();
+    // Nothing to undo or redo changes nothing, so the design is not modified.
+    if (!undo || !(redo ? undo->Redo(design) : undo->Undo(design))) return;
     // An object came or went (To Object, a conversion): a selection by index
     // may name another object now.
     if (objectCount() != objects) window.View().SelectedObject = -1;
