@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "editing/undo_fixture.h"
 #include "platform/cursor.h"
@@ -416,6 +418,97 @@ TEST_F(ObjectToolsTest, TheBitmapToolRefusesADamagedPictureAndCancelPlacesNothin
 
 // One session with every modal scripted: a text placed, edited and moved, a
 // block lifted into a picture, the picture converted, and both undone.
+TEST_F(ObjectToolsTest, EveryChangeOfAnObjectIsAnUndoStepThatUndoAndRedoTakeBackExactly) {
+    for (int32_t x = 0; x < 40; ++x)
+        Stitch(x, 14, uint8_t(1 + x % 5));
+    TDesignObject& picture = AddPicture(30, 20, 4, 4, 8); // put there by hand: not recorded
+    Repaint();
+    const int32_t start = UndoCount();
+    TModalScript script;
+    script.Dialog("TEXTIN", IDOK, [](TDialog& d) { d.TypeText(idTextInputText, "Ab"); })
+        .Dialog("TEXTIN", IDOK, [](TDialog& d) { d.TypeText(idTextInputText, "Hello"); });
+    // The state after each step; an empty optional: no text object.
+    std::vector<std::optional<TObjectState>> states;
+    auto text = [&]() -> std::optional<TObjectState> {
+        for (int32_t i = 0; i < Objects(); ++i)
+            if (Object(i).Kind == kObjectText) return TObjectState::Of(Object(i));
+        return std::nullopt;
+    };
+    states.push_back(text());
+    ASSERT_EQ(Scripted(script,
+                       [&] {
+                           Tool(toolText);
+                           Colour(9);
+                           Click(5, 6); // place
+                           states.push_back(text());
+                           Tool(toolSelect);
+                           Click(6, 7); // selecting alone is no step
+                           EXPECT_EQ(UndoCount(), start + 2);
+                           Drag({{6, 7}, {10, 9}, {16, 12}}); // move
+                           states.push_back(text());
+                           const TDesignObject& o = Object(1);
+                           Move(At(o.X + o.W - 1, o.Y + o.H - 1), 0);
+                           Drag({{o.X + o.W - 1, o.Y + o.H - 1}, {o.X + 9, o.Y + 19}}); // resize
+                           states.push_back(text());
+                           Colour(17);
+                           W().UserMessage(um_ColourPicked, 0, 0); // recolour
+                           states.push_back(text());
+                           W().LButtonDblClk(At(o.X + 1, o.Y + 1), MK_LBUTTON); // edit
+                           states.push_back(text());
+                           Tool(toolText);
+                           RightClick(o.X + 1, o.Y + 1); // delete
+                           states.push_back(text());
+                       }),
+              "");
+    ASSERT_EQ(states.size(), 7u);
+    for (size_t i = 1; i < states.size() - 1; ++i) {
+        ASSERT_TRUE(states[i].has_value()) << i;
+        EXPECT_NE(states[i], states[i - 1]) << "step " << i << " changed the text";
+    }
+    EXPECT_EQ(states[2]->X, 15);
+    EXPECT_EQ(states[3]->W, 9);
+    EXPECT_EQ(states[3]->H, 19);
+    EXPECT_EQ(states[4]->Colour, 17);
+    EXPECT_STREQ(states[5]->Text, "Hello");
+    EXPECT_EQ(states.back(), std::nullopt);
+    EXPECT_EQ(Objects(), 1);
+
+    Tool(toolUndo);
+    for (size_t i = states.size() - 1; i-- > 0;) {
+        D().Modified = false;
+        Click(100, 80);
+        EXPECT_EQ(text(), states[i]) << "undone back to step " << i;
+        EXPECT_TRUE(D().Modified);
+        ExpectScreenAsRepainted();
+    }
+    EXPECT_EQ(UndoCount(), start);
+    for (size_t i = 1; i < states.size(); ++i) {
+        RightClick(100, 80);
+        EXPECT_EQ(text(), states[i]) << "redone up to step " << i;
+    }
+    EXPECT_EQ(Objects(), 1);
+    EXPECT_EQ(&Object(0), &picture) << "the other object is left alone";
+    EXPECT_EQ(picture.X, 30);
+}
+
+TEST_F(ObjectToolsTest, AMoveOfAPictureIsOneUndoStepAndADragBackToItsPlaceNone) {
+    TDesignObject& o = AddPicture(10, 10, 6, 5, 8);
+    Tool(toolSelect);
+    const int32_t start = UndoCount();
+    Drag({{12, 11}, {13, 12}, {12, 11}});
+    EXPECT_EQ(UndoCount(), start) << "back where it was: nothing to undo";
+    Drag({{12, 11}, {15, 13}});
+    ASSERT_EQ(o.X, 13);
+    Tool(toolUndo);
+    Click(100, 80);
+    EXPECT_EQ(o.X, 10);
+    EXPECT_EQ(o.Y, 10);
+    ExpectScreenAsRepainted();
+    RightClick(100, 80);
+    EXPECT_EQ(o.X, 13);
+    EXPECT_EQ(o.Y, 12);
+}
+
 TEST_F(ObjectToolsTest, PlaceEditMoveConvertAndUndoInOneSession) {
     for (int32_t x = 40; x < 46; ++x)
         for (int32_t y = 30; y < 34; ++y)
