@@ -71,6 +71,33 @@ protected:
     }
 };
 
+// A radio button: the arrow keys move the choice within its group.
+class TRadioButton : public QRadioButton {
+public:
+    TRadioButton(const QString& text, QWidget* parent, TDialogHost* host, const TControl* control)
+        : QRadioButton(text, parent), host_(host), control_(control) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            host_->StepRadio(*control_, 1);
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            host_->StepRadio(*control_, -1);
+            return;
+        default:
+            QRadioButton::keyPressEvent(e);
+        }
+    }
+
+private:
+    TDialogHost* host_;
+    const TControl* control_;
+};
+
 // Items of a list box with owner-drawn items are drawn by the dialog.
 class TOwnerDrawDelegate : public QStyledItemDelegate {
 public:
@@ -211,9 +238,9 @@ QWidget* TDialogHost::MakeControl(TControl& control, const QRect& pixels) {
         break;
     }
     case TControlKind::RadioButton: {
-        auto* b = new QRadioButton(text, widget_);
-        b->setAutoExclusive(false); // groups are ours (template order)
         TControl* self = &control;
+        auto* b = new TRadioButton(text, widget_, this, self);
+        b->setAutoExclusive(false); // groups are ours (template order)
         QObject::connect(b, &QRadioButton::clicked, b, [this, self, b]() {
             // A radio button clicked is checked, and the rest of its group not.
             b->setChecked(true);
@@ -360,6 +387,22 @@ void TDialogHost::Enter() {
         }
     }
     Notify(IDOK, BN_CLICKED);
+}
+
+void TDialogHost::StepRadio(const TControl& from, int step) {
+    std::vector<TControl*> group;
+    size_t at = 0;
+    for (TControl& c : controls_) {
+        if (c.Template.Kind != TControlKind::RadioButton || c.Group != from.Group) continue;
+        if (&c == &from) at = group.size();
+        if (&c == &from || (c.Widget && c.Widget->isEnabled() && !c.Widget->isHidden()))
+            group.push_back(&c);
+    }
+    if (group.size() < 2) return;
+    const auto n = static_cast<long>(group.size());
+    TControl* next = group[static_cast<size_t>(((static_cast<long>(at) + step) % n + n) % n)];
+    next->Widget->setFocus(Qt::TabFocusReason);
+    static_cast<QRadioButton*>(next->Widget.data())->click();
 }
 
 void TDialogHost::Escape() {
