@@ -81,6 +81,8 @@ public:
         // The dialogs that follow need the mouse.
         d.Window().ReleaseCapture();
         Place(d, cell);
+        // The pressed cell was only the placement point: its marquee goes.
+        d.Window().EndBlock();
         d.View().SelectedObject = -1;
         d.Window().Invalidate(true);
     }

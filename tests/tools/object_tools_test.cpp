@@ -10,6 +10,8 @@
 
 #include "editing/undo_fixture.h"
 #include "platform/cursor.h"
+#include "platform/png_io.h"
+#include "resources/dialogs_import.h"
 #include "render/object_font.h"
 #include "render/object_frame.h"
 #include "resources/dialogs_objects.h"
@@ -93,8 +95,7 @@ TEST_F(ObjectToolsTest, TheTextToolPlacesATextAtThePressedCellAndMarksIt) {
     EXPECT_EQ(o.H, 30);
     EXPECT_STREQ(o.Text, "Ab");
     EXPECT_EQ(V().SelectedObject, -1);
-    EXPECT_TRUE(W().BlockDefined);
-    EXPECT_EQ(BlockCellsOf(W()), (TBlockRange{5, 6, 5, 6}));
+    EXPECT_FALSE(W().BlockDefined) << "the placement point is no block";
     EXPECT_TRUE(D().Modified);
     EXPECT_FALSE(W().HasCapture());
     Settle();
@@ -106,14 +107,52 @@ TEST_F(ObjectToolsTest, TheTextToolPlacesATextAtThePressedCellAndMarksIt) {
     EXPECT_EQ(Face(o.X + o.W + 1, o.Y + 5), DesignPixel(0));
 }
 
-TEST_F(ObjectToolsTest, CancellingTheTextInputPlacesNothingButKeepsTheBlock) {
+TEST_F(ObjectToolsTest, CancellingTheTextInputPlacesNothingAndLeavesNothingOnTheScreen) {
     Tool(toolText);
+    const TBitmap before = W().Screen();
     TModalScript script;
     script.Dialog("TEXTIN", IDCANCEL, [](TDialog& d) { d.TypeText(idTextInputText, "Ab"); });
     EXPECT_EQ(Scripted(script, [&] { Click(3, 3); }), "");
     EXPECT_EQ(Objects(), 0);
-    EXPECT_TRUE(W().BlockDefined);
+    EXPECT_FALSE(W().BlockDefined);
     EXPECT_FALSE(D().Modified);
+    Settle();
+    for (int32_t y = V().WindowY(2); y < V().WindowY(5); ++y)
+        for (int32_t x = V().WindowX(2); x < V().WindowX(5); ++x)
+            ASSERT_EQ(W().Screen().Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+    ExpectScreenAsRepainted();
+}
+
+TEST_F(ObjectToolsTest, ABlockEndsWhenAnImportOrNewReplacesTheDesign) {
+    Tool(toolBlock);
+    Drag({{5, 5}, {8, 8}});
+    ASSERT_TRUE(W().BlockDefined);
+    Settle();
+    const TPoint outline{V().WindowX(5) + 3, V().WindowY(5) + 1}; // on its top edge
+    ASSERT_EQ(W().Screen().Pixel(outline.X, outline.Y), kPixelBlack);
+    TScratchDir dir;
+    const std::string path = dir.File("red.png");
+    const std::vector<uint32_t> red(20 * 10, 0xE01010);
+    std::string error;
+    ASSERT_TRUE(WritePng(path, 20, 10, red.data(), &error)) << error;
+    TModalScript script;
+    script.OpenFile(path, "*.*").Dialog("DESSIZE", IDOK).Dialog("INTINPUT", IDOK, [](TDialog& d) {
+        d.TypeText(idMaxColours, "2");
+    });
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    EXPECT_FALSE(W().BlockDefined);
+    EXPECT_FALSE(W().IsMenuItemEnabled(cmBlockCopy));
+    Settle();
+    EXPECT_NE(W().Screen().Pixel(outline.X, outline.Y), kPixelBlack);
+    ExpectScreenAsRepainted();
+    // So does New.
+    Tool(toolBlock);
+    Drag({{5, 5}, {8, 8}});
+    D().Modified = false;
+    W().ChooseMenuItem(cmNew);
+    EXPECT_FALSE(W().BlockDefined);
+    Settle();
+    EXPECT_NE(W().Screen().Pixel(outline.X, outline.Y), kPixelBlack);
 }
 
 TEST_F(ObjectToolsTest, TheRightButtonDeletesOnlyObjectsOfTheToolsKind) {
@@ -413,7 +452,7 @@ TEST_F(ObjectToolsTest, TheBitmapToolRefusesADamagedPictureAndCancelPlacesNothin
     EXPECT_EQ(Scripted(cancel, [&] { Click(4, 5); }), "");
     EXPECT_EQ(Objects(), 0);
     EXPECT_FALSE(D().Modified);
-    EXPECT_TRUE(W().BlockDefined);
+    EXPECT_FALSE(W().BlockDefined);
 }
 
 // One session with every modal scripted: a text placed, edited and moved, a
