@@ -17,6 +17,7 @@
 #include "resources/dialogs_objects.h"
 #include "tools/object_tools.h"
 #include "tools_fixture.h"
+#include "view/wheel_and_keys.h"
 
 namespace lw::test {
 namespace {
@@ -208,6 +209,24 @@ TEST_F(ObjectToolsTest, AMoveFollowsTheGrabbedCellAndLeavesTheScreenAsARepaintWo
     EXPECT_EQ(Face(15, 13), DesignPixel(8));
     EXPECT_EQ(Face(10, 10), DesignPixel(0));
     EXPECT_TRUE(Framed(Object(0)));
+    ExpectScreenAsRepainted();
+}
+
+TEST_F(ObjectToolsTest, TheWheelDuringAMoveScrollsNothingAndLeavesNoStalePixels) {
+    for (int32_t x = 5; x < 30; ++x)
+        for (int32_t y = 8; y < 20; ++y)
+            Stitch(x, y, uint8_t(1 + (x + y) % 7));
+    AddPicture(10, 10, 6, 5, 8);
+    Repaint();
+    Tool(toolSelect);
+    LDown(At(12, 11));
+    Move(At(13, 12));
+    W().MouseWheel(At(13, 12), -kWheelNotch, false, MK_LBUTTON);
+    EXPECT_EQ(V().YPos, 0);
+    Move(At(15, 13));
+    LUp(At(15, 13));
+    EXPECT_EQ(Object(0).X, 13);
+    EXPECT_EQ(Object(0).Y, 12);
     ExpectScreenAsRepainted();
 }
 
