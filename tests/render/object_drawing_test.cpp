@@ -174,6 +174,17 @@ TEST_F(ObjectDrawingTest, APictureBuildsItsScreenImageOncePerSizeAndZoom) {
     EXPECT_EQ(o.ImageCellWidth, 8);
 }
 
+TEST_F(ObjectDrawingTest, APicturesColourBecomesTheNearestEntryOfItsLastPixel) {
+    TDesignObject& o = AddPicture(f.design, 1, 1, 4, 3); // pixel (3, 2) is entry 8
+    ASSERT_EQ(o.Colour, 0);
+    Draw(o);
+    EXPECT_EQ(o.Colour, 8);
+    o.Image->SetPixel(3, 2, kPixelWhite);
+    o.ScaledImage.reset();
+    Draw(o);
+    EXPECT_EQ(o.Colour, 0) << "white is nearest to the fabric";
+}
+
 TEST_F(ObjectDrawingTest, ATextIsRasterisedOnceAndRecolouredByAnotherImage) {
     TDesignObject& o = AddText(f.design, 1, 1, 3, "AB", 6);
     Draw(o);
