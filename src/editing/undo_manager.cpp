@@ -236,9 +236,8 @@ bool TUndoManager::RecordObjectState(const TDesign& design, TDesignObject& objec
     if (!design.DesignObjects || design.DesignObjects->IndexOf(&object) < 0) return false;
     DiscardUndone();
     const uint64_t stamp = StampOf(object);
-    const bool stored = Store(*undo_, [&] {
-        return new (std::nothrow) TUndoObjectStateRecord(&object, stamp, before);
-    });
+    const bool stored = Store(
+        *undo_, [&] { return new (std::nothrow) TUndoObjectStateRecord(&object, stamp, before); });
     undo_->Position = undo_->Count();
     ResetRedo();
     return stored;

@@ -160,7 +160,8 @@ struct TObjectState {
 // by address and stamp, as in TUndoObjectRecord; it is never held.
 class TUndoObjectStateRecord final : public TUndoRecord {
 public:
-    TUndoObjectStateRecord(TDesignObject* object, uint64_t stamp, const TObjectState& state) noexcept
+    TUndoObjectStateRecord(TDesignObject* object, uint64_t stamp,
+                           const TObjectState& state) noexcept
         : TUndoRecord(ukObjectState, 0, 0, 0, 0, 0), Object(object), Stamp(stamp), State(state) {}
 
     TDesignObject* Object;
@@ -202,7 +203,8 @@ inline void* TUndoObjectRecord::operator new(std::size_t size, const std::nothro
     return AllocZeroed(size);
 }
 
-inline void* TUndoObjectStateRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+inline void* TUndoObjectStateRecord::operator new(std::size_t size,
+                                                  const std::nothrow_t&) noexcept {
     if (detail::gRecordFailures.armed && detail::gRecordFailures.Fails()) return nullptr;
     return AllocZeroed(size);
 }

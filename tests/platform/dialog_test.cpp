@@ -173,7 +173,7 @@ TEST_F(DialogTest, ArrowsMoveTheChoiceRoundItsRadioGroupSkippingDisabledButtons)
         c.Group = group;
         return c;
     };
-    t.Controls = {radio(10, 0, true),  radio(11, 12, false), radio(12, 24, false),
+    t.Controls = {radio(10, 0, true),   radio(11, 12, false), radio(12, 24, false),
                   radio(13, 36, false), radio(20, 48, true),  radio(21, 60, false)};
     struct TRadios : TDialog {
         explicit TRadios(TDialogTemplate t) : TDialog(nullptr, std::move(t)) {}

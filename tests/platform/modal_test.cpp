@@ -2,17 +2,17 @@
 // the help viewer. A zero timer plays the user inside the nested loop.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -10,9 +10,9 @@
 #include "model/memory.h"
 #include "tools/block_tool.h"
 #include "tools_fixture.h"
-#include "view/wheel_and_keys.h"
 #include "view/block_menu.h"
 #include "view/file_commands.h"
+#include "view/wheel_and_keys.h"
 
 namespace lw::test {
 namespace {
