@@ -74,19 +74,19 @@ protected:
 // A radio button: the arrow keys move the choice within its group.
 class TRadioButton : public QRadioButton {
 public:
-    TRadioButton(const QString& text, QWidget* parent, TDialogHost* host, const TControl* control)
-        : QRadioButton(text, parent), host_(host), control_(control) {}
+    TRadioButton(const QString& text, QWidget* parent, TDialogHost* host, int32_t id)
+        : QRadioButton(text, parent), host_(host), id_(id) {}
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         switch (e->key()) {
         case Qt::Key_Down:
         case Qt::Key_Right:
-            host_->StepRadio(*control_, 1);
+            host_->StepRadio(id_, 1);
             return;
         case Qt::Key_Up:
         case Qt::Key_Left:
-            host_->StepRadio(*control_, -1);
+            host_->StepRadio(id_, -1);
             return;
         default:
             QRadioButton::keyPressEvent(e);
@@ -95,7 +95,7 @@ protected:
 
 private:
     TDialogHost* host_;
-    const TControl* control_;
+    int32_t id_;
 };
 
 // Items of a list box with owner-drawn items are drawn by the dialog.
@@ -238,9 +238,9 @@ QWidget* TDialogHost::MakeControl(TControl& control, const QRect& pixels) {
         break;
     }
     case TControlKind::RadioButton: {
-        TControl* self = &control;
-        auto* b = new TRadioButton(text, widget_, this, self);
+        auto* b = new TRadioButton(text, widget_, this, id);
         b->setAutoExclusive(false); // groups are ours (template order)
+        TControl* self = &control;
         QObject::connect(b, &QRadioButton::clicked, b, [this, self, b]() {
             // A radio button clicked is checked, and the rest of its group not.
             b->setChecked(true);
@@ -389,13 +389,15 @@ void TDialogHost::Enter() {
     Notify(IDOK, BN_CLICKED);
 }
 
-void TDialogHost::StepRadio(const TControl& from, int step) {
+void TDialogHost::StepRadio(int32_t id, int step) {
+    const TControl* from = Find(id);
+    if (!from) return;
     std::vector<TControl*> group;
     size_t at = 0;
     for (TControl& c : controls_) {
-        if (c.Template.Kind != TControlKind::RadioButton || c.Group != from.Group) continue;
-        if (&c == &from) at = group.size();
-        if (&c == &from || (c.Widget && c.Widget->isEnabled() && !c.Widget->isHidden()))
+        if (c.Template.Kind != TControlKind::RadioButton || c.Group != from->Group) continue;
+        if (&c == from) at = group.size();
+        if (&c == from || (c.Widget && c.Widget->isEnabled() && !c.Widget->isHidden()))
             group.push_back(&c);
     }
     if (group.size() < 2) return;

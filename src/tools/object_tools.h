@@ -7,11 +7,12 @@
 // Placing (left button): the marquee of the block tool without its drag
 // step (TMarqueeSteps); the release makes the object at the pressed cell
 // (the Text Input dialog, or the picture file), then ends the one-cell block
-// the marquee marked there, deselects and repaints everything. Deleting (right press): the
-// last object under the pointer (ObjectAt), if it is of the tool's kind, is
-// removed and its rectangle repainted. Placing, deleting, and each move,
-// resize, edit or recolour that changes an object, are undo steps of their
-// own, as is the conversion of a picture to stitches, object and all.
+// the marquee marked there, deselects and repaints everything. Deleting
+// (right press): the last object under the pointer (ObjectAt), if it is of
+// the tool's kind, is removed and its rectangle repainted. Placing, deleting,
+// and each move, resize, edit or recolour that changes an object, are undo
+// steps of their own, as is the conversion of a picture to stitches, object
+// and all.
 //
 // Selecting and dragging (toolSelect), with the selected object O:
 //  - hover: over one of O's corner cells the grab mode is that corner and the

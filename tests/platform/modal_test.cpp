@@ -237,11 +237,12 @@ TEST_F(ModalTest, FontChooserHidesTheEffectsAndWritingSystemAndTakesSizes1To99) 
         }
         EXPECT_EQ(checkBoxes, 2) << "Strikeout and Underline exist, hidden";
         EXPECT_EQ(combos, 1);
-        for (QLabel* l : d->findChildren<QLabel*>())
-            if (l->isVisible())
-                EXPECT_FALSE(l->text().contains("Writing", Qt::CaseInsensitive) ||
-                             l->text().contains("Effects", Qt::CaseInsensitive))
-                    << l->text().toStdString();
+        for (QLabel* l : d->findChildren<QLabel*>()) {
+            if (!l->isVisible()) continue;
+            EXPECT_FALSE(l->text().contains("Writing", Qt::CaseInsensitive) ||
+                         l->text().contains("Effects", Qt::CaseInsensitive))
+                << l->text().toStdString();
+        }
         QLineEdit* size = nullptr;
         for (QLineEdit* e : d->findChildren<QLineEdit*>())
             if (e->validator() && qobject_cast<const QIntValidator*>(e->validator())) size = e;
