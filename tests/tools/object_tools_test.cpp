@@ -124,6 +124,29 @@ TEST_F(ObjectToolsTest, CancellingTheTextInputPlacesNothingAndLeavesNothingOnThe
     ExpectScreenAsRepainted();
 }
 
+TEST_F(ObjectToolsTest, NothingOfATextClickStaysAfterAnImport) {
+    Tool(toolText);
+    TModalScript cancel;
+    cancel.Dialog("TEXTIN", IDCANCEL);
+    EXPECT_EQ(Scripted(cancel, [&] { Click(5, 5); }), "");
+    Settle();
+    TScratchDir dir;
+    const std::string path = dir.File("white.png");
+    const std::vector<uint32_t> white(20 * 10, 0xFFFFFF);
+    std::string error;
+    ASSERT_TRUE(WritePng(path, 20, 10, white.data(), &error)) << error;
+    TModalScript script;
+    script.OpenFile(path, "*.*").Dialog("DESSIZE", IDOK).Dialog("INTINPUT", IDOK, [](TDialog& d) {
+        d.TypeText(idMaxColours, "2");
+    });
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    Settle();
+    for (int32_t y = V().WindowY(5) + 1; y < V().WindowY(6); ++y)
+        for (int32_t x = V().WindowX(5) + 1; x < V().WindowX(6); ++x)
+            EXPECT_NE(W().Screen().Pixel(x, y), kPixelBlack) << x << "," << y;
+    ExpectScreenAsRepainted();
+}
+
 TEST_F(ObjectToolsTest, ABlockEndsWhenAnImportOrNewReplacesTheDesign) {
     Tool(toolBlock);
     Drag({{5, 5}, {8, 8}});
