@@ -71,6 +71,33 @@ protected:
     }
 };
 
+// A radio button: the arrow keys move the choice within its group.
+class TRadioButton : public QRadioButton {
+public:
+    TRadioButton(const QString& text, QWidget* parent, TDialogHost* host, int32_t id)
+        : QRadioButton(text, parent), host_(host), id_(id) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            host_->StepRadio(id_, 1);
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            host_->StepRadio(id_, -1);
+            return;
+        default:
+            QRadioButton::keyPressEvent(e);
+        }
+    }
+
+private:
+    TDialogHost* host_;
+    int32_t id_;
+};
+
 // Items of a list box with owner-drawn items are drawn by the dialog.
 class TOwnerDrawDelegate : public QStyledItemDelegate {
 public:
@@ -211,7 +238,7 @@ QWidget* TDialogHost::MakeControl(TControl& control, const QRect& pixels) {
         break;
     }
     case TControlKind::RadioButton: {
-        auto* b = new QRadioButton(text, widget_);
+        auto* b = new TRadioButton(text, widget_, this, id);
         b->setAutoExclusive(false); // groups are ours (template order)
         TControl* self = &control;
         QObject::connect(b, &QRadioButton::clicked, b, [this, self, b]() {
@@ -360,6 +387,24 @@ void TDialogHost::Enter() {
         }
     }
     Notify(IDOK, BN_CLICKED);
+}
+
+void TDialogHost::StepRadio(int32_t id, int step) {
+    const TControl* from = Find(id);
+    if (!from) return;
+    std::vector<TControl*> group;
+    size_t at = 0;
+    for (TControl& c : controls_) {
+        if (c.Template.Kind != TControlKind::RadioButton || c.Group != from->Group) continue;
+        if (&c == from) at = group.size();
+        if (&c == from || (c.Widget && c.Widget->isEnabled() && !c.Widget->isHidden()))
+            group.push_back(&c);
+    }
+    if (group.size() < 2) return;
+    const auto n = static_cast<long>(group.size());
+    TControl* next = group[static_cast<size_t>(((static_cast<long>(at) + step) % n + n) % n)];
+    next->Widget->setFocus(Qt::TabFocusReason);
+    static_cast<QRadioButton*>(next->Widget.data())->click();
 }
 
 void TDialogHost::Escape() {

@@ -55,6 +55,10 @@ public:
     void Notify(int32_t id, int32_t code);
     void Enter();
     void Escape();
+    // An arrow key on radio button `id`: the next (step 1) or previous (-1)
+    // enabled, shown button of its group, round at the ends, takes the focus
+    // and is clicked, as in every radio group.
+    void StepRadio(int32_t id, int step);
     void DrawOwnerDrawn(TControl& control);
 
     bool Suppress = false;
