@@ -1,6 +1,7 @@
 #include "images/import_pattern.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "images/background_fabric.h"
@@ -109,6 +110,18 @@ TImportFigures PatternFigures(const TImportPattern& pattern, int fabricCount) {
         f.HeightCm = f.HeightInches * kCmPerInch;
     }
     return f;
+}
+
+std::string FiguresText(const TImportFigures& f, int fabricCount) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Colours: %d\nStitches: %lld\nIsolated stitches per 1,000: %.1f\n"
+                  "Finished size: %.1f x %.1f cm (%.2f x %.2f in) on %d-count fabric\n"
+                  "Threads under %d stitches: %d\n",
+                  f.Colours, static_cast<long long>(f.Stitches), f.IsolatedPer1000, f.WidthCm,
+                  f.HeightCm, f.WidthInches, f.HeightInches, fabricCount, kRareThreadStitches,
+                  f.RareThreads);
+    return text;
 }
 
 } // namespace lw

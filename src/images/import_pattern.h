@@ -6,6 +6,7 @@
 // same way from the same options.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "images/confetti_cleanup.h"
@@ -70,5 +71,9 @@ struct TImportFigures {
 inline constexpr int kRareThreadStitches = 20;
 
 TImportFigures PatternFigures(const TImportPattern& pattern, int fabricCount);
+
+// The figures as lines of text, one figure a line, as the preview and
+// lindwell-tool show them.
+std::string FiguresText(const TImportFigures& figures, int fabricCount);
 
 } // namespace lw

@@ -48,15 +48,17 @@ void ImportPicture(TDesignWindow& window) {
     const int n = window.MaxColours;
     if (n > kStartCellCacheTop) window.CellImages().CellCacheTop = static_cast<int16_t>(n);
 
-    std::vector<uint8_t> bmp;
+    TImportPattern pattern;
     bool imported = false;
     {
         TWaitCursor wait;
-        bmp = MakeImportBmp(picture, design.DesignWidth, design.DesignHeight, n);
-        imported = !bmp.empty() && ApplyImportBmp(bmp, n, design, window.Palette(), &window);
+        pattern = MakeImportPattern(picture, design.DesignWidth, design.DesignHeight, n,
+                                    TImportOptions{});
+        imported =
+            !pattern.Empty() && ApplyImportPattern(pattern, n, design, window.Palette(), &window);
         if (imported) window.CellImages().RebuildCellCache(&design);
     }
-    if (bmp.empty()) {
+    if (pattern.Empty()) {
         window.ShowOutOfMemory();
         return;
     }
