@@ -5,6 +5,8 @@
 #include <charconv>
 
 #include "images/bmp_image.h"
+#include "model/design_ops.h"
+#include "palette/symbols_by_use.h"
 
 namespace lw {
 
@@ -79,6 +81,8 @@ void ApplyIndexes(const std::vector<TRgb>& table, size_t used, const uint8_t* in
         }
     }
     palette.MatchToChart(n);
+    // The colours that fill the chart take the lightest, clearest symbols.
+    AssignSymbolsByUse(palette, TrianglesPerColour(design));
     design.Modified = true;
 }
 

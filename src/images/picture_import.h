@@ -50,8 +50,9 @@ std::vector<TRgb> ReductionPalette(const std::vector<TRgb>& table, TRgb fabric, 
 // the reduction palette's colours (announced from `sender`), every cell of the
 // picture takes the index of the reduction-palette entry nearest to its
 // colour in both triangles, cells outside the picture are empty, then the
-// palette is matched to the DMC chart (MatchToChart(n)) and the design is
-// marked modified. n is capped at 219. False, changing nothing, when the
+// palette is matched to the DMC chart (MatchToChart(n)), the symbols are
+// handed out by use (palette/symbols_by_use.h) and the design is marked
+// modified. n is capped at 219. False, changing nothing, when the
 // bytes are not a BMP the reader accepts.
 bool ApplyImportBmp(std::span<const uint8_t> bmp, int n, TDesign& design, TDesignPalette& palette,
                     const void* sender);

@@ -10,6 +10,7 @@
 #include "images/light_dither.h"
 #include "images/picture_import.h"
 #include "model/design_ops.h"
+#include "palette/symbols_by_use.h"
 
 namespace lw {
 namespace {
@@ -164,6 +165,10 @@ TEST(ApplyImportPattern, FabricCellsStayEmpty) {
     EXPECT_NE(design.Stitch(1, 1).UpperColour, 0) << "white inside the picture is stitched";
     EXPECT_EQ(design.Stitch(3, 0).UpperColour, 0); // outside the picture
     EXPECT_TRUE(design.Modified);
+    // Black has three stitches, white one: black takes the first symbol.
+    const std::vector<int16_t> order = SymbolsInOrderOfUse(2);
+    EXPECT_EQ(palette.SymbolOf(design.Stitch(1, 0).UpperColour), order[0]);
+    EXPECT_EQ(palette.SymbolOf(design.Stitch(1, 1).UpperColour), order[1]);
 }
 
 TEST(ApplyImportPattern, RefusesPartsThatDoNotFit) {
