@@ -17,6 +17,7 @@ Run from the top of the checkout after changing a symbol bitmap:
   python3 scripts/rank-symbols.py
 """
 import os
+import subprocess
 import sys
 
 DISTINCT = 128  # 8 print-size pixels
@@ -99,8 +100,11 @@ std::span<const TSymbolRank> SymbolRanking() {{
 
 }} // namespace lw
 """
-    with open(os.path.join(root, "src/palette/symbol_ranking.cpp"), "w") as out:
+    path = os.path.join(root, "src/palette/symbol_ranking.cpp")
+    with open(path, "w") as out:
         out.write(text)
+    # In the project's layout, as make check-format expects.
+    subprocess.run(["clang-format", "-i", path], check=True)
 
 
 if __name__ == "__main__":
