@@ -71,6 +71,26 @@ TImportPattern MakeImportPattern(const TRgbPicture& picture, int32_t designW, in
     return pattern;
 }
 
+TRgbPicture PatternPicture(const TImportPattern& pattern, TRgb fabric) {
+    const TIndexedPicture& cells = pattern.Cells;
+    TRgbPicture out;
+    if (cells.Empty()) return out;
+    auto rgb = [](TRgb c) { return uint32_t(c.Red) << 16 | uint32_t(c.Green) << 8 | c.Blue; };
+    uint32_t colours[256] = {};
+    for (size_t c = 0; c < cells.Table.size() && c < 256; ++c)
+        colours[c] = rgb(cells.Table[c]);
+    try {
+        out.Pixels.resize(cells.Pixels.size());
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    for (size_t i = 0; i < cells.Pixels.size(); ++i)
+        out.Pixels[i] = pattern.IsFabric(i) ? rgb(fabric) : colours[cells.Pixels[i]];
+    out.Width = cells.Width;
+    out.Height = cells.Height;
+    return out;
+}
+
 TImportFigures PatternFigures(const TImportPattern& pattern, int fabricCount) {
     TImportFigures f;
     const TIndexedPicture& p = pattern.Cells;

@@ -59,6 +59,10 @@ TRgbPicture CropPicture(const TRgbPicture& picture, const TCropRect& crop);
 TImportPattern MakeImportPattern(const TRgbPicture& picture, int32_t designW, int32_t designH,
                                  int n, const TImportOptions& options);
 
+// The pattern as it will look: one pixel per cell in its thread colour,
+// `fabric` where the fabric shows.
+TRgbPicture PatternPicture(const TImportPattern& pattern, TRgb fabric);
+
 struct TImportFigures {
     int Colours = 0;            // threads used
     int64_t Stitches = 0;       // cells not left as fabric
