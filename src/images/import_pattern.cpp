@@ -136,11 +136,11 @@ std::string FiguresText(const TImportFigures& f, int fabricCount) {
     char text[512];
     std::snprintf(text, sizeof text,
                   "Colours: %d\nStitches: %lld\nIsolated stitches per 1,000: %.1f\n"
-                  "Finished size: %.1f x %.1f cm (%.2f x %.2f in) on %d-count fabric\n"
-                  "Threads under %d stitches: %d\n",
-                  f.Colours, static_cast<long long>(f.Stitches), f.IsolatedPer1000, f.WidthCm,
-                  f.HeightCm, f.WidthInches, f.HeightInches, fabricCount, kRareThreadStitches,
-                  f.RareThreads);
+                  "Threads under %d stitches: %d\nFabric: %d-count\n"
+                  "Finished size: %.1f x %.1f cm (%.2f x %.2f in)\n",
+                  f.Colours, static_cast<long long>(f.Stitches), f.IsolatedPer1000,
+                  kRareThreadStitches, f.RareThreads, fabricCount, f.WidthCm, f.HeightCm,
+                  f.WidthInches, f.HeightInches);
     return text;
 }
 

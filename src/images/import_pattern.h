@@ -23,7 +23,7 @@ struct TCropRect {
     bool operator==(const TCropRect&) const = default;
 };
 
-inline constexpr int kDefaultFabricCount = 14; // stitches per inch (14-count Aida)
+inline constexpr int kImportFabricCount = 14; // stitches per inch (14-count Aida)
 
 struct TImportOptions {
     TCleanup Cleanup = TCleanup::Normal;
@@ -31,7 +31,7 @@ struct TImportOptions {
     TRgb BackgroundColour{255, 255, 255}; // for TBackground::Colour
     TDither Dither = TDither::None;
     std::optional<TCropRect> Crop;
-    int FabricCount = kDefaultFabricCount;
+    int FabricCount = kImportFabricCount;
     bool operator==(const TImportOptions&) const = default;
 };
 
