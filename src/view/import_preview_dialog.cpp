@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "images/picture_import.h"
 #include "platform/cursor.h"
@@ -25,6 +28,16 @@ std::optional<int32_t> NumberIn(const std::string& text) {
     return value;
 }
 
+// A window never shown, for its timer.
+class TTicker : public TWindow {
+public:
+    explicit TTicker(std::function<void()> tick) : tick_(std::move(tick)) {}
+    void Timer(int32_t) override { tick_(); }
+
+private:
+    std::function<void()> tick_;
+};
+
 } // namespace
 
 TImportPreviewDialog::TImportPreviewDialog(TWindow* parent, const TRgbPicture& picture,
@@ -32,9 +45,12 @@ TImportPreviewDialog::TImportPreviewDialog(TWindow* parent, const TRgbPicture& p
                                            const TImportOptions& options,
                                            const TDesignPalette& palette)
     : TDialog(parent, ImportPreviewTemplate()), picture_(picture), designW_(designW),
-      designH_(designH), colours_(colours), options_(options), palette_(palette) {}
+      designH_(designH), colours_(colours), options_(options), palette_(palette),
+      ticker_(std::make_unique<TTicker>([this] { Poll(); })) {}
 
 TImportPreviewDialog::~TImportPreviewDialog() {
+    ticker_.reset();
+    if (job_.valid()) job_.wait(); // it reads the picture
     DisplayColourTable().SetDesignEntriesFrom(palette_.Colours);
 }
 
@@ -91,10 +107,56 @@ void TImportPreviewDialog::ReadChoices() {
 }
 
 void TImportPreviewDialog::Remake() {
+    if (job_.valid()) { // the worker's pattern is already out of date
+        pending_ = true;
+        return;
+    }
+    const TCropRect part =
+        ClipCrop(options_.Crop.value_or(TCropRect{}), picture_.Width, picture_.Height);
+    const TPictureSize fit = FitPicture(part.Width, part.Height, designW_, designH_);
+    if (int64_t(fit.Width) * fit.Height > kPreviewAtOnceCells) {
+        try {
+            StartJob();
+            return;
+        } catch (const std::system_error&) { // no thread to be had: at once
+        }
+    }
     {
         TWaitCursor wait;
         pattern_ = MakeImportPattern(picture_, designW_, designH_, colours_, options_);
     }
+    ShowPattern();
+}
+
+void TImportPreviewDialog::StartJob() {
+    job_ = std::async(std::launch::async, [&picture = picture_, w = designW_, h = designH_,
+                                           n = colours_, options = options_] {
+        return MakeImportPattern(picture, w, h, n, options);
+    });
+    pending_ = false;
+    polls_ = 0;
+    EnableControl(IDOK, false);
+    SetText(idFiguresFirst, kPreviewBusy);
+    for (int32_t i = 1; i < kFigureLines; ++i)
+        SetText(idFiguresFirst + i, "");
+    ticker_->SetTimer(1, kPreviewPollMs);
+}
+
+void TImportPreviewDialog::Poll() {
+    if (!job_.valid()) return;
+    if (job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // The dots show that the work goes on.
+        SetText(idFiguresFirst, std::string(kPreviewBusy) + std::string(size_t(++polls_ % 4), '.'));
+        return;
+    }
+    pattern_ = job_.get();
+    ticker_->KillTimer(1);
+    if (pending_) return Remake();
+    EnableControl(IDOK, true);
+    ShowPattern();
+}
+
+void TImportPreviewDialog::ShowPattern() {
     const TCropRect part =
         ClipCrop(options_.Crop.value_or(TCropRect{}), picture_.Width, picture_.Height);
     std::ostringstream size;
@@ -186,8 +248,10 @@ void TImportPreviewDialog::Command(int32_t id, int32_t notify) {
         Remake();
 }
 
-// Every change has remade the pattern: OK keeps the one shown.
+// Every change has remade the pattern: OK keeps the one shown, once the
+// worker has shown its own.
 void TImportPreviewDialog::Ok() {
+    if (job_.valid()) return;
     EndDialog(IDOK);
 }
 

@@ -8,6 +8,13 @@
 // While it is open the display's design entries show the pattern's threads
 // (entry 0 stays the fabric); they are the design palette's again when it
 // closes.
+//
+// A pattern of up to kPreviewAtOnceCells cells is made at once (a few
+// hundredths of a second); a larger one on a worker thread, the window going
+// on meanwhile with "Making the pattern" and OK greyed until it is shown.
+#include <future>
+#include <memory>
+
 #include "images/import_pattern.h"
 #include "palette/design_palette.h"
 #include "platform/dialog.h"
@@ -15,6 +22,9 @@
 namespace lw {
 
 inline constexpr const char* kPreviewCaption = "Import Preview";
+inline constexpr const char* kPreviewBusy = "Making the pattern";
+inline constexpr int64_t kPreviewAtOnceCells = 120'000;
+inline constexpr int32_t kPreviewPollMs = 50;
 
 class TImportPreviewDialog : public TDialog {
 public:
@@ -40,6 +50,9 @@ private:
     void ShowChoices();
     void ReadChoices();
     void Remake();
+    void StartJob();
+    void Poll();
+    void ShowPattern();
     void ShowFigures();
     void PickBackground(TPoint at);
     void ShowPatternColours();
@@ -57,6 +70,11 @@ private:
     const TDesignPalette& palette_;
     TImportPattern pattern_;
     bool ready_ = false; // the controls hold the choices
+    // The worker's pattern; `pending_`: the choices changed while it worked.
+    std::future<TImportPattern> job_;
+    bool pending_ = false;
+    int polls_ = 0;
+    std::unique_ptr<TWindow> ticker_; // its timer polls the worker
 };
 
 // Runs the preview over `parent`. True when it ended with OK; `colours` and

@@ -3,16 +3,20 @@
 // Colours rules, and every way of cancelling.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "images/picture_import.h"
 #include "platform/cursor.h"
 #include "platform/png_io.h"
+#include "platform/timer.h"
 #include "resources/dialogs_import.h"
 #include "resources/dialogs_view.h"
 #include "view/design_window_fixture.h"
+#include "view/import_preview_dialog.h"
 #include "view/max_colours_dialog.h"
 
 namespace lw::test {
@@ -343,6 +347,35 @@ TEST_F(ImportCommand, AClickInThePreviewLeavesThatColourAsFabric) {
     EXPECT_EQ(D().Stitch(2, 2).UpperColour, 0);
     EXPECT_NE(D().Stitch(22, 22).UpperColour, 0) << "the ring";
     EXPECT_NE(D().Stitch(30, 30).UpperColour, 0) << "the white inside the ring";
+}
+
+TEST_F(ImportCommand, ALargePatternIsMadeWhileTheWindowGoesOn) {
+    const std::string path = WriteBands(dir_, 700, 500);
+    TManualTimerClock clock;
+    TModalScript script;
+    script.OpenFile(path)
+        .Dialog("DESSIZE", IDOK, [](TDialog& d) { d.Click(idSizeFirst + 4); }) // 600 X 400
+        .Dialog("INTINPUT", IDOK, Answer("10"))
+        .Dialog("IMPORTPREVIEW", IDOK, [&clock](TDialog& d) {
+            EXPECT_EQ(d.GetText(idFiguresFirst).rfind(kPreviewBusy, 0), 0u);
+            EXPECT_FALSE(d.IsControlEnabled(IDOK));
+            d.Click(IDOK); // not before the pattern is shown
+            EXPECT_TRUE(d.IsRunning());
+            d.Click(idCleanupOff); // a change while it works: made again after it
+            for (int i = 0; i < 2000 && !d.IsControlEnabled(IDOK); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                clock.Advance(kPreviewPollMs);
+            }
+            ASSERT_TRUE(d.IsControlEnabled(IDOK));
+            EXPECT_EQ(d.GetText(idFiguresFirst), "Colours: 4");
+            EXPECT_EQ(d.GetText(idPictureSize),
+                      "Picture 700 x 500 pixels; pattern 560 x 400 stitches");
+        });
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    EXPECT_EQ(D().DesignWidth, 600);
+    EXPECT_EQ(W().ImportChoices.Cleanup, TCleanup::Off);
+    EXPECT_NE(D().Stitch(559, 399).UpperColour, 0);
+    EXPECT_EQ(D().Stitch(560, 0).UpperColour, 0);
 }
 
 } // namespace
