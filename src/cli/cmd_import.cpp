@@ -32,21 +32,6 @@ std::optional<int> PresetOfText(std::string_view text) {
     return preset;
 }
 
-// "A,B,C..." as exactly `count` whole numbers.
-std::optional<std::vector<int32_t>> ParseList(std::string_view text, size_t count) {
-    std::vector<int32_t> values;
-    while (values.size() < count) {
-        const size_t at = text.find(',');
-        const auto v = ParseInt(text.substr(0, at));
-        if (!v) return std::nullopt;
-        values.push_back(*v);
-        if (at == std::string_view::npos) break;
-        text.remove_prefix(at + 1);
-    }
-    if (values.size() != count || text.find(',') != std::string_view::npos) return std::nullopt;
-    return values;
-}
-
 // One preview choice; an empty text when it was understood, else the problem.
 std::string ReadChoice(const std::string& option, const std::string& v, TImportOptions& o) {
     if (option == "--cleanup") {
