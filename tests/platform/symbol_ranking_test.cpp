@@ -97,9 +97,12 @@ TEST(SymbolsByUse, NeverTwoOfAFamilyWhileOthersRemain) {
     // family.
     const size_t firstRound = size_t(unfamilied) + families.size();
     std::set<TSymbolFamily> given;
-    for (size_t k = 0; k < firstRound; ++k)
-        if (family[size_t(order[k])] != TSymbolFamily::None)
-            EXPECT_TRUE(given.insert(family[size_t(order[k])]).second) << "symbol " << order[k];
+    for (size_t k = 0; k < firstRound; ++k) {
+        const TSymbolFamily f = family[size_t(order[k])];
+        if (f != TSymbolFamily::None) {
+            EXPECT_TRUE(given.insert(f).second) << "symbol " << order[k];
+        }
+    }
     EXPECT_EQ(given, families);
     EXPECT_EQ(SymbolsInOrderOfUse(5), std::vector<int16_t>(order.begin(), order.begin() + 5));
 }
