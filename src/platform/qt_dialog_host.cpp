@@ -40,7 +40,8 @@ Qt::Alignment AlignmentOf(TTextAlign align) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// An owner-drawn control: shows its bitmap; a click is a button click.
+// An owner-drawn control: shows its bitmap; a click is a button click, its
+// point kept for the dialog.
 class TOwnerDrawView : public TScreenView {
 public:
     TOwnerDrawView(QWidget* parent, const TBitmap* bitmap, TDialogHost* host, int32_t id)
@@ -49,7 +50,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
-        if (e->button() == Qt::LeftButton) host_->Notify(id_, BN_CLICKED);
+        if (e->button() == Qt::LeftButton) {
+            const QPoint at = e->position().toPoint();
+            host_->ClickedAt(id_, {at.x(), at.y()});
+        }
     }
 
 private:
@@ -368,6 +372,12 @@ const TControl* TDialogHost::Find(int32_t id) const {
 void TDialogHost::Notify(int32_t id, int32_t code) {
     if (Suppress || !widget_) return;
     Dispatch([&] { dialog_.Command(id, code); });
+}
+
+void TDialogHost::ClickedAt(int32_t id, TPoint at) {
+    if (Suppress || !widget_) return;
+    dialog_.clickPoint_ = at;
+    Notify(id, BN_CLICKED);
 }
 
 void TDialogHost::Enter() {

@@ -24,6 +24,10 @@ bool CloseQuery(TDesignWindow& window) {
 
 void NewDesign(TDesignWindow& window) {
     if (!CloseQuery(window)) return;
+    ClearForNewDesign(window);
+}
+
+void ClearForNewDesign(TDesignWindow& window) {
     ClearDesign(window.Design());
     if (window.Autosave()) window.Autosave()->DesignSettled();
     // The history describes the old design's cells and lines.
