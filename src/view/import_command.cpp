@@ -56,12 +56,9 @@ void ImportPicture(TDesignWindow& window) {
         imported = !bmp.empty() && ApplyImportBmp(bmp, n, design, window.Palette(), &window);
         if (imported) window.CellImages().RebuildCellCache(&design);
     }
-    if (bmp.empty()) {
-        window.ShowOutOfMemory();
-        return;
-    }
+    // The BMP is this import's own: reading it back fails only for memory.
     if (!imported) {
-        ShowLoadError(window, kFormatNotRecognised);
+        window.ShowOutOfMemory();
         return;
     }
     window.PaletteWindow().Invalidate(true);
