@@ -217,6 +217,17 @@ TEST_F(LindwellTool, UnwritableOutputFails) {
     EXPECT_TRUE(Contains(r.Err, "Could not save")) << r.Err;
 }
 
+// Outside a login session there is no XDG_RUNTIME_DIR; Qt's notice about
+// its own fallback is nothing a command-line user needs to read.
+TEST_F(LindwellTool, ARunOutsideALoginSessionPrintsNoQtNotice) {
+    WriteSample("a.tpz");
+    const TRun r = RunTool("chart '" + File("a.tpz") + "' -o '" + File("a.pdf") + "'",
+                           "unset XDG_RUNTIME_DIR QT_QPA_PLATFORM; ");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(std::filesystem::exists(File("a.pdf")));
+    EXPECT_EQ(r.Err, "");
+}
+
 TEST_F(LindwellTool, ConvertRefusesToReplaceItsInput) {
     const std::vector<uint8_t> bytes = WriteSample("in.tpz");
     std::filesystem::create_symlink("in.tpz", File("link.tpz"));
