@@ -116,19 +116,14 @@ TEST_F(ImportTool, TheDesignNeverReplacesThePicture) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // Under a limit of the address space the picture cannot be decoded: that is
 // said, not that its format is unknown. A missing picture is missing.
 TEST_F(ImportTool, ShortMemoryAndAMissingPictureSayWhatHappened) {
     const TRun missing = Run("import '" + File("none.png") + "' -o '" + File("out.tpz") + "'");
     EXPECT_EQ(missing.Status, 1);
     EXPECT_NE(missing.Err.find("No such file"), std::string::npos) << missing.Err;
-    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
     // 3000 x 2000 pixels take 24 MB decoded, twice over when handed on.
     std::vector<uint32_t> big(size_t{3000} * 2000);
     for (size_t i = 0; i < big.size(); ++i)
