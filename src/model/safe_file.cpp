@@ -316,6 +316,7 @@ private:
         if (size > now.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
             errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
             const int err = errno;
+            (void)::ftruncate(fd, now.st_size); // gives back what was reserved past the end
             ::close(fd);
             return Fail(ErrnoText(err));
         }
