@@ -4,7 +4,8 @@
 //
 // After File / New (with its save question; a cancelled question ends the
 // command), the open dialog on "*.*" picks the picture. It is decoded (a
-// picture that cannot be read gets "Error:Format not recognised" and the new
+// picture that cannot be decoded gets "Error:Format not recognised", one that
+// memory ran short for or a file that cannot be read says so, and the new
 // empty design remains), the "New Design Size" dialog suggests the first size
 // that holds it, and the picture is fitted into the design size without
 // being enlarged. The Max Colours dialog gives N (kept for the next import;
