@@ -225,7 +225,9 @@ TEST_F(LindwellTool, ARunOutsideALoginSessionPrintsNoQtNotice) {
                            "unset XDG_RUNTIME_DIR QT_QPA_PLATFORM; ");
     EXPECT_EQ(r.Status, 0) << r.Err;
     EXPECT_TRUE(std::filesystem::exists(File("a.pdf")));
-    EXPECT_EQ(r.Err, "");
+    // (Under the leak checker its own report follows on stderr.)
+    EXPECT_FALSE(Contains(r.Err, "QStandardPaths")) << r.Err;
+    EXPECT_FALSE(Contains(r.Err, "XDG_RUNTIME_DIR")) << r.Err;
 }
 
 TEST_F(LindwellTool, ConvertRefusesToReplaceItsInput) {
