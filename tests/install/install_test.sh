@@ -47,7 +47,11 @@ validate)
     # name and by its first bytes, an older one by its name.
     cp -r "$share/mime" "$out/mime"
     update-mime-database -V "$out/mime" > "$out/mime.log" 2>&1 || { cat "$out/mime.log"; fail "update-mime-database"; }
-    if grep -qi 'warning\|error' "$out/mime.log"; then cat "$out/mime.log"; fail "MIME package warnings"; fi
+    # Without the paths, which may hold such words themselves (build-werror).
+    if sed "s|$out||g" "$out/mime.log" | grep -qi 'warning\|error'; then
+        cat "$out/mime.log"
+        fail "MIME package warnings"
+    fi
     mkdir -p "$out/data/mime" "$out/home"
     cp -r "$out/mime/." "$out/data/mime/"
     type_of() {
