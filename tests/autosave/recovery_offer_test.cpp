@@ -198,7 +198,8 @@ class RecoveryIntruder : public AutosaveTest,
 
 // A FIFO with no writer would block a plain open for ever; a link could lead
 // anywhere. Each is passed over as if the file were missing: a lock that is
-// none is free, a name that is none brings the design back untitled.
+// none is free, a name that is none brings the design back untitled, and a
+// design that is none is not offered.
 TEST_P(RecoveryIntruder, IsPassedOverWithoutBlocking) {
     const TIntruderCase& c = GetParam();
     const std::string own = dir_.File("pattern.tpz");
@@ -217,6 +218,11 @@ TEST_P(RecoveryIntruder, IsPassedOverWithoutBlocking) {
         std::filesystem::create_symlink(elsewhere, file);
         break;
     }
+    if (std::string(c.Suffix) == ".tpz") {
+        Start(); // nothing offered
+        EXPECT_FALSE(D().Modified);
+        return;
+    }
     Start([](TModalScript& s) { s.Dialog("RECOVERY", IDOK); });
     EXPECT_EQ(D().Stitch(6, 7).UpperColour, 5);
     EXPECT_TRUE(D().Modified);
@@ -229,6 +235,8 @@ const TIntruderCase kIntruderCases[] = {
     {"FifoAsLock", ".lock", TIntruder::Fifo},     {"FolderAsLock", ".lock", TIntruder::Folder},
     {"LinkAsLock", ".lock", TIntruder::Link},     {"FifoAsName", ".name", TIntruder::Fifo},
     {"FolderAsName", ".name", TIntruder::Folder}, {"LinkAsName", ".name", TIntruder::Link},
+    {"FifoAsDesign", ".tpz", TIntruder::Fifo},    {"FolderAsDesign", ".tpz", TIntruder::Folder},
+    {"LinkAsDesign", ".tpz", TIntruder::Link},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RecoveryIntruder, ::testing::ValuesIn(kIntruderCases),
