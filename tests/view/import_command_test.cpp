@@ -54,6 +54,27 @@ bool IsChartColour(TRgb c) {
 
 class ImportCommand : public DesignWindowTest {
 protected:
+    // The design is the one lindwell-tool import makes of the picture at
+    // `path` with 20 colours and these choices in a 150 x 100 design.
+    void ExpectTheToolsDesign(const std::string& path, const TImportOptions& chosen,
+                              const TDesignPalette& before) {
+        int32_t width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        std::string error;
+        ASSERT_TRUE(ReadPng(path, &width, &height, &pixels, &error)) << error;
+        const TRgbPicture picture{width, height, pixels};
+        TDesign want;
+        TDesignPalette wantPalette = before;
+        ASSERT_TRUE(ApplyImportPattern(MakeImportPattern(picture, 150, 100, 20, chosen), 20, want,
+                                       wantPalette, nullptr));
+        for (int32_t y = 0; y < 100; ++y)
+            for (int32_t x = 0; x < 150; ++x)
+                ASSERT_EQ(D().Stitch(x, y).UpperColour, want.Stitch(x, y).UpperColour)
+                    << x << "," << y;
+        EXPECT_EQ(W().Palette().Colours, wantPalette.Colours);
+        EXPECT_EQ(W().Palette().Symbols, wantPalette.Symbols);
+    }
+
     TScratchDir dir_;
 };
 
@@ -306,48 +327,9 @@ TEST_F(ImportCommand, PreviewChoicesChangeTheFiguresAndOkMakesThePatternShown) {
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
     EXPECT_EQ(W().ImportChoices, chosen);
 
-    // The same as lindwell-tool import with these choices.
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    std::string error;
-    ASSERT_TRUE(ReadPng(path, &width, &height, &pixels, &error)) << error;
-    const TRgbPicture picture{width, height, pixels};
-    TDesign want;
-    TDesignPalette wantPalette = before;
-    ASSERT_TRUE(ApplyImportPattern(MakeImportPattern(picture, 150, 100, 20, chosen), 20, want,
-                                   wantPalette, nullptr));
-    for (int32_t y = 0; y < 100; ++y)
-        for (int32_t x = 0; x < 150; ++x)
-            ASSERT_EQ(D().Stitch(x, y).UpperColour, want.Stitch(x, y).UpperColour) << x << "," << y;
-    EXPECT_EQ(W().Palette().Colours, wantPalette.Colours);
-    EXPECT_EQ(W().Palette().Symbols, wantPalette.Symbols);
-    EXPECT_EQ(D().Stitch(30, 30).UpperColour, want.Stitch(30, 30).UpperColour);
+    ExpectTheToolsDesign(path, chosen, before);
     EXPECT_NE(D().Stitch(30, 30).UpperColour, 0) << "the hole in the ring stays stitched";
     EXPECT_EQ(D().Stitch(2, 2).UpperColour, 0);
-}
-
-TEST_F(ImportCommand, AClickInThePreviewLeavesThatColourAsFabric) {
-    const std::string path = WriteRing(dir_);
-    TModalScript script;
-    script.OpenFile(path)
-        .Dialog("DESSIZE", IDOK)
-        .Dialog("INTINPUT", IDOK, Answer("20"))
-        .Dialog("IMPORTPREVIEW", IDOK, [](TDialog& d) {
-            const TBitmap* preview = d.ControlBitmap(idPreviewPicture);
-            ASSERT_NE(preview, nullptr);
-            // The 80 x 60 pattern fills the control's height, centred: a
-            // click on cell (2, 2), in the white outside the ring.
-            const double scale = std::min(preview->Width() / 80.0, preview->Height() / 60.0);
-            const double left = (preview->Width() - 80 * scale) / 2;
-            d.ClickAt(idPreviewPicture, {int32_t(left + 2.5 * scale), int32_t(2.5 * scale)});
-            EXPECT_TRUE(d.GetCheck(idBackgroundPicked));
-            EXPECT_FALSE(d.GetCheck(idBackgroundOff));
-        });
-    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
-    EXPECT_EQ(W().ImportChoices.Background, TBackground::Colour);
-    EXPECT_EQ(D().Stitch(2, 2).UpperColour, 0);
-    EXPECT_NE(D().Stitch(22, 22).UpperColour, 0) << "the ring";
-    EXPECT_NE(D().Stitch(30, 30).UpperColour, 0) << "the white inside the ring";
 }
 
 // Where a point of the whole 80 x 60 picture shows in the preview: the
@@ -364,6 +346,25 @@ TPoint OnPreview(const TDialog& d, double x, double y) {
 
 bool IsBandPixel(uint8_t pixel) {
     return pixel == kPixelBlack || pixel == kPixelWhite;
+}
+
+TEST_F(ImportCommand, AClickInThePreviewLeavesThatColourAsFabric) {
+    const std::string path = WriteRing(dir_);
+    TModalScript script;
+    script.OpenFile(path)
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, Answer("20"))
+        .Dialog("IMPORTPREVIEW", IDOK, [](TDialog& d) {
+            // A click on cell (2, 2), in the white outside the ring.
+            d.ClickAt(idPreviewPicture, OnPreview(d, 2.5, 2.5));
+            EXPECT_TRUE(d.GetCheck(idBackgroundPicked));
+            EXPECT_FALSE(d.GetCheck(idBackgroundOff));
+        });
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    EXPECT_EQ(W().ImportChoices.Background, TBackground::Colour);
+    EXPECT_EQ(D().Stitch(2, 2).UpperColour, 0);
+    EXPECT_NE(D().Stitch(22, 22).UpperColour, 0) << "the ring";
+    EXPECT_NE(D().Stitch(30, 30).UpperColour, 0) << "the white inside the ring";
 }
 
 TEST_F(ImportCommand, ADragOnThePreviewSetsTheCropAndTheFieldsFollow) {
@@ -419,18 +420,7 @@ TEST_F(ImportCommand, ADragOnThePreviewSetsTheCropAndTheFieldsFollow) {
     chosen.BackgroundColour = W().ImportChoices.BackgroundColour;
     chosen.Crop = TCropRect{15, 5, 45, 45};
     EXPECT_EQ(W().ImportChoices, chosen);
-
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    std::string error;
-    ASSERT_TRUE(ReadPng(path, &width, &height, &pixels, &error)) << error;
-    TDesign want;
-    TDesignPalette wantPalette = before;
-    ASSERT_TRUE(ApplyImportPattern(MakeImportPattern({width, height, pixels}, 150, 100, 20, chosen),
-                                   20, want, wantPalette, nullptr));
-    for (int32_t y = 0; y < 100; ++y)
-        for (int32_t x = 0; x < 150; ++x)
-            ASSERT_EQ(D().Stitch(x, y).UpperColour, want.Stitch(x, y).UpperColour) << x << "," << y;
+    ExpectTheToolsDesign(path, chosen, before);
     EXPECT_EQ(D().Stitch(1, 25).UpperColour, 0) << "the picked white, left as fabric";
     EXPECT_NE(D().Stitch(7, 17).UpperColour, 0) << "the ring";
     EXPECT_NE(D().Stitch(15, 25).UpperColour, 0) << "the white inside the ring";
