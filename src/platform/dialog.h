@@ -22,6 +22,9 @@
 // while dragged) and then call ScrollBar(id, code, newPos).
 // Owner-drawn controls keep a TBitmap of their size; DrawItem draws it and the
 // host shows it through the display colour table, like a window's screen.
+// On them the left button either clicks (released within the platform's drag
+// distance of where it was pressed: BN_CLICKED, LastClickPoint the press) or
+// drags (ItemDrag while it moves and once more on release).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,6 +89,10 @@ public:
     // Draws an owner-drawn control; `item` has the control's size and keeps
     // what was drawn before.
     virtual void DrawItem(int32_t /*id*/, TBitmap& /*item*/) {}
+    // A drag with the left button on an owner-drawn control, in its pixels:
+    // from the point pressed to the pointer now (outside the control too);
+    // `done` on release.
+    virtual void ItemDrag(int32_t /*id*/, TPoint /*from*/, TPoint /*to*/, bool /*done*/) {}
     // Draws one item of a list box with owner-drawn items.
     virtual void DrawListItem(int32_t /*id*/, int32_t /*index*/, TBitmap& /*item*/,
                               bool /*selected*/) {}
@@ -93,6 +100,8 @@ public:
 
     // ---- controls (ids that do not exist are ignored; queries give 0 / "") ---------
     bool HasControl(int32_t id) const;
+    // Where the last click on an owner-drawn control was, in its pixels.
+    TPoint LastClickPoint() const { return clickPoint_; }
     std::string GetText(int32_t id) const;
     void SetText(int32_t id, const std::string& text); // an edit keeps at most MaxLength
     bool GetCheck(int32_t id) const;
@@ -123,7 +132,15 @@ public:
     void SetPicture(int32_t id, const TBitmap& picture);
 
     // ---- acting as the user (tests and scripted modal runs) ---------------------------
-    void Click(int32_t id);                             // button, radio, check box
+    void Click(int32_t id); // button, radio, check box
+    // The left button on an owner-drawn control (its pixels): pressed,
+    // moved while held, released; ClickAt presses and releases at one point,
+    // DragAt presses at `from`, moves halfway, then to `to` and releases.
+    void PressAt(int32_t id, TPoint at);
+    void MoveTo(int32_t id, TPoint at);
+    void ReleaseAt(int32_t id, TPoint at);
+    void ClickAt(int32_t id, TPoint at);
+    void DragAt(int32_t id, TPoint from, TPoint to);
     void TypeText(int32_t id, const std::string& text); // edit: clears, then types each character
     void ChooseListItem(int32_t id, int32_t index);     // list box: click on the item
     void DoubleClickListItem(int32_t id, int32_t index);
@@ -145,6 +162,7 @@ private:
     std::unique_ptr<TDialogHost> host_;
     bool running_ = false;
     int32_t result_ = IDCANCEL;
+    TPoint clickPoint_;
 };
 
 } // namespace lw

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "platform/dialog.h"
 #include "platform/host_support.h"
+#include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/qt_dialog_host.h"
 #include "support/modal_script.h"
@@ -100,6 +102,11 @@ public:
                       std::to_string(item.Height()));
         item.Fill(PreviewPixel);
     }
+    void ItemDrag(int32_t id, TPoint from, TPoint to, bool done) override {
+        Log.push_back("Drag " + std::to_string(id) + " " + std::to_string(from.X) + "," +
+                      std::to_string(from.Y) + " " + std::to_string(to.X) + "," +
+                      std::to_string(to.Y) + (done ? " done" : ""));
+    }
 };
 
 TEST_F(DialogTest, ControlsComeFromTheTemplateAndAnswerById) {
@@ -166,6 +173,45 @@ TEST_F(DialogTest, UserActionsNotifyAndProgramChangesDoNot) {
     d.Log.clear();
     d.Click(141); // disabled: nothing
     EXPECT_TRUE(d.Log.empty());
+}
+
+TEST_F(DialogTest, ArrowsMoveTheChoiceRoundItsRadioGroupSkippingDisabledButtons) {
+    TDialogTemplate t;
+    t.Width = 200, t.Height = 100;
+    auto radio = [](int32_t id, int32_t top, bool group) {
+        auto c = Control(TControlKind::RadioButton, id, "r", {10, top, 90, top + 10});
+        c.Group = group;
+        return c;
+    };
+    t.Controls = {radio(10, 0, true),   radio(11, 12, false), radio(12, 24, false),
+                  radio(13, 36, false), radio(20, 48, true),  radio(21, 60, false)};
+    struct TRadios : TDialog {
+        explicit TRadios(TDialogTemplate t) : TDialog(nullptr, std::move(t)) {}
+        std::vector<int32_t> Clicked;
+        void Command(int32_t id, int32_t notify) override {
+            if (notify == BN_CLICKED) Clicked.push_back(id);
+        }
+    } d(t);
+    ASSERT_TRUE(d.Create());
+    d.SetCheck(10, true);
+    d.SetCheck(20, true);
+    d.EnableControl(12, false);
+    struct TStep {
+        int32_t From, Key, To;
+    };
+    for (const TStep& s : {TStep{10, VK_DOWN, 11}, TStep{11, VK_DOWN, 13}, TStep{13, VK_RIGHT, 10},
+                           TStep{10, VK_UP, 13}, TStep{13, VK_LEFT, 11}}) {
+        d.PressKey(s.From, s.Key);
+        EXPECT_EQ(d.FocusedControl(), s.To) << s.From << " key " << s.Key;
+        for (int32_t id : {10, 11, 12, 13})
+            EXPECT_EQ(d.GetCheck(id), id == s.To) << s.From << " key " << s.Key << ": " << id;
+    }
+    EXPECT_EQ(d.Clicked, (std::vector<int32_t>{11, 13, 10, 13, 11}));
+    EXPECT_TRUE(d.GetCheck(20)) << "the other group is left alone";
+    d.PressKey(21, VK_UP);
+    EXPECT_TRUE(d.GetCheck(20));
+    EXPECT_FALSE(d.GetCheck(21));
+    EXPECT_TRUE(d.GetCheck(11));
 }
 
 TEST_F(DialogTest, ListBoxesKeepOrderSelectAndNotifyOnUserChoice) {
@@ -249,6 +295,49 @@ TEST_F(DialogTest, OwnerDrawnControlIsDrawnByTheDialogAndShownThroughTheTable) {
     EXPECT_EQ(d.Draws, 2);
     EXPECT_EQ(ShownColour(view, {1, 1}), 0u);
     DisplayColourTable().SetDesignEntry(3, {255, 255, 255});
+}
+
+TEST_F(DialogTest, OwnerDrawnControlTellsAClickFromADrag) {
+    TSampleDialog d;
+    ASSERT_TRUE(d.Create());
+    QWidget* view = nullptr;
+    for (QWidget* w : d.Host()->Widget()->findChildren<QWidget*>())
+        if (dynamic_cast<TScreenView*>(w) != nullptr) view = w;
+    ASSERT_NE(view, nullptr);
+    auto mouse = [view](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    const int near = QApplication::startDragDistance() / 2 - 1;
+    ASSERT_GE(near, 1);
+    d.Log.clear();
+    mouse(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {5 + near, 5 + near}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {5 + near, 5 + near}, Qt::NoButton);
+    EXPECT_EQ(d.Log, std::vector<std::string>{"Command 150 " + std::to_string(BN_CLICKED)})
+        << "a press released near where it was is a click";
+    EXPECT_EQ(d.LastClickPoint(), (TPoint{5, 5}));
+
+    d.Log.clear();
+    mouse(QEvent::MouseMove, {30, 30}, Qt::NoButton); // no button held: nothing
+    mouse(QEvent::MouseButtonPress, {2, 3}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {30, 4}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {-4, 60}, Qt::LeftButton); // outside the control too
+    mouse(QEvent::MouseButtonRelease, {31, 32}, Qt::NoButton);
+    const std::vector<std::string> drag{"Drag 150 2,3 30,4", "Drag 150 2,3 -4,60",
+                                        "Drag 150 2,3 31,32 done"};
+    EXPECT_EQ(d.Log, drag) << "a drag is no click";
+
+    d.Log.clear();
+    d.DragAt(150, {2, 3}, {30, 31});
+    d.ClickAt(150, {7, 8});
+    const std::vector<std::string> acted{"Drag 150 2,3 16,17", "Drag 150 2,3 30,31",
+                                         "Drag 150 2,3 30,31 done",
+                                         "Command 150 " + std::to_string(BN_CLICKED)};
+    EXPECT_EQ(d.Log, acted) << "the helpers act as the mouse does";
+    EXPECT_EQ(d.LastClickPoint(), (TPoint{7, 8}));
 }
 
 // ASPECT-like: OK accepts 1..20 or shows a message and stays open.
