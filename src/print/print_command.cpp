@@ -12,6 +12,7 @@
 #include "platform/text_rasteriser.h"
 #include "print/pattern_printout.h"
 #include "print/print_config_dialog.h"
+#include "resources/menu_100.h"
 #include "view/design_window.h"
 
 namespace lw {
@@ -79,7 +80,9 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
 
 void InstallPrinting(TDesignWindow& window) {
     auto settings = std::make_shared<TPrintSettings>();
-    window.PrintHandler = [&window, settings] { RunPrintCommand(window, *settings); };
+    window.Commands().Add(
+        {CommandRow(cmPrint, [settings](TDesignWindow& w) { RunPrintCommand(w, *settings); }),
+         CommandRow(cmPrinterSetup, [](TDesignWindow& w) { w.Printer().Setup(&w); })});
 }
 
 } // namespace lw

@@ -35,8 +35,8 @@ TPrintResult RunPrintJob(const TPrintJob& job, const std::function<TPrintResult(
 // that fails is reported in a message box; nothing is printed then.
 void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings);
 
-// Makes "&Print..." of the window run RunPrintCommand with settings kept for
-// the window's life.
+// The command rows of "&Print..." (RunPrintCommand with settings kept for the
+// window's life) and "P&rinter setup..." (the window's printer's set-up).
 void InstallPrinting(TDesignWindow& window);
 
 } // namespace lw

@@ -5,6 +5,8 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "render/cell_images.h"
+#include "resources/menu_100.h"
+#include "view/command_table.h"
 #include "view/design_size_dialog.h"
 #include "view/design_window.h"
 #include "view/file_commands.h"
@@ -67,6 +69,10 @@ void ImportPicture(TDesignWindow& window) {
     window.PaletteWindow().Invalidate(true);
     window.Invalidate(true);
     window.PlaceInfoWindow();
+}
+
+void AddImportCommands(TCommandTable& table) {
+    table.Add(CommandRow(cmImport, ImportPicture));
 }
 
 } // namespace lw

@@ -7,6 +7,8 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/text_rasteriser.h"
+#include "resources/menu_100.h"
+#include "view/command_table.h"
 #include "view/design_window.h"
 #include "view/file_commands.h"
 
@@ -67,6 +69,11 @@ void ImportOxsCommand(TDesignWindow& window) {
     ShowReplacedDesign(window, {});
     window.PaletteWindow().Invalidate(true);
     ShowNotes(window, result.Notes, kImportOxsCaption);
+}
+
+void AddOxsCommands(TCommandTable& table) {
+    table.Add(
+        {CommandRow(cmExportOxs, ExportOxsCommand), CommandRow(cmImportOxs, ImportOxsCommand)});
 }
 
 } // namespace lw

@@ -16,6 +16,7 @@
 // in a message.
 namespace lw {
 
+class TCommandTable;
 class TDesignWindow;
 
 inline constexpr const char* kExportOxsCaption = "Export OXS";
@@ -25,5 +26,8 @@ inline constexpr const char* kImportOxsFailedCaption = "Cannot Import OXS";
 
 void ExportOxsCommand(TDesignWindow& window);
 void ImportOxsCommand(TDesignWindow& window);
+
+// Export OXS and Import OXS as command rows.
+void AddOxsCommands(TCommandTable& table);
 
 } // namespace lw

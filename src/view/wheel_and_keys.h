@@ -10,6 +10,7 @@
 
 namespace lw {
 
+class TCommandTable;
 class TDesignWindow;
 
 // One notch of a wheel, and how many cells a notch scrolls.
@@ -42,5 +43,8 @@ struct TWheelState {
 // from the user zooming in. No zooming while a mouse button is being handled.
 void DesignWindowWheel(TDesignWindow& window, TWheelState& state, TPoint client, int32_t delta,
                        bool horizontal, uint32_t keyState);
+
+// Zoom In, Zoom Out, Undo and Redo as command rows.
+void AddKeyCommands(TCommandTable& table);
 
 } // namespace lw

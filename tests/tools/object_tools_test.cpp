@@ -13,6 +13,7 @@
 #include "resources/dialogs_objects.h"
 #include "tools/object_tools.h"
 #include "tools_fixture.h"
+#include "view/block_menu.h"
 
 namespace lw::test {
 namespace {
