@@ -18,11 +18,10 @@
 #include "view/block_menu.h"
 #include "view/command_line.h"
 #include "view/file_commands.h"
+#include "view/format_commands.h"
 #include "view/help_path.h"
 #include "view/import_command.h"
 #include "view/keyboard_pointer.h"
-#include "view/menu_accelerators.h"
-#include "view/oxs_commands.h"
 #include "view/program_pictures.h"
 #include "view/resize_question.h"
 #include "view/view_commands.h"
@@ -45,8 +44,7 @@ TDesignWindow::TDesignWindow()
     Attr.DoubleClicks = true;
     Attr.BackgroundPixel = DesignPixel(kFabricColour);
     Attr.Cursor = TCursorShape::Arrow;
-    Attr.Menu = Menu100();
-    AddMenuAccelerators(*Attr.Menu);
+    Attr.Menu = DesignWindowMenu();
     InstallObjectDrawing(painter_, objects_, design_);
     view_.ResetCentre(design_.DesignWidth, design_.DesignHeight);
     design_.UsedMinX = design_.DesignWidth;
@@ -55,7 +53,7 @@ TDesignWindow::TDesignWindow()
     HelpPath = FindHelpPath(ProgramFilePath());
     AddFileCommands(commands_);
     AddImportCommands(commands_);
-    AddOxsCommands(commands_);
+    AddFormatCommands(commands_);
     AddViewCommands(commands_);
     AddBlockCommands(commands_);
     AddKeyCommands(commands_);

@@ -6,6 +6,8 @@
 #include "view/command_table.h"
 #include "view/design_info_dialog.h"
 #include "view/design_window.h"
+#include "view/format_commands.h"
+#include "view/menu_accelerators.h"
 
 namespace lw {
 namespace {
@@ -68,6 +70,13 @@ void SelectCommand(TDesignWindow& window, int32_t command) {
 }
 
 } // namespace
+
+TMenuTemplate DesignWindowMenu() {
+    TMenuTemplate menu = Menu100();
+    AddFormatMenuItems(menu);
+    AddMenuAccelerators(menu);
+    return menu;
+}
 
 void AddWindowCommands(TCommandTable& table) {
     table.Add(

@@ -14,7 +14,6 @@
 #include "autosave/autosave.h"
 #include "platform/application.h"
 #include "print/print_command.h"
-#include "resources/menu_100.h"
 #include "tools/design_tools.h"
 #include "view/command_table.h"
 #include "view/design_window.h"
@@ -40,7 +39,7 @@ protected:
         window_ = MakeDesignWindow();
         InstallAutosave(*window_, folder_.string());
         InstallPrinting(*window_);
-        CollectCommands(Menu100().Popups, items_);
+        CollectCommands(window_->Attr.Menu->Popups, items_);
     }
     void TearDown() override {
         window_.reset();

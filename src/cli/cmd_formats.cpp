@@ -1,12 +1,14 @@
-// lindwell-tool export FILE.tpz -o OUT.oxs and lindwell-tool import-oxs
-// IN.oxs -o OUT.tpz: the OXS interchange of File / Export OXS and Import OXS
-// (oxs/oxs_export.h, oxs/oxs_import.h). What the other format cannot hold is
-// told on stderr as notes. A refused input writes nothing; the output is
-// never the input itself (also through a link).
+// lindwell-tool export FILE.tpz -o OUT.EXT and lindwell-tool import-NAME
+// IN.EXT -o OUT.tpz: File / Export NAME and Import NAME for every format of
+// the format table (formats/file_formats.h). The export's format is the one
+// OUT's extension names, else the table's first. What the other format
+// cannot hold is told on stderr as notes. A refused input writes nothing; the
+// output is never the input itself (also through a link).
+#include <cctype>
+
 #include "cli/cli_options.h"
 #include "cli/commands.h"
-#include "oxs/oxs_export.h"
-#include "oxs/oxs_import.h"
+#include "formats/file_formats.h"
 #include "platform/text_rasteriser.h"
 
 namespace lw::cli {
@@ -55,6 +57,13 @@ void PrintNotes(const std::vector<std::string>& notes, std::ostream& err) {
 
 } // namespace
 
+std::string ImportCommandName(const TFileFormat& format) {
+    std::string name = "import-";
+    for (const char c : format.Name())
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 int RunExport(const TArgs& args, std::ostream& out, std::ostream& err) {
     std::string input, output;
     int status = kExitUsage;
@@ -66,8 +75,10 @@ int RunExport(const TArgs& args, std::ostream& out, std::ostream& err) {
     if (!loaded.Ok) return kExitFailure;
     TSafeWriteOptions options;
     options.Protected = {input};
-    const TOxsExportResult exported =
-        ExportOxs(design, palette, PlatformTextSource(), output, options);
+    const TFormatRow* row = FormatOfPath(output);
+    const TFileFormat& format = row ? row->Format : FormatRows().front().Format;
+    const TFormatResult exported =
+        format.Write(design, palette, PlatformTextSource(), output, options);
     if (!exported.Ok) {
         err << "lindwell-tool: " << exported.Message << "\n";
         return kExitFailure;
@@ -78,10 +89,12 @@ int RunExport(const TArgs& args, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
-int RunImportOxs(const TArgs& args, std::ostream& out, std::ostream& err) {
+int RunImportFormat(const TFileFormat& format, const TArgs& args, std::ostream& out,
+                    std::ostream& err) {
     std::string input, output;
     int status = kExitUsage;
-    if (!InputAndOutput("import-oxs", args, err, input, output, status)) return status;
+    if (!InputAndOutput(ImportCommandName(format).c_str(), args, err, input, output, status))
+        return status;
 
     TDesign design;
     TDesignPalette palette;
@@ -89,7 +102,7 @@ int RunImportOxs(const TArgs& args, std::ostream& out, std::ostream& err) {
         err << "lindwell-tool: not enough memory for a design\n";
         return kExitFailure;
     }
-    const TOxsImportResult imported = LoadOxs(design, palette, input);
+    const TFormatResult imported = ImportDesign(format, design, palette, input);
     if (!imported.Ok) {
         err << "lindwell-tool: " << imported.Message << "\n";
         return kExitFailure;
