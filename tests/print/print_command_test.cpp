@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "print/print_command.h"
 #include "print/print_fixture.h"
+#include "print/ui/print_command.h"
 #include "resources/dialogs_print.h"
 #include "resources/menu_100.h"
 #include "view/design_window_fixture.h"

@@ -9,8 +9,8 @@
 
 #include "images/lay_objects.h"
 #include "print/pattern_printout.h"
-#include "print/print_command.h"
 #include "print/print_fixture.h"
+#include "print/print_job.h"
 #include "render/object_font.h"
 #include "support/fake_text_source.h"
 

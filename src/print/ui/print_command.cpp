@@ -1,17 +1,12 @@
-#include "print/print_command.h"
+#include "print/ui/print_command.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <vector>
 
 #include "images/lay_objects.h"
 #include "model/design_ops.h"
 #include "platform/message_box.h"
 #include "platform/text_rasteriser.h"
-#include "print/pattern_printout.h"
-#include "print/print_config_dialog.h"
+#include "print/ui/print_config_dialog.h"
 #include "resources/menu_100.h"
 #include "view/design_window.h"
 
@@ -22,37 +17,6 @@ namespace {
 constexpr const char* kPrintCaption = "Print";
 
 } // namespace
-
-TPrintResult RunPrintJob(const TPrintJob& job, const std::function<TPrintResult(TPrintout&)>& run) {
-    TDesign& design = job.Design;
-    TPrintResult result;
-    auto printout = std::make_unique<TPatternPrintout>(design, job.Palette, job.Settings,
-                                                       job.FabricCount, job.LayObjects);
-    // The cells as they are, in case the temporary file cannot be read back.
-    TCellArray& grid = *design.StitchGrid;
-    std::vector<uint8_t> cells;
-    try {
-        cells.assign(grid.Data(), grid.Data() + grid.ByteSize());
-    } catch (const std::bad_alloc&) {
-        result.Message = "There is not enough memory to print.";
-        return result;
-    }
-    std::string error;
-    if (!SaveTempGrid(design, job.TempPath, &error)) {
-        result.Message = "The temporary grid file could not be written: " + error;
-        return result;
-    }
-    GetUsedArea(design);
-    result = run(*printout);
-    printout.reset();
-    if (!LoadTempGrid(design, job.TempPath, &error)) {
-        std::memcpy(grid.Data(), cells.data(), cells.size());
-        std::error_code ec;
-        std::filesystem::remove(job.TempPath, ec);
-    }
-    GetUsedArea(design);
-    return result;
-}
 
 void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     TDesign& design = window.Design();
