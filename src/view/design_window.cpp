@@ -345,7 +345,7 @@ void TDesignWindow::FirstPaint() {
     startupAbout_ = false;
     if (!deferred_.IsEmpty()) Invalidate(deferred_, true);
     deferred_ = {};
-    if (!StartupFile.empty()) PostMessage(kUmOpenStartupFile, 0, 0);
+    if (!StartupFile.empty()) Post(*this, TOpenStartupFile{});
 }
 
 // ---- handlers -----------------------------------------------------------------
@@ -468,9 +468,9 @@ bool TDesignWindow::CanClose() {
 }
 
 int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
-    if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
-    if (msg == um_ColourPicked && tools_) tools_->ColourPicked();
-    if (msg == kUmOpenStartupFile) OpenStartupFile(*this, StartupFile);
+    if (const auto select = Received<TSelectCommand>(msg, wParam)) SelectCommand(select->Command);
+    if (Received<TColourPicked>(msg, wParam) && tools_) tools_->ColourPicked();
+    if (Received<TOpenStartupFile>(msg, wParam)) OpenStartupFile(*this, StartupFile);
     return 0;
 }
 

@@ -16,7 +16,7 @@
 // above add theirs when they are installed. The zoom (cmZoomFirst..
 // cmZoomLast), design-size (cmSizeFirst..cmSizeLast) and tool (cmToolFirst..
 // cmToolLast) commands go through SelectCommand, which the tool window
-// reaches with the message kUmSelectCommand.
+// reaches with the message TSelectCommand.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,12 +43,20 @@ namespace lw {
 class TBlockOutline;
 class TPrinter;
 
-// A swatch picked in the palette window arrives as um_ColourPicked
+// The design window's private messages (platform/window_message.h). A swatch
+// picked in the palette window arrives as TColourPicked
 // (palette/ui/palette_window.h).
-// Select the tool, zoom or size given by the command number in wParam.
-inline constexpr int32_t kUmSelectCommand = WM_USER + 101;
+// Select the tool, zoom or size of the command number (SelectCommand).
+inline constexpr int32_t um_SelectCommand = WM_USER + 101;
+struct TSelectCommand {
+    static constexpr int32_t Id = um_SelectCommand;
+    int32_t Command = 0;
+    int64_t Pack() const { return Command; }
+    static TSelectCommand Unpack(int64_t value) { return {static_cast<int32_t>(value)}; }
+};
 // Open StartupFile, posted once the first paint has completed the start-up.
-inline constexpr int32_t kUmOpenStartupFile = WM_USER + 102;
+inline constexpr int32_t um_OpenStartupFile = WM_USER + 102;
+using TOpenStartupFile = TPlainMessage<um_OpenStartupFile>;
 
 inline constexpr const char* kProgramTitle = "Lindwell";
 inline constexpr const char* kOutOfMemoryTitle = "Lindwell - Out of Memory";

@@ -33,11 +33,13 @@
 #include "palette/ui/palette_geometry.h"
 #include "platform/raster/device_context.h"
 #include "platform/window.h"
+#include "platform/window_message.h"
 
 namespace lw {
 
-// Sent (wParam 0, lParam 0) to the design window after a swatch was picked.
+// Sent to the design window after a swatch was picked.
 inline constexpr int32_t um_ColourPicked = WM_USER + 100;
+using TColourPicked = TPlainMessage<um_ColourPicked>;
 // The arrow-repeat timer: id 100, every 100 ms; the first repeat comes on the
 // third tick.
 inline constexpr int32_t kArrowTimerId = 100;
