@@ -20,7 +20,6 @@ inline constexpr int kExitUsage = 2;   // bad arguments; the usage went to `err`
 
 // The arguments after the command name.
 using TArgs = std::vector<std::string>;
-using TCommandFn = int (*)(const TArgs& args, std::ostream& out, std::ostream& err);
 
 struct TCommand {
     std::string Name;

@@ -71,8 +71,6 @@ public:
     // (horizontal) or the right edge (vertical) of the parent's client area
     // and repaints it when its place or pitch changed.
     void Layout(bool vertical, int32_t gridMargin);
-    void LayoutVertical(int32_t gridMargin) { Layout(true, gridMargin); }
-    void LayoutHorizontal(int32_t gridMargin) { Layout(false, gridMargin); }
     // 301 "&Show" (without activating) / 302 "&Hide".
     void ShowStrip(bool shown);
     // 306 "&Colour Change...": the Colour Change window's Toggle, with this
