@@ -26,8 +26,10 @@
 #include "view/resize_question.h"
 #include "view/view_commands.h"
 #include "view/wheel_and_keys.h"
+#include "view/window_autosave.h"
 #include "view/window_commands.h"
 #include "view/window_title.h"
+#include "view/window_tools.h"
 
 namespace lw {
 
@@ -84,6 +86,10 @@ TPrinter& TDesignWindow::Printer() {
 
 void TDesignWindow::SetPrinter(std::unique_ptr<TPrinter> printer) {
     printer_ = std::move(printer);
+}
+
+void TDesignWindow::SetAutosave(std::unique_ptr<TWindowAutosave> autosave) {
+    autosave_ = std::move(autosave);
 }
 
 void TDesignWindow::SetBlockOutline(std::unique_ptr<TBlockOutline> outline) {

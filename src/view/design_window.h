@@ -28,20 +28,20 @@
 #include "palette/ui/palette_window.h"
 #include "platform/window.h"
 #include "render/cell_images.h"
-#include "render/centre_marks.h"
 #include "render/grid_painter.h"
 #include "render/object_drawing.h"
 #include "render/view_state.h"
 #include "view/command_table.h"
 #include "view/info_window.h"
 #include "view/wheel_and_keys.h"
-#include "view/window_autosave.h"
-#include "view/window_tools.h"
 
 namespace lw {
 
 class TBlockOutline;
 class TPrinter;
+class TWindowAutosave;
+class TWindowTools;
+struct TCentreLines;
 
 // The design window's private messages (platform/window_message.h). A swatch
 // picked in the palette window arrives as TColourPicked
@@ -86,7 +86,7 @@ public:
     void SetTools(std::unique_ptr<TWindowTools> tools);
     // The autosave (window_autosave.h); null until installed.
     TWindowAutosave* Autosave() { return autosave_.get(); }
-    void SetAutosave(std::unique_ptr<TWindowAutosave> autosave) { autosave_ = std::move(autosave); }
+    void SetAutosave(std::unique_ptr<TWindowAutosave> autosave);
     // The block buffer of the Block menu (view/block_menu.h): it survives New,
     // Open and size changes.
     TBlockBuffer& BlockBuffer() { return blockBuffer_; }

@@ -9,6 +9,7 @@
 #include "view/command_table.h"
 #include "view/design_window.h"
 #include "view/view_commands.h"
+#include "view/window_autosave.h"
 
 namespace lw {
 

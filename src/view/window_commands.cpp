@@ -8,6 +8,7 @@
 #include "view/design_window.h"
 #include "view/format_commands.h"
 #include "view/menu_accelerators.h"
+#include "view/window_tools.h"
 
 namespace lw {
 namespace {
