@@ -4,6 +4,7 @@
 // OUT's extension names, else the table's first. What the other format
 // cannot hold is told on stderr as notes. A refused input writes nothing; the
 // output is never the input itself (also through a link).
+#include <algorithm>
 #include <cctype>
 
 #include "cli/cli_options.h"
@@ -15,13 +16,19 @@ namespace lw::cli {
 
 namespace {
 
-// FILE -o OUT, in any order. False (after the usage) for anything else.
+// FILE -o OUT, in any order, and the flags of `flags` (set when given).
+// False (after the usage) for anything else.
 bool InputAndOutput(const char* command, const TArgs& args, std::ostream& err, std::string& input,
-                    std::string& output, int& status) {
+                    std::string& output, int& status,
+                    std::initializer_list<std::pair<const char*, bool*>> flags = {}) {
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-o") {
+        const auto flag =
+            std::find_if(flags.begin(), flags.end(), [&a](const auto& f) { return a == f.first; });
+        if (flag != flags.end()) {
+            *flag->second = true;
+        } else if (a == "-o") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 status = UsageError(command, err, "-o needs a file name");
                 return false;
@@ -73,8 +80,8 @@ int RunExport(const TArgs& args, std::ostream& out, std::ostream& err) {
     TDesignPalette palette;
     const TFileResult loaded = LoadDesignForTool(design, palette, input, false, nullptr, err);
     if (!loaded.Ok) return kExitFailure;
-    TSafeWriteOptions options;
-    options.Protected = {input};
+    TFormatWriteOptions options;
+    options.Safe.Protected = {input};
     const TFormatRow* row = FormatOfPath(output);
     const TFileFormat& format = row ? row->Format : FormatRows().front().Format;
     const TFormatResult exported =
@@ -93,7 +100,9 @@ int RunImportFormat(const TFileFormat& format, const TArgs& args, std::ostream& 
                     std::ostream& err) {
     std::string input, output;
     int status = kExitUsage;
-    if (!InputAndOutput(ImportCommandName(format).c_str(), args, err, input, output, status))
+    TFormatReadOptions importOptions;
+    if (!InputAndOutput(ImportCommandName(format).c_str(), args, err, input, output, status,
+                        {{"--merge-colours", &importOptions.MergeColours}}))
         return status;
 
     TDesign design;
@@ -102,9 +111,13 @@ int RunImportFormat(const TFileFormat& format, const TArgs& args, std::ostream& 
         err << "lindwell-tool: not enough memory for a design\n";
         return kExitFailure;
     }
-    const TFormatResult imported = ImportDesign(format, design, palette, input);
+    const TFormatResult imported = ImportDesign(format, design, palette, input, importOptions);
     if (!imported.Ok) {
-        err << "lindwell-tool: " << imported.Message << "\n";
+        err << "lindwell-tool: " << imported.Message;
+        if (imported.Colours)
+            err << " Use --merge-colours to keep the " << kMaxDesignColours
+                << " most used and merge the others into the nearest of them.";
+        err << "\n";
         return kExitFailure;
     }
     TSaveOptions options;

@@ -36,14 +36,17 @@ const std::vector<TCommand>& Commands() {
                         "File / Export: the design as " + std::string(first.Kind) +
                             " (the format OUT's extension names; objects laid in as stitches)",
                         RunExport});
+        const std::string kMost = std::to_string(kMaxDesignColours);
         for (const TFormatRow& row : FormatRows()) {
             const TFileFormat& format = row.Format;
-            list.push_back(
-                {ImportCommandName(format), "IN." + format.Extensions().front() + " -o OUT.tpz",
-                 "File / Import " + format.Name() + ": " + row.Kind + " as a design file",
-                 [&format](const TArgs& args, std::ostream& out, std::ostream& err) {
-                     return RunImportFormat(format, args, out, err);
-                 }});
+            list.push_back({ImportCommandName(format),
+                            "IN." + format.Extensions().front() + " -o OUT.tpz [--merge-colours]",
+                            "File / Import " + format.Name() + ": " + row.Kind +
+                                " as a design file (--merge-colours: more than " + kMost +
+                                " colours merged into the " + kMost + " most used)",
+                            [&format](const TArgs& args, std::ostream& out, std::ostream& err) {
+                                return RunImportFormat(format, args, out, err);
+                            }});
         }
         return list;
     }();

@@ -35,9 +35,9 @@ std::string FormatFileMask(const TFileFormat& format) {
 }
 
 TFormatResult ImportDesign(const TFileFormat& format, TDesign& design, TDesignPalette& palette,
-                           const std::string& path) {
+                           const std::string& path, const TFormatReadOptions& options) {
     TDesignFileImage image;
-    TFormatResult result = format.Read(path, image);
+    TFormatResult result = format.Read(path, image, options);
     if (!result.Ok) return result;
     const TFileResult applied = ApplyDesignFile(design, palette, std::move(image));
     if (!applied.Ok) return {false, applied.Message, {}};

@@ -15,10 +15,27 @@
 
 namespace lw {
 
+// The colours a design holds (palette entries 1..219; 0 is the fabric).
+inline constexpr int kMaxDesignColours = kPaletteEntries - 1;
+
 struct TFormatResult {
     bool Ok = false;
     std::string Message;            // why it failed; empty when Ok
     std::vector<std::string> Notes; // what was converted, dropped or laid in, one sentence each
+    // The file's colours when it was refused only for having more than
+    // kMaxDesignColours (reading again with MergeColours takes it); else 0.
+    int Colours = 0;
+};
+
+struct TFormatReadOptions {
+    // More colours than a design holds are merged, each into the nearest of
+    // the most used, instead of refused.
+    bool MergeColours = false;
+};
+
+struct TFormatWriteOptions {
+    TSafeWriteOptions Safe;
+    double FabricCount = 0; // stitches per inch of the fabric; 0: not known
 };
 
 class TFileFormat {
@@ -33,13 +50,14 @@ public:
 
     // Reads the whole file into `image`, all or nothing: a refused file is
     // Ok = false with the reason, and nothing else is changed.
-    virtual TFormatResult Read(const std::string& path, TDesignFileImage& image) const = 0;
+    virtual TFormatResult Read(const std::string& path, TDesignFileImage& image,
+                               const TFormatReadOptions& options = {}) const = 0;
     // Writes `design` safely (model/safe_file.h): objects laid in where the
     // format has none, the design itself left as it was, no file left
     // behind on failure.
     virtual TFormatResult Write(TDesign& design, const TDesignPalette& palette, TTextSource& text,
                                 const std::string& path,
-                                const TSafeWriteOptions& options = {}) const = 0;
+                                const TFormatWriteOptions& options = {}) const = 0;
 };
 
 // Whether `path` ends with "." and one of the format's extensions (the case
@@ -52,6 +70,6 @@ std::string FormatFileMask(const TFileFormat& format);
 // design file yet: Modified and Untitled are set. The caller announces the
 // palette change. On refusal nothing changes.
 TFormatResult ImportDesign(const TFileFormat& format, TDesign& design, TDesignPalette& palette,
-                           const std::string& path);
+                           const std::string& path, const TFormatReadOptions& options = {});
 
 } // namespace lw

@@ -36,6 +36,13 @@ std::string ExportName(const TDesignWindow& window, const TFileFormat& format) {
     return name + "." + format.Extensions().front();
 }
 
+std::string MergeQuestion(int colours) {
+    return "The chart has " + std::to_string(colours) + " colours; a design holds at most " +
+           std::to_string(kMaxDesignColours) + ".\n\nKeep the " +
+           std::to_string(kMaxDesignColours) + " most used and merge each of the other " +
+           std::to_string(colours - kMaxDesignColours) + " into the nearest of them?";
+}
+
 } // namespace
 
 void ExportFormatCommand(TDesignWindow& window, const TFileFormat& format) {
@@ -44,7 +51,10 @@ void ExportFormatCommand(TDesignWindow& window, const TFileFormat& format) {
     TFormatResult result;
     {
         TWaitCursor wait;
-        result = format.Write(window.Design(), window.Palette(), PlatformTextSource(), *path);
+        TFormatWriteOptions options;
+        options.FabricCount = window.FabricCount;
+        result =
+            format.Write(window.Design(), window.Palette(), PlatformTextSource(), *path, options);
     }
     if (!result.Ok) {
         MessageBox(&window, result.Message, "Cannot Export " + format.Name(),
@@ -59,10 +69,18 @@ void ImportFormatCommand(TDesignWindow& window, const TFileFormat& format) {
     const auto path = OpenFileDialog(&window, FormatFileMask(format));
     if (!path) return;
     TFormatResult result;
-    {
-        TWaitCursor wait;
-        result = ImportDesign(format, window.Design(), window.Palette(), *path);
-        if (result.Ok) window.Palette().AnnounceChange(&window);
+    TFormatReadOptions options;
+    for (;;) {
+        {
+            TWaitCursor wait;
+            result = ImportDesign(format, window.Design(), window.Palette(), *path, options);
+            if (result.Ok) window.Palette().AnnounceChange(&window);
+        }
+        if (result.Ok || !result.Colours || options.MergeColours) break;
+        if (MessageBox(&window, MergeQuestion(result.Colours), "Import " + format.Name(),
+                       MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        options.MergeColours = true;
     }
     if (!result.Ok) {
         MessageBox(&window, result.Message, "Cannot Import " + format.Name(),
