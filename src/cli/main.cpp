@@ -26,9 +26,13 @@ const std::vector<TCommand>& Commands() {
              RunConvert},
             {"render", kRenderArguments, kRenderSummary, RunRender},
             {"chart", kChartArguments, kChartSummary, RunChart},
-            {"import", "PICTURE -o OUT.tpz [--size WxH | --preset 0..7] [--colours N]",
+            {"import",
+             "PICTURE -o OUT.tpz [--size WxH | --preset 0..7] [--colours N] [--cleanup "
+             "off|normal|strong] [--background off|auto|R,G,B] [--dither none|light] [--crop "
+             "X,Y,W,H] [--fabric COUNT]",
              "File / Import of a picture: a design of at most N DMC colours (default: the "
-             "preselected size, 40 colours)",
+             "preselected size, 40 colours, normal cleanup, no background, no dither, 14-count "
+             "fabric); prints the preview's figures",
              RunImport},
         };
         const TFormatRow& first = FormatRows().front();

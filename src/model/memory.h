@@ -49,6 +49,9 @@ template <class T> struct TSeamAllocator {
 // attempts fail (a negative count: every later attempt fails), then
 // allocation works normally again. A new plan replaces the old one.
 void SetAllocationFailures(int64_t successes, int64_t failures);
+inline void FailNextAllocations(int64_t n) {
+    SetAllocationFailures(0, n);
+}
 void ClearAllocationFailures();
 
 // Attempts that the hook made fail since the last plan was set.

@@ -78,6 +78,9 @@ TWriteOutcome WriteBytesSafely(const std::string& path, std::span<const uint8_t>
 // loop or go too deep.
 std::string ResolveLinks(const std::string& path, std::string* message = nullptr);
 
+// Whether both names reach the same existing file (links followed).
+bool SameFile(const std::string& a, const std::string& b);
+
 // Opens an existing regular file read-only. The open does not block (a FIFO
 // with no writer would hang a plain open), the kind of file is checked with
 // fstat before anything is read, and blocking mode is then restored. Returns

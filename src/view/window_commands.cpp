@@ -42,6 +42,9 @@ void ColourCommand(TDesignWindow& window, int32_t command) {
         // Picture objects' screen images are made again from the new indices.
         if (!window.CellImages().RebuildCellCache(&window.Design())) window.ShowOutOfMemory();
         break;
+    case cmSymbolsByUse:
+        palette.SymbolsByUse(window.Design());
+        break;
     }
 }
 
@@ -86,7 +89,7 @@ void AddWindowCommands(TCommandTable& table) {
          {cmToolFirst, cmToolLast, SelectCommand},
          {cmPaletteShow, cmPaletteHide, ShowPalette},
          {cmPaletteVert, cmPaletteHoriz, PlacePalette},
-         {cmColourChange, cmRemoveDuplicates, ColourCommand},
+         {cmColourChange, cmSymbolsByUse, ColourCommand},
          {cmToolWindowShow, cmToolWindowHide, ShowToolWindow},
          {cmInfoShow, cmInfoHide, ShowInfo},
          {cmInfoWHShow, cmInfoWHShow, ShowInfo},

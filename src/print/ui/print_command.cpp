@@ -1,12 +1,17 @@
 #include "print/ui/print_command.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "images/lay_objects.h"
 #include "model/design_ops.h"
 #include "platform/message_box.h"
 #include "platform/text_rasteriser.h"
+#include "print/chart_key.h"
 #include "print/ui/print_config_dialog.h"
+#include "print/ui/printer_setup_dialog.h"
 #include "resources/menu_100.h"
 #include "view/design_window.h"
 
@@ -16,6 +21,12 @@ namespace {
 
 constexpr const char* kPrintCaption = "Print";
 
+// The fabric count the chart assumes: the one last typed into Design
+// Information (0: none yet).
+double ChartFabricCount(const TDesignWindow& window) {
+    return window.FabricCount;
+}
+
 } // namespace
 
 void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
@@ -23,7 +34,17 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     settings.ResetChoices();
     SetPrintCentre(settings, GetUsedArea(design));
     const std::string oldTitle(design.DesignTitle, sizeof design.DesignTitle);
-    TPrintConfigDialog dialog(&window, design, settings);
+    // The dialog checks the values on the page the job will get, so that a
+    // refused value can be put right in it.
+    TPrinter& printer = window.Printer();
+    auto check = [&design, &printer](const TPrintSettings& s) {
+        const TUsedColours used = ComputeUsedColours(design);
+        int32_t entries = 0;
+        for (size_t i = 1; i < used.size(); ++i)
+            entries += used[i];
+        return LayoutChart(s, design.DesignWidth, design.DesignHeight, entries, printer.JobPage());
+    };
+    TPrintConfigDialog dialog(&window, design, settings, check);
     if (dialog.Execute() != IDOK) return;
     // The title belongs to the design and is saved with it.
     if (oldTitle != std::string(design.DesignTitle, sizeof design.DesignTitle))
@@ -33,8 +54,7 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     auto layObjects = [&palette](TDesign& d) {
         LayObjectsIntoGrid(d, palette, PlatformTextSource());
     };
-    TPrintJob job{design, palette, settings, window.FabricCount, layObjects, TempGridPath()};
-    TPrinter& printer = window.Printer();
+    TPrintJob job{design, palette, settings, ChartFabricCount(window), layObjects, TempGridPath()};
     const TPrintResult result =
         RunPrintJob(job, [&](TPrintout& printout) { return printer.Print(&window, printout); });
     if (result.Outcome == TPrintOutcome::Failed)
@@ -42,11 +62,24 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
                    MB_OK | MB_ICONEXCLAMATION);
 }
 
+void RunPrinterSetup(TDesignWindow& window, TPrintSettings& settings) {
+    const char* home = std::getenv("HOME");
+    const TDesign& d = window.Design();
+    TPrinterSetupDialog dialog(
+        &window, window.Printer(), settings,
+        DefaultPdfPath(window.FileName,
+                       std::string(d.DesignTitle, strnlen(d.DesignTitle, sizeof d.DesignTitle)),
+                       home ? home : "."),
+        window.FileName);
+    dialog.Execute();
+}
+
 void InstallPrinting(TDesignWindow& window) {
     auto settings = std::make_shared<TPrintSettings>();
     window.Commands().Add(
         {CommandRow(cmPrint, [settings](TDesignWindow& w) { RunPrintCommand(w, *settings); }),
-         CommandRow(cmPrinterSetup, [](TDesignWindow& w) { w.Printer().Setup(&w); })});
+         CommandRow(cmPrinterSetup,
+                    [settings](TDesignWindow& w) { RunPrinterSetup(w, *settings); })});
 }
 
 } // namespace lw

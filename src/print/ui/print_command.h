@@ -15,8 +15,12 @@ class TWindow;
 // that fails is reported in a message box; nothing is printed then.
 void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings);
 
-// The command rows of "&Print..." (RunPrintCommand with settings kept for the
-// window's life) and "P&rinter setup..." (the window's printer's set-up).
+// "P&rinter setup...": the "Printer Setup" dialog for the window's printer;
+// a PDF file is named after the design.
+void RunPrinterSetup(TDesignWindow& window, TPrintSettings& settings);
+
+// The command rows of "&Print..." and "P&rinter setup...", which run these
+// with settings kept for the window's life.
 void InstallPrinting(TDesignWindow& window);
 
 } // namespace lw
