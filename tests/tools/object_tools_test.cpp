@@ -137,9 +137,10 @@ TEST_F(ObjectToolsTest, NothingOfATextClickStaysAfterAnImport) {
     std::string error;
     ASSERT_TRUE(WritePng(path, 20, 10, white.data(), &error)) << error;
     TModalScript script;
-    script.OpenFile(path, "*.*").Dialog("DESSIZE", IDOK).Dialog("INTINPUT", IDOK, [](TDialog& d) {
-        d.TypeText(idMaxColours, "2");
-    });
+    script.OpenFile(path, "*.*")
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, [](TDialog& d) { d.TypeText(idMaxColours, "2"); })
+        .Dialog("IMPORTPREVIEW", IDOK);
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
     Settle();
     for (int32_t y = V().WindowY(5) + 1; y < V().WindowY(6); ++y)
@@ -161,9 +162,10 @@ TEST_F(ObjectToolsTest, ABlockEndsWhenAnImportOrNewReplacesTheDesign) {
     std::string error;
     ASSERT_TRUE(WritePng(path, 20, 10, red.data(), &error)) << error;
     TModalScript script;
-    script.OpenFile(path, "*.*").Dialog("DESSIZE", IDOK).Dialog("INTINPUT", IDOK, [](TDialog& d) {
-        d.TypeText(idMaxColours, "2");
-    });
+    script.OpenFile(path, "*.*")
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, [](TDialog& d) { d.TypeText(idMaxColours, "2"); })
+        .Dialog("IMPORTPREVIEW", IDOK);
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
     EXPECT_FALSE(W().BlockDefined);
     EXPECT_FALSE(W().IsMenuItemEnabled(cmBlockCopy));
