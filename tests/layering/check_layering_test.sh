@@ -30,18 +30,16 @@ copy clean
 expect clean 0 "every include and link line follows the table"
 
 copy tool-window
-sed -i 's/lw_print lw_render/lw_print lw_view lw_render/' "$work/tool-window/src/cli/CMakeLists.txt"
+sed -i 's/\(target_link_libraries(lindwell-tool PRIVATE\)/\1 lw_view/' "$work/tool-window/src/cli/CMakeLists.txt"
 expect tool-window 1 "lindwell-tool links the window library lw_view"
 
 copy tool-through
 # Through another library: lw_print gains the Print Configuration dialog's library.
-sed -i 's/lindwell_library(lw_print    print      lw_render/lindwell_library(lw_print    print      lw_palette_ui lw_render/' \
-    "$work/tool-through/src/CMakeLists.txt"
+sed -i 's/\(lindwell_library(lw_print  *print \)/\1 lw_palette_ui/' "$work/tool-through/src/CMakeLists.txt"
 expect tool-through 1 "lindwell-tool links the window library lw_palette_ui"
 
 copy row-differs
-sed -i 's/lindwell_library(lw_editing  editing    lw_model lw_palette)/lindwell_library(lw_editing  editing    lw_model)/' \
-    "$work/row-differs/src/CMakeLists.txt"
+sed -i 's/\(lindwell_library(lw_editing [^)]*\) lw_palette/\1/' "$work/row-differs/src/CMakeLists.txt"
 expect row-differs 1 "lw_editing does not link lw_palette, which its row in src/README.md names"
 
 copy include-up
