@@ -73,6 +73,25 @@ TThreadReference ParseThreadReference(std::string_view text, EThreadBrand bare) 
     return {bare, text};
 }
 
+namespace {
+
+// The number followed by the thread's name where that says more ("Ecru", not
+// "Ecru Ecru").
+std::string WithName(std::string_view number, const TCatalogueThread& thread) {
+    std::string text(number);
+    if (!thread.Name.empty() && !SameLetters(thread.Name, number))
+        text.append(" ").append(thread.Name);
+    return text;
+}
+
+} // namespace
+
+std::string NumberAndName(EThreadBrand brand, std::string_view number) {
+    number = Trimmed(number);
+    const TCatalogueThread* known = FindThread(brand, number);
+    return known == nullptr ? std::string(number) : WithName(number, *known);
+}
+
 std::string ThreadLabel(std::string_view reference) {
     const TThreadReference thread = ParseThreadReference(reference);
     if (thread.Number.empty()) return {};
@@ -83,12 +102,8 @@ std::string ThreadLabel(std::string_view reference) {
         return std::string(thread.Number);
     std::string label(BrandPrefix(thread.Brand));
     label += ' ';
-    if (known == nullptr) return label.append(thread.Number);
-    label.append(known->Number);
-    // "DMC Ecru", not "DMC Ecru Ecru".
-    if (!known->Name.empty() && !SameLetters(known->Name, known->Number))
-        label.append(" ").append(known->Name);
-    return label;
+    return label +
+           (known == nullptr ? std::string(thread.Number) : WithName(known->Number, *known));
 }
 
 } // namespace lw

@@ -57,7 +57,7 @@ TEST_F(OxsExport, PaletteItemsCarryDmcNumbersNamesColoursAndSymbolCharacters) {
     EXPECT_TRUE(Has(xml, R"(<palette_item index="0" number="cloth" name="cloth" color="010203"/>)"))
         << xml;
     // Entry 1 is DMC 761 in the start palette, symbol 1 the solid square.
-    EXPECT_TRUE(Has(xml, R"(<palette_item index="1" number="DMC 761" name="761" color="A28288" )"
+    EXPECT_TRUE(Has(xml, R"(<palette_item index="1" number="DMC 761" name="761" color="FFC9C9" )"
                          R"(symbol="9632"/>)"));
     EXPECT_TRUE(Has(xml,
                     R"(<palette_item index="2" name="Moss &amp; &lt;green&gt;" color="12AB0F" )"

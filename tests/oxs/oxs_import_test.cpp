@@ -180,7 +180,7 @@ TEST(OxsImport, MissingColoursComeFromTheDmcChartOrAreMagenta) {
  </palette>)"),
            in);
     EXPECT_EQ(FaceOf(in.Palette, 1).Name, "ECRU");
-    EXPECT_EQ(in.Palette.ColourOf(1), (TRgb{180, 176, 173}));
+    EXPECT_EQ(in.Palette.ColourOf(1), (TRgb{240, 234, 218}));
     EXPECT_EQ(in.Palette.ColourOf(2), (TRgb{255, 0, 255}));
     EXPECT_EQ(in.Palette.ColourOf(0), (TRgb{255, 255, 255}));
     EXPECT_TRUE(HasNote(in.Result, "2 palette items have no colour"));
