@@ -86,6 +86,13 @@ public:
     // the sender, sets Modified and repaints the parent without erasing,
     // under the wait cursor. Records no undo step.
     void RemoveDuplicates(TDesign& design);
+    // 309 "&Thread Colours...": asks whether to give the entries named by a
+    // catalogue thread (see CatalogueRecolouring) the thread's colour, saying
+    // how many change; on Yes sets them, refreshes the Colour Change window,
+    // applies the colours, announces the change with the parent as sender,
+    // sets Modified and repaints the parent. With nothing to change it says
+    // so and changes nothing. Records no undo step, as Remove Duplicates.
+    void ThreadColours(TDesign& design);
     // Repaints the current entry's swatch (nothing when it is not visible).
     void RedrawCurrentSwatch();
     // Applies the palette's colours to the display colour table.
