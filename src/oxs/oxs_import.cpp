@@ -12,6 +12,7 @@
 #include "model/safe_file.h"
 #include "oxs/oxs_format.h"
 #include "oxs/oxs_raw.h"
+#include "palette/thread_catalogue.h"
 
 namespace lw {
 
@@ -210,19 +211,18 @@ private:
                               " colours; a design holds at most " + std::to_string(kMaxOxsColours) +
                               ".");
             entryOf_[index] = uint8_t(entry);
-            // "DMC 310", "DMC    310" or "310": the last word is the number.
-            const std::string_view number = TrimBlanks(item.Number);
-            const size_t space = number.find_last_of(' ');
-            const std::string_view brand =
-                space == std::string_view::npos ? std::string_view() : number.substr(0, space);
-            const std::string_view last =
-                space == std::string_view::npos ? number : number.substr(space + 1);
-            const bool dmcBrand =
-                TrimBlanks(brand).empty() || SameLetters(TrimBlanks(brand), "DMC");
-            const int row = dmcBrand ? DmcRowOfNumber(last) : -1;
+            // "DMC 310", "DMC    310" or "310" is DMC's; "ANC 403" or
+            // "Anchor 403" Anchor's, named with its brand ("ANC 403").
+            const TThreadReference thread = ParseThreadReference(item.Number);
+            const bool anchor = thread.Brand == EThreadBrand::Anchor;
+            const int row = anchor ? -1 : DmcRowOfNumber(thread.Number);
+            const TCatalogueThread* anchorThread =
+                anchor ? FindThread(EThreadBrand::Anchor, thread.Number) : nullptr;
             std::string name;
             if (row >= 0)
                 name = DmcNumberText(row);
+            else if (anchor && !thread.Number.empty())
+                name = "ANC " + std::string(thread.Number);
             else if (!TrimBlanks(item.Number).empty())
                 name = std::string(TrimBlanks(item.Number));
             else
@@ -234,6 +234,8 @@ private:
                 colour = *item.Colour;
             else if (row >= 0)
                 colour = DmcChart()[size_t(row)].Rgb(), ++noColour;
+            else if (anchorThread != nullptr)
+                colour = anchorThread->Colour, ++noColour;
             else
                 ++noColour;
             image_.Colours[size_t(entry)] = {colour.Red, colour.Green, colour.Blue, kPcReserved};

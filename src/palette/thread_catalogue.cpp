@@ -62,6 +62,10 @@ const TCatalogueThread* FindThread(EThreadBrand brand, std::string_view number) 
     return nullptr;
 }
 
+bool SameNumberText(std::string_view a, std::string_view b) {
+    return SameLetters(Trimmed(a), Trimmed(b));
+}
+
 std::string_view BrandPrefix(EThreadBrand brand) {
     return brand == EThreadBrand::Anchor ? "ANC" : "DMC";
 }

@@ -28,6 +28,10 @@ std::span<const TCatalogueThread> CatalogueThreads(EThreadBrand brand);
 // Blanc, as the charts write it.
 const TCatalogueThread* FindThread(EThreadBrand brand, std::string_view number);
 
+// Whether two number texts are the same text but for blanks around them and
+// the case of letters ("ecru " and "ECRU").
+bool SameNumberText(std::string_view a, std::string_view b);
+
 // The short brand name stitchers write before a number: "DMC", "ANC".
 std::string_view BrandPrefix(EThreadBrand brand);
 

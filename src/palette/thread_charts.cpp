@@ -1,5 +1,6 @@
 #include "palette/thread_charts.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -197,6 +198,24 @@ std::span<const TThreadColour> AnchorChart() {
         ChartWithCatalogue(kAnchor, EThreadBrand::Anchor);
     return chart;
 }
+int DmcRowOfThread(std::string_view number) {
+    const auto chart = DmcChart();
+    // Each row's catalogue thread, found once: the look-up runs per palette
+    // entry of a file being read.
+    static const std::vector<const TCatalogueThread*> threadOfRow = [chart] {
+        std::vector<const TCatalogueThread*> threads;
+        for (const TThreadColour& row : chart)
+            threads.push_back(FindThread(EThreadBrand::Dmc, NumberOf(row)));
+        return threads;
+    }();
+    for (size_t r = 0; r < chart.size(); ++r)
+        if (SameNumberText(NumberOf(chart[r]), number)) return static_cast<int>(r);
+    const TCatalogueThread* thread = FindThread(EThreadBrand::Dmc, number);
+    if (thread == nullptr) return -1;
+    const auto at = std::find(threadOfRow.begin(), threadOfRow.end(), thread);
+    return at == threadOfRow.end() ? -1 : static_cast<int>(at - threadOfRow.begin());
+}
+
 std::span<const TRgb> DmcColours() {
     static const std::vector<TRgb> colours = [] {
         std::vector<TRgb> all;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace lw {
 
@@ -34,5 +35,10 @@ std::span<const TThreadColour> DmcChart();    // the 360 chart rows, then the re
 std::span<const TThreadColour> AnchorChart(); // the 2 chart rows, then the rest
 // The colours of every DMC row, in row order (candidates for matching).
 std::span<const TRgb> DmcColours();
+// The DMC row of a thread number, or -1. The row's own text matches with
+// blanks around it and the case of letters ignored; any other spelling of
+// the same catalogue thread ("01" for 1, "Blanc" for the row "WHITE") finds
+// that thread's row.
+int DmcRowOfThread(std::string_view number);
 
 } // namespace lw

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "palette/thread_catalogue.h"
+
 namespace lw {
 
 namespace {
@@ -44,9 +46,9 @@ std::string ThreadLabel(const TDesignPalette& palette, int32_t colour) {
     if (colour < 0 || colour >= kPaletteEntries) return "Colour " + std::to_string(colour);
     const std::string name = Trimmed(palette.Names[size_t(colour)].data(), 31);
     if (name.empty()) return "Colour " + std::to_string(colour);
-    for (const TThreadColour& row : DmcChart())
-        if (Trimmed(row.Number, sizeof row.Number) == name) return "DMC " + name;
-    return name;
+    // Brand, number and the catalogue's name ("DMC 321 Red"); a name of the
+    // user's own stands as written.
+    return lw::ThreadLabel(name);
 }
 
 std::vector<TKeyEntry> BuildKey(const TDesign& design, const TDesignPalette& palette,

@@ -159,7 +159,7 @@ TEST(OxsImport, PaletteItemsBecomeEntriesWithNumbersColoursAndSymbols) {
     EXPECT_EQ(FaceOf(p, 1), (TEntryFace{{0x2C, 0x32, 0x25}, "310", 9})) << "symbol 65 is A";
     EXPECT_EQ(FaceOf(p, 2), (TEntryFace{{0xAD, 0x94, 0x9F}, "3713", 1})) << "9632 is the square";
     // "A" is taken already, so the Anchor thread gets a free symbol.
-    EXPECT_EQ(TrimmedName(p.Names[3]), "Anchor 403");
+    EXPECT_EQ(TrimmedName(p.Names[3]), "ANC 403") << "the brand kept, as stitchers write it";
     EXPECT_EQ(TrimmedName(p.Names[4]), "310") << "pure black used by a stitch";
     EXPECT_EQ(FaceOf(p, 5).Name, "Sky blue");
     EXPECT_EQ(p.ColourOf(5), (TRgb{0x87, 0xCE, 0xEB}));

@@ -54,16 +54,20 @@ TEST(ChartKey, CountsFullAndHalfStitchesOverThePrintedCellsOnly) {
     EXPECT_EQ(key[1].Half, 2);
     EXPECT_EQ(key[0].Symbol, palette.SymbolOf(5));
     EXPECT_EQ(key[0].Rgb, palette.ColourOf(5));
-    EXPECT_EQ(key[0].Thread, "DMC 353"); // entry 5 takes DMC row 8
+    EXPECT_EQ(key[0].Thread, "DMC 353 Peach"); // entry 5 takes DMC row 8
 }
 
 TEST(ChartKey, ThreadsNotOnTheChartShowTheirOwnNames) {
     TDesignPalette palette;
     palette.SetName(5, "Anchor 403");
     palette.SetName(6, "");
-    EXPECT_EQ(ThreadLabel(palette, 5), "Anchor 403");
+    palette.SetName(7, "Moss");
+    palette.SetName(8, "321");
+    EXPECT_EQ(ThreadLabel(palette, 5), "ANC 403") << "the brand as stitchers write it";
     EXPECT_EQ(ThreadLabel(palette, 6), "Colour 6");
-    EXPECT_EQ(ThreadLabel(palette, 1), "DMC 761");
+    EXPECT_EQ(ThreadLabel(palette, 7), "Moss");
+    EXPECT_EQ(ThreadLabel(palette, 8), "DMC 321 Red");
+    EXPECT_EQ(ThreadLabel(palette, 1), "DMC 761 Salmon Light");
 }
 
 TEST(ChartKey, ThreadLengthFollowsTheFabricCount) {
