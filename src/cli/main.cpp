@@ -29,6 +29,10 @@ constexpr TCommand kCommands[] = {
      RunExport},
     {"import-oxs", "IN.oxs -o OUT.tpz",
      "File / Import OXS: an Open Cross Stitch file as a design file", RunImportOxs},
+    {"threads", "[--brand dmc|anchor]",
+     "the thread catalogue (default DMC): a line per thread, its number, name and "
+     "\"red green blue\" separated by tabs",
+     RunThreads},
 };
 
 const TCommand* Find(const char* name) {
