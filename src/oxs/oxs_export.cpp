@@ -91,8 +91,7 @@ void WritePaletteItem(TXmlWriter& w, const TDesignPalette& palette, int item, in
         const std::string name = XmlSafeText(TrimmedName(palette.Names[entry]));
         const TThreadReference thread = ParseThreadReference(name);
         const TCatalogueThread* known = FindThread(thread.Brand, thread.Number);
-        const bool branded = thread.Number.size() != TrimBlanks(name).size();
-        if (known != nullptr || (branded && !thread.Number.empty())) {
+        if (known != nullptr || (thread.Prefixed && !thread.Number.empty())) {
             w.Attribute("number",
                         std::string(BrandPrefix(thread.Brand)) + " " + std::string(thread.Number));
             w.Attribute("name", known != nullptr && !known->Name.empty()

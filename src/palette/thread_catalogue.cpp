@@ -72,9 +72,10 @@ std::string_view BrandPrefix(EThreadBrand brand) {
 
 TThreadReference ParseThreadReference(std::string_view text, EThreadBrand bare) {
     text = Trimmed(text);
-    if (TakeBrand(text, "DMC")) return {EThreadBrand::Dmc, text};
-    if (TakeBrand(text, "ANC") || TakeBrand(text, "Anchor")) return {EThreadBrand::Anchor, text};
-    return {bare, text};
+    if (TakeBrand(text, "DMC")) return {EThreadBrand::Dmc, text, true};
+    if (TakeBrand(text, "ANC") || TakeBrand(text, "Anchor"))
+        return {EThreadBrand::Anchor, text, true};
+    return {bare, text, false};
 }
 
 namespace {
@@ -101,8 +102,7 @@ std::string ThreadLabel(std::string_view reference) {
     if (thread.Number.empty()) return {};
     const TCatalogueThread* known = FindThread(thread.Brand, thread.Number);
     // A name of the user's own ("sky") is no thread number: it stands as written.
-    const bool prefixed = thread.Number.size() != Trimmed(reference).size();
-    if (known == nullptr && !prefixed && IsLettered(thread.Number))
+    if (known == nullptr && !thread.Prefixed && IsLettered(thread.Number))
         return std::string(thread.Number);
     std::string label(BrandPrefix(thread.Brand));
     label += ' ';

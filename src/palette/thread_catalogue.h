@@ -41,6 +41,7 @@ std::string_view BrandPrefix(EThreadBrand brand);
 struct TThreadReference {
     EThreadBrand Brand;
     std::string_view Number;
+    bool Prefixed = false; // the text named the brand
 };
 TThreadReference ParseThreadReference(std::string_view text, EThreadBrand bare = EThreadBrand::Dmc);
 

@@ -198,6 +198,7 @@ std::span<const TThreadColour> AnchorChart() {
         ChartWithCatalogue(kAnchor, EThreadBrand::Anchor);
     return chart;
 }
+
 int DmcRowOfThread(std::string_view number) {
     const auto chart = DmcChart();
     // Each row's catalogue thread, found once: the look-up runs per palette
