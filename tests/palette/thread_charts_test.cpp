@@ -36,7 +36,9 @@ TEST(ThreadChartsTest, DmcChartIsThe360RowsThenTheRestOfTheCatalogue) {
         EXPECT_EQ(DmcColours()[r], thread->Colour);
         if (r >= size_t(kDmcRows)) {
             EXPECT_EQ(Trimmed(dmc[r]), thread->Number);
-            if (previous != nullptr) EXPECT_GT(thread, previous) << "catalogue order";
+            if (previous != nullptr) {
+                EXPECT_GT(thread, previous) << "catalogue order";
+            }
             previous = thread;
         }
     }

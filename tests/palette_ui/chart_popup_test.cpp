@@ -91,6 +91,7 @@ TEST_F(ChartPopupTest, TheCurrentEntryFollowsTheMouseAndAClickKeepsIt) {
     Popup().SendMouseMessage(TMouseMessage::MouseMove, CellCentre(Popup(), 200));
     const int lastRow = static_cast<int>(dmc.size()) - 1;
     const TRect below = ChartCellRect(lastRow, Popup().ChartCellWidth());
+    EXPECT_LE(below.Bottom, Popup().Screen().Height()) << "every row fits the pop-up";
     Popup().SendMouseMessage(TMouseMessage::MouseMove, {below.Right + 5, below.Top + 2});
     Popup().SendMouseMessage(TMouseMessage::MouseMove, {5, 18 * (lastRow / 50 + 1) + 2});
     EXPECT_EQ(Popup().LastChartRow(), 200);
