@@ -19,12 +19,21 @@ namespace lw::fuzz {
 inline bool CheckOxsInput(std::span<const uint8_t> bytes, std::string& why,
                           bool* imported = nullptr) {
     if (imported) *imported = false;
-    TDesignFileImage image;
-    const TOxsImportResult first = ParseOxsBytes(bytes, image);
+    TDesignFileImage unmerged, merged;
+    TOxsImportResult first = ParseOxsBytes(bytes, unmerged);
+    const bool merging = !first.Ok && first.Colours > 0;
+    if (merging) {
+        first = ParseOxsBytes(bytes, merged, {.MergeColours = true});
+        if (!first.Ok) {
+            why = "refused with its colours merged: " + first.Message;
+            return false;
+        }
+    }
     if (!first.Ok) {
         why = "refused without a message";
         return !first.Message.empty();
     }
+    TDesignFileImage& image = merging ? merged : unmerged;
     if (PresetOfSize(image.Width, image.Height) < 0 || !image.StitchGrid || !image.BackGrid) {
         why = "no design size or no grids";
         return false;

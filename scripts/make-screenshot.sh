@@ -3,8 +3,8 @@
 # show: builds the sample design (docs/sample/make_sample_design.cpp) into
 # docs/sample/heart.tpz, lets lindwell-tool render draw it as the design window
 # does, into docs/screenshot.png, and lindwell-tool chart print it, the first
-# sheet of which pdftoppm (poppler-utils) turns into docs/chart.png. Run after
-# `make build`; commit all three.
+# chart sheet of which (the sheet after the cover) pdftoppm (poppler-utils)
+# turns into docs/chart.png. Run after `make build`; commit all three.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
@@ -17,4 +17,4 @@ g++ -std=c++20 -O1 -Isrc docs/sample/make_sample_design.cpp \
 "$build/src/cli/lindwell-tool" render docs/sample/heart.tpz -o docs/screenshot.png \
   --zoom 3 --view 800x500
 "$build/src/cli/lindwell-tool" chart docs/sample/heart.tpz -o "$tmp/chart.pdf"
-pdftoppm -png -r 72 -f 1 -l 1 -singlefile "$tmp/chart.pdf" docs/chart
+pdftoppm -png -r 72 -f 2 -l 2 -singlefile "$tmp/chart.pdf" docs/chart

@@ -50,7 +50,7 @@ int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-o" || a == "--area" || a == "--scale" || a == "--margins" || a == "--key" ||
-            a == "--page" || a == "--fabric") {
+            a == "--page" || a == "--fabric" || a == "--orientation" || a == "--mode") {
             if (i + 1 >= args.size()) return usage(a + " needs a value");
             const std::string& v = args[++i];
             if (a == "-o") {
@@ -83,8 +83,24 @@ int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
                 settings.MarginTop = (*m)[0], settings.MarginBottom = (*m)[1];
                 settings.MarginLeft = (*m)[2], settings.MarginRight = (*m)[3];
             } else if (a == "--key") {
-                if (v != "each" && v != "own") return usage("--key must be each or own");
-                settings.KeyEachSheet = v == "each";
+                if (v != "each" && v != "own" && v != "sheets")
+                    return usage("--key must be each, own or sheets");
+                settings.KeyEachSheet = v != "own";
+                settings.MasterKey = v != "sheets";
+            } else if (a == "--orientation") {
+                if (v == "portrait")
+                    settings.Orientation = TChartOrientation::Portrait;
+                else if (v == "landscape")
+                    settings.Orientation = TChartOrientation::Landscape;
+                else if (v == "auto")
+                    settings.Orientation = TChartOrientation::Auto;
+                else
+                    return usage("--orientation must be portrait, landscape or auto");
+            } else if (a == "--mode") {
+                if (v != "symbols" && v != "colour" && v != "colour-symbols")
+                    return usage("--mode must be symbols, colour or colour-symbols");
+                settings.PrintColours = v != "symbols";
+                settings.ColourSymbols = v == "colour-symbols";
             } else if (a == "--page") {
                 if (v != "a4" && v != "letter") return usage("--page must be a4 or letter");
                 paper = v == "letter" ? TPaperSize::Letter : TPaperSize::A4;
@@ -101,6 +117,9 @@ int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
             settings.PrintCentreMarks = false;
         } else if (a == "--colours") {
             settings.PrintColours = true;
+            settings.ColourSymbols = false;
+        } else if (a == "--cover" || a == "--no-cover") {
+            settings.Cover = a == "--cover";
         } else if (a == "--accept-newer") {
             acceptNewer = true;
         } else if (a.starts_with("-") && a.size() > 1) {
@@ -134,12 +153,24 @@ int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
     });
     const TPrintResult result = PrintToPdf(output, paper, printout, {}, {files[0]});
     if (result.Outcome != TPrintOutcome::Printed) {
+        if (printout.Failure == kPrintOutOfMemory) {
+            err << "lindwell-tool chart: " << printout.Failure << " Nothing was written.\n";
+            return kExitFailure;
+        }
         if (!printout.Failure.empty()) return usage(printout.Failure);
         err << "lindwell-tool: " << result.Message << "\n";
         return kExitFailure;
     }
     NoteRepairs(loaded.Repaired, err);
-    out << output << ": " << result.Pages << (result.Pages == 1 ? " sheet\n" : " sheets\n");
+    const TChartLayout& L = printout.Layout();
+    auto sheets = [](int32_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? " sheet" : " sheets");
+    };
+    out << output << ": " << result.Pages << (result.Pages == 1 ? " sheet (" : " sheets (");
+    if (L.CoverSheets) out << "a cover, ";
+    out << sheets(L.ChartSheets(), "chart");
+    if (L.KeySheets) out << ", " << sheets(L.KeySheets, "key");
+    out << (L.Landscape ? "; landscape" : "; portrait") << ")\n";
     return kExitOk;
 }
 

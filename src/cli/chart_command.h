@@ -7,11 +7,13 @@ namespace lw::cli {
 
 inline constexpr const char* kChartArguments =
     "FILE -o OUT.pdf [--area auto|all|X0,Y0,X1,Y1] [--scale fit|PERCENT] [--margins T,B,L,R] "
-    "[--key each|own] [--no-grid] [--no-centre-marks] [--colours] [--page a4|letter] "
-    "[--fabric COUNT] [--accept-newer]";
+    "[--key each|own|sheets] [--cover|--no-cover] [--orientation portrait|landscape|auto] "
+    "[--mode symbols|colour|colour-symbols] [--no-grid] [--no-centre-marks] [--colours] "
+    "[--page a4|letter] [--fabric COUNT] [--accept-newer]";
 inline constexpr const char* kChartSummary =
     "the printed chart of a design file as PDF (default: Auto Crop, Fit to Page, no margins, "
-    "key on each sheet, grid, centre marks, symbols, A4, 14-count fabric)";
+    "a cover, a key on each sheet and the master key, automatic orientation, grid, centre "
+    "marks, symbols, A4, 14-count fabric)";
 
 int RunChart(const TArgs& args, std::ostream& out, std::ostream& err);
 

@@ -3,9 +3,12 @@
 // (oxs/oxs_export.h, oxs/oxs_import.h). What the other format cannot hold is
 // told on stderr as notes. A refused input writes nothing; the output is
 // never the input itself (also through a link).
+#include <algorithm>
+
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "oxs/oxs_export.h"
+#include "oxs/oxs_format.h"
 #include "oxs/oxs_import.h"
 #include "platform/text_rasteriser.h"
 
@@ -13,13 +16,19 @@ namespace lw::cli {
 
 namespace {
 
-// FILE -o OUT, in any order. False (after the usage) for anything else.
+// FILE -o OUT, in any order, and the flags of `flags` (set when given).
+// False (after the usage) for anything else.
 bool InputAndOutput(const char* command, const TArgs& args, std::ostream& err, std::string& input,
-                    std::string& output, int& status) {
+                    std::string& output, int& status,
+                    std::initializer_list<std::pair<const char*, bool*>> flags = {}) {
     std::vector<std::string> files;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-o") {
+        const auto flag =
+            std::find_if(flags.begin(), flags.end(), [&a](const auto& f) { return a == f.first; });
+        if (flag != flags.end()) {
+            *flag->second = true;
+        } else if (a == "-o") {
             if (i + 1 >= args.size() || args[i + 1].empty()) {
                 status = UsageError(command, err, "-o needs a file name");
                 return false;
@@ -81,7 +90,10 @@ int RunExport(const TArgs& args, std::ostream& out, std::ostream& err) {
 int RunImportOxs(const TArgs& args, std::ostream& out, std::ostream& err) {
     std::string input, output;
     int status = kExitUsage;
-    if (!InputAndOutput("import-oxs", args, err, input, output, status)) return status;
+    TOxsImportOptions importOptions;
+    if (!InputAndOutput("import-oxs", args, err, input, output, status,
+                        {{"--merge-colours", &importOptions.MergeColours}}))
+        return status;
 
     TDesign design;
     TDesignPalette palette;
@@ -89,9 +101,13 @@ int RunImportOxs(const TArgs& args, std::ostream& out, std::ostream& err) {
         err << "lindwell-tool: not enough memory for a design\n";
         return kExitFailure;
     }
-    const TOxsImportResult imported = LoadOxs(design, palette, input);
+    const TOxsImportResult imported = LoadOxs(design, palette, input, importOptions);
     if (!imported.Ok) {
-        err << "lindwell-tool: " << imported.Message << "\n";
+        err << "lindwell-tool: " << imported.Message;
+        if (imported.Colours)
+            err << " Use --merge-colours to keep the " << kMaxOxsColours
+                << " most used and merge the others into the nearest of them.";
+        err << "\n";
         return kExitFailure;
     }
     TSaveOptions options;

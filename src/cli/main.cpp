@@ -27,8 +27,10 @@ constexpr TCommand kCommands[] = {
     {"export", "FILE.tpz -o OUT.oxs",
      "File / Export OXS: the design as an Open Cross Stitch file (objects laid in as stitches)",
      RunExport},
-    {"import-oxs", "IN.oxs -o OUT.tpz",
-     "File / Import OXS: an Open Cross Stitch file as a design file", RunImportOxs},
+    {"import-oxs", "IN.oxs -o OUT.tpz [--merge-colours]",
+     "File / Import OXS: an Open Cross Stitch file as a design file (--merge-colours: more than "
+     "219 colours merged into the 219 most used)",
+     RunImportOxs},
     {"threads", "[--brand dmc|anchor]",
      "the thread catalogue (default DMC): a line per thread, its number, name and "
      "\"red green blue\" separated by tabs",

@@ -101,8 +101,12 @@ void WritePaletteItem(TXmlWriter& w, const TDesignPalette& palette, int item, in
             w.Attribute("name", name);
         }
         w.Attribute("color", Hex(palette.ColourOf(entry)));
-        if (const char32_t c = OxsSymbolCharacter(palette.ShownSymbol(entry)))
+        if (const char32_t c = OxsSymbolCharacter(palette.ShownSymbol(entry))) {
             w.Attribute("symbol", int64_t{c});
+            // Without a font name a reader takes the number for a glyph of
+            // its own symbol font.
+            w.Attribute("fontname", kOxsSymbolFont);
+        }
     }
     w.EndElement();
 }
@@ -120,10 +124,19 @@ void WriteBackStitch(TXmlWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t 
     w.EndElement();
 }
 
-} // namespace
+// The fabric count as OXS writes numbers: at most two decimals, no trailing zeros.
+std::string CountText(double count) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", count);
+    std::string s = text;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
 
-std::vector<uint8_t> OxsDocument(const TDesign& d, const TDesignPalette& palette,
-                                 std::vector<std::string>& notes, const TCellArray* stitches) {
+void WriteDocument(TXmlWriter& w, const TDesign& d, const TDesignPalette& palette,
+                   std::vector<std::string>& notes, const TCellArray* stitches,
+                   double fabricCount) {
     const TCellArray& grid = stitches ? *stitches : *d.StitchGrid;
     const TItems items = MakeItems(d, palette, grid);
     auto cell = [&grid](int32_t x, int32_t y) {
@@ -131,7 +144,11 @@ std::vector<uint8_t> OxsDocument(const TDesign& d, const TDesignPalette& palette
     };
     auto item = [&items](uint8_t colour) { return items.OfEntry[Entry(colour)]; };
 
-    TXmlWriter w;
+    if (!(fabricCount > 0)) {
+        fabricCount = kOxsDefaultFabricCount;
+        notes.push_back("The design has no fabric count of its own: the file says " +
+                        CountText(fabricCount) + " stitches per inch.");
+    }
     w.StartElement("chart");
     w.StartElement("properties");
     w.Attribute("oxsversion", "1.0");
@@ -140,6 +157,13 @@ std::vector<uint8_t> OxsDocument(const TDesign& d, const TDesignPalette& palette
     w.Attribute("chartwidth", d.DesignWidth);
     w.Attribute("charttitle",
                 XmlSafeText({d.DesignTitle, strnlen(d.DesignTitle, sizeof d.DesignTitle)}));
+    // A design knows no author, copyright or instructions: written empty, as
+    // readers expect them.
+    w.Attribute("author", "");
+    w.Attribute("copyright", "");
+    w.Attribute("instructions", "");
+    w.Attribute("stitchesperinch", CountText(fabricCount));
+    w.Attribute("stitchesperinch_y", CountText(fabricCount));
     w.Attribute("palettecount", int64_t(items.Entries.size()) - 1);
     w.EndElement();
 
@@ -208,6 +232,15 @@ std::vector<uint8_t> OxsDocument(const TDesign& d, const TDesignPalette& palette
     if (outside)
         notes.push_back(Plural(outside, "back line reaches", "back lines reach") +
                         " beyond the design and " + (outside == 1 ? "was" : "were") + " left out.");
+}
+
+} // namespace
+
+std::vector<uint8_t> OxsDocument(const TDesign& d, const TDesignPalette& palette,
+                                 std::vector<std::string>& notes, const TCellArray* stitches,
+                                 double fabricCount) {
+    TXmlWriter w;
+    WriteDocument(w, d, palette, notes, stitches, fabricCount);
     return w.Finish();
 }
 
@@ -235,7 +268,8 @@ std::unique_ptr<TCellArray> GridWithObjects(TDesign& design, const TDesignPalett
 }
 
 TOxsExportResult ExportOxs(TDesign& design, const TDesignPalette& palette, TTextSource& text,
-                           const std::string& path, const TSafeWriteOptions& options) {
+                           const std::string& path, const TSafeWriteOptions& options,
+                           double fabricCount) {
     TOxsExportResult result;
     const std::string failed = "Could not save \"" + path + "\": ";
     if (!design.IsValid()) {
@@ -260,8 +294,21 @@ TOxsExportResult ExportOxs(TDesign& design, const TDesignPalette& palette, TText
             result.Notes.push_back(laidNote + (texts + pictures == 1 ? " was" : " were") +
                                    " laid into the chart as full crosses: OXS holds no objects.");
         }
-        const std::vector<uint8_t> bytes = OxsDocument(design, palette, result.Notes, laid.get());
-        const TWriteOutcome written = WriteBytesSafely(path, bytes, options);
+        // Written as it is made: the file of a large design is several
+        // hundred megabytes.
+        std::vector<std::string> notes;
+        const TWriteOutcome written = WriteFileSafely(
+            path,
+            [&](TByteSink& sink) {
+                notes.clear();
+                TXmlWriter w([&sink](std::span<const uint8_t> piece) {
+                    sink.Write(piece.data(), piece.size());
+                });
+                WriteDocument(w, design, palette, notes, laid.get(), fabricCount);
+                w.Finish();
+            },
+            options);
+        result.Notes.insert(result.Notes.end(), notes.begin(), notes.end());
         result.Ok = written.Ok;
         result.Message = written.Message;
     } catch (const std::bad_alloc&) {

@@ -8,8 +8,9 @@
 // name, the colour and the symbol's character. Full crosses become stitches,
 // half stitches and two-colour cells part stitches, mask strokes and back
 // lines back stitches. OXS has no objects: texts and pictures are laid into
-// the chart as full crosses, as the printout lays them. The design has no
-// fabric count to write.
+// the chart as full crosses, as the printout lays them. The fabric count is
+// the caller's (the design window's), else kOxsDefaultFabricCount with a
+// note; author, copyright and instructions are written empty.
 #include <string>
 #include <vector>
 
@@ -28,10 +29,11 @@ struct TOxsExportResult {
 };
 
 // The document for a valid design (TDesign::IsValid) with `stitches` as its
-// stitch grid (the design's own when null); notes go to `notes`.
+// stitch grid (the design's own when null) and `fabricCount` stitches per
+// inch (none known when not above 0); notes go to `notes`.
 std::vector<uint8_t> OxsDocument(const TDesign& design, const TDesignPalette& palette,
                                  std::vector<std::string>& notes,
-                                 const TCellArray* stitches = nullptr);
+                                 const TCellArray* stitches = nullptr, double fabricCount = 0);
 
 // The objects laid into a copy of the stitch grid (null when there are no
 // objects or memory for the copy cannot be had; `ok` tells which). The
@@ -39,9 +41,11 @@ std::vector<uint8_t> OxsDocument(const TDesign& design, const TDesignPalette& pa
 std::unique_ptr<TCellArray> GridWithObjects(TDesign& design, const TDesignPalette& palette,
                                             TTextSource& text, bool& ok);
 
-// Writes the OXS file with WriteFileSafely (model/safe_file.h): the objects
-// laid in, the design itself untouched, no file left behind on failure.
+// Writes the OXS file with WriteFileSafely (model/safe_file.h) as it is
+// made: the objects laid in, the design itself untouched, no file left
+// behind on failure.
 TOxsExportResult ExportOxs(TDesign& design, const TDesignPalette& palette, TTextSource& text,
-                           const std::string& path, const TSafeWriteOptions& options = {});
+                           const std::string& path, const TSafeWriteOptions& options = {},
+                           double fabricCount = 0);
 
 } // namespace lw

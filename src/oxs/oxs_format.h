@@ -27,16 +27,30 @@ namespace lw {
 
 inline constexpr const char* kOxsFileMask = "*.oxs";
 inline constexpr const char* kOxsSoftware = "Lindwell";
+// Written when the design has no fabric count: the most common Aida.
+inline constexpr double kOxsDefaultFabricCount = 14;
+// The font named for the symbols, which are Unicode characters: one that
+// most machines of other cross-stitch programs have and that holds
+// nearly all of them.
+inline constexpr const char* kOxsSymbolFont = "Segoe UI Symbol";
 
 // The colour of mask strokes in the file.
 inline constexpr TRgb kMaskRgb{0, 0, 0};
 
 // Limits against hostile files, far above any real chart; beyond them the
 // file is refused with a message.
-inline constexpr uint64_t kMaxOxsFileBytes = uint64_t{96} << 20;
+// The file is read in pieces and what is kept of it is bounded by the
+// element limit, so the file limit is set by the largest design's export
+// (a 1200 x 800 design with every cell stitched, every mask stroke and the
+// most back lines) with room to spare.
+inline constexpr uint64_t kMaxOxsFileBytes = uint64_t{768} << 20;
 inline constexpr int64_t kMaxOxsElements = 6000000;
-inline constexpr int kMaxOxsAttributes = 64;      // on one element
+// On an element the importer reads; other elements are passed over.
+inline constexpr int kMaxOxsAttributes = 64;
 inline constexpr size_t kMaxOxsValueBytes = 4096; // one attribute's value
+// On any start tag, checked on the bytes before the XML reader sees them.
+inline constexpr int64_t kMaxOxsTagAttributes = 1024;
+inline constexpr int64_t kMaxOxsTagBytes = int64_t{1} << 20;
 inline constexpr int kMaxOxsDepth = 8;
 inline constexpr int64_t kMaxOxsPaletteIndex = 1000000;
 inline constexpr int kMaxOxsColours = 219; // palette entries 1..219
@@ -65,6 +79,10 @@ std::string DmcNumberText(int row);
 // (UTF-8 when it is valid UTF-8, else Windows-1252), control characters
 // become blanks.
 std::string XmlSafeText(std::string_view bytes);
+// UTF-8 text (as the XML reader gives it) as the design's 8-bit text,
+// Windows-1252: control characters become blanks, characters it has no byte
+// for become "?" and are counted in `replaced`.
+std::string EightBitText(std::string_view utf8, int64_t& replaced);
 // At most maxBytes of UTF-8 text, cut at a character boundary.
 std::string CutUtf8(std::string_view text, size_t maxBytes);
 

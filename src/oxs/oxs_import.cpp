@@ -9,7 +9,8 @@
 #include <cstring>
 #include <map>
 
-#include "model/safe_file.h"
+#include "images/colour_difference.h"
+#include "model/file_stream.h"
 #include "oxs/oxs_format.h"
 #include "oxs/oxs_raw.h"
 #include "palette/thread_catalogue.h"
@@ -97,11 +98,12 @@ void ApplyStitch(TStitchCell& cell, TOxsStitchKind kind, uint8_t a, uint8_t b, b
 
 class TResolver {
 public:
-    TResolver(TOxsRaw& raw, TDesignFileImage& image, TOxsImportResult& result)
-        : raw_(raw), image_(image), result_(result) {}
+    TResolver(TOxsRaw& raw, TDesignFileImage& image, TOxsImportResult& result,
+              const TOxsImportOptions& options)
+        : raw_(raw), image_(image), result_(result), options_(options) {}
 
     bool Run() {
-        return ChooseSize() && IndexItems() && CheckCoordinates() && ClassifyBacks() &&
+        return ChooseSize() && IndexItems() && DropOutside() && CheckItems() && ClassifyBacks() &&
                MakePalette() && MakeGrids() && MakeBackLines() && Finish();
     }
 
@@ -142,13 +144,31 @@ private:
     // The item a stitch names; false when the palette has none and it is no cloth.
     bool KnownItem(int64_t index) const { return index == 0 || itemAt_.count(index); }
 
-    bool CheckCoordinates() {
+    // Stitches outside the chart are dropped, as other readers drop them.
+    bool DropOutside() {
         const int64_t w = raw_.Width, h = raw_.Height;
+        const auto stitches = std::erase_if(raw_.Stitches, [&](const TOxsRawStitch& s) {
+            return s.X < 0 || s.Y < 0 || s.X >= w || s.Y >= h;
+        });
+        const auto backs = std::erase_if(raw_.Backs, [&](const TOxsRawBack& b) {
+            auto in = [](double v, int64_t max) { return v >= 0 && v <= double(max); };
+            return !in(b.X1, w) || !in(b.X2, w) || !in(b.Y1, h) || !in(b.Y2, h);
+        });
+        const std::string chart =
+            " outside the chart of " + std::to_string(w) + " x " + std::to_string(h) + " stitches";
+        if (stitches)
+            result_.Notes.push_back(Plural(int64_t(stitches), "stitch lay", "stitches lay") +
+                                    chart + " and " + (stitches == 1 ? "was" : "were") +
+                                    " dropped.");
+        if (backs)
+            result_.Notes.push_back(
+                Plural(int64_t(backs), "back stitch reached", "back stitches reached") + chart +
+                " and " + (backs == 1 ? "was" : "were") + " dropped.");
+        return true;
+    }
+
+    bool CheckItems() {
         for (const TOxsRawStitch& s : raw_.Stitches) {
-            if (s.X < 0 || s.Y < 0 || s.X >= w || s.Y >= h)
-                return Refuse("A stitch at " + Point(double(s.X), double(s.Y)) +
-                              " lies outside the chart of " + std::to_string(w) + " x " +
-                              std::to_string(h) + " stitches.");
             const bool part = s.Kind != TOxsStitchKind::Full;
             if (!KnownItem(s.Item1) || (part && !KnownItem(s.Item2)))
                 return Refuse("A stitch at " + Point(double(s.X), double(s.Y)) +
@@ -156,16 +176,10 @@ private:
                               std::to_string(KnownItem(s.Item1) ? s.Item2 : s.Item1) +
                               ", which the palette does not hold.");
         }
-        for (const TOxsRawBack& b : raw_.Backs) {
-            auto in = [](double v, int64_t max) { return v >= 0 && v <= double(max); };
-            if (!in(b.X1, w) || !in(b.X2, w) || !in(b.Y1, h) || !in(b.Y2, h))
-                return Refuse("A back stitch from " + Point(b.X1, b.Y1) + " to " +
-                              Point(b.X2, b.Y2) + " reaches outside the chart of " +
-                              std::to_string(w) + " x " + std::to_string(h) + " stitches.");
+        for (const TOxsRawBack& b : raw_.Backs)
             if (!KnownItem(b.Item))
                 return Refuse("A back stitch from " + Point(b.X1, b.Y1) + " names palette item " +
                               std::to_string(b.Item) + ", which the palette does not hold.");
-        }
         return true;
     }
 
@@ -181,24 +195,101 @@ private:
             const TOxsRawBack& b = raw_.Backs[i];
             if (PureBlack(b.Item) && !b.OtherKind)
                 strokes_[i] = MaskStrokeOf(b, raw_.Width, raw_.Height);
-            (strokes_[i] ? maskUse_ : otherUse_)[b.Item] = true;
+            if (strokes_[i])
+                maskUse_[b.Item] = true;
+            else
+                ++otherUse_[b.Item];
         }
         for (const TOxsRawStitch& s : raw_.Stitches) {
-            otherUse_[s.Item1] = true;
+            ++otherUse_[s.Item1];
             if (s.Kind == TOxsStitchKind::Part1 || s.Kind == TOxsStitchKind::Part2)
-                otherUse_[s.Item2] = true;
+                ++otherUse_[s.Item2];
         }
         return true;
+    }
+
+    // What an item gives its entry: the name, the colour and the symbol.
+    struct TEntryItem {
+        int64_t Index;
+        std::string Name;
+        TRgb Colour;
+        int Symbol; // 0 when the file gives none of ours
+        int64_t Uses;
+    };
+    TEntryItem EntryItem(int64_t index, const TOxsRawItem& item, int64_t& noColour) {
+        // "DMC 310", "DMC    310" or "310" is DMC's; "ANC 403" or "Anchor 403"
+        // Anchor's, named with its brand ("ANC 403").
+        const std::string_view number = TrimBlanks(item.Number);
+        const TThreadReference thread = ParseThreadReference(number);
+        const bool anchor = thread.Brand == EThreadBrand::Anchor;
+        const int row = anchor ? -1 : DmcRowOfNumber(thread.Number);
+        const TCatalogueThread* anchorThread =
+            anchor ? FindThread(EThreadBrand::Anchor, thread.Number) : nullptr;
+        TEntryItem e{index, {}, kMissingColour, 0, 0};
+        if (row >= 0)
+            e.Name = DmcNumberText(row);
+        else if (anchor && !thread.Number.empty())
+            e.Name = "ANC " + std::string(thread.Number);
+        else if (!number.empty())
+            e.Name = std::string(number);
+        else
+            e.Name = std::string(TrimBlanks(item.Name));
+        if (item.Colour)
+            e.Colour = *item.Colour;
+        else if (row >= 0)
+            e.Colour = DmcChart()[size_t(row)].Rgb(), ++noColour;
+        else if (anchorThread != nullptr)
+            e.Colour = anchorThread->Colour, ++noColour;
+        else
+            ++noColour;
+        const std::optional<char32_t> c = ParseOxsSymbol(item.Symbol);
+        e.Symbol = c ? OxsSymbolOfCharacter(*c) : 0;
+        const auto uses = otherUse_.find(index);
+        e.Uses = uses == otherUse_.end() ? 0 : uses->second;
+        return e;
+    }
+
+    // More colours than a design holds: the kMaxOxsColours most used stay
+    // (in index order), every other item goes to its nearest kept colour.
+    // Returns the items of the merged ones' entries, by position in `items`.
+    std::vector<size_t> MergeColours(std::vector<TEntryItem>& items) {
+        std::vector<size_t> order(items.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return items[a].Uses > items[b].Uses; });
+        std::vector<bool> kept(items.size());
+        for (size_t k = 0; k < size_t(kMaxOxsColours); ++k)
+            kept[order[k]] = true;
+        std::vector<size_t> keptAt, into(items.size());
+        std::vector<TLab> keptLab;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (kept[i]) {
+                keptAt.push_back(i);
+                keptLab.push_back(RgbToLab(items[i].Colour));
+            }
+        for (size_t i = 0; i < items.size(); ++i) {
+            into[i] = i;
+            if (kept[i]) continue;
+            const TLab lab = RgbToLab(items[i].Colour);
+            double best = 0;
+            for (size_t k = 0; k < keptAt.size(); ++k)
+                if (const double d = Ciede2000(lab, keptLab[k]); k == 0 || d < best)
+                    best = d, into[i] = keptAt[k];
+        }
+        result_.Notes.push_back("The chart has " + std::to_string(items.size()) + " colours; the " +
+                                std::to_string(items.size() - size_t(kMaxOxsColours)) +
+                                " least used were merged into the nearest (by CIEDE2000) of the " +
+                                std::to_string(kMaxOxsColours) + " most used.");
+        return into;
     }
 
     // Entries 1.. for the items in index order, but the cloth and items
     // whose only use is mask strokes.
     bool MakePalette() {
         const TDesignPalette defaults;
-        int entry = 0;
-        std::array<bool, kPaletteEntries + 1> symbolTaken{};
-        std::vector<int> unsymbolled;
         int64_t noColour = 0;
+        std::vector<TEntryItem> items;
         for (const auto& [index, at] : itemAt_) {
             const TOxsRawItem& item = raw_.Items[size_t(at)];
             if (index == 0) {
@@ -206,49 +297,39 @@ private:
                 continue;
             }
             if (maskUse_.count(index) && !otherUse_.count(index)) continue;
-            if (++entry > kMaxOxsColours)
-                return Refuse("The chart has more than " + std::to_string(kMaxOxsColours) +
+            items.push_back(EntryItem(index, item, noColour));
+        }
+        std::vector<size_t> into(items.size());
+        for (size_t i = 0; i < into.size(); ++i)
+            into[i] = i;
+        if (items.size() > size_t(kMaxOxsColours)) {
+            if (!options_.MergeColours) {
+                result_.Colours = int(items.size());
+                return Refuse("The chart has " + std::to_string(items.size()) +
                               " colours; a design holds at most " + std::to_string(kMaxOxsColours) +
                               ".");
-            entryOf_[index] = uint8_t(entry);
-            // "DMC 310", "DMC    310" or "310" is DMC's; "ANC 403" or
-            // "Anchor 403" Anchor's, named with its brand ("ANC 403").
-            const TThreadReference thread = ParseThreadReference(item.Number);
-            const bool anchor = thread.Brand == EThreadBrand::Anchor;
-            const int row = anchor ? -1 : DmcRowOfNumber(thread.Number);
-            const TCatalogueThread* anchorThread =
-                anchor ? FindThread(EThreadBrand::Anchor, thread.Number) : nullptr;
-            std::string name;
-            if (row >= 0)
-                name = DmcNumberText(row);
-            else if (anchor && !thread.Number.empty())
-                name = "ANC " + std::string(thread.Number);
-            else if (!TrimBlanks(item.Number).empty())
-                name = std::string(TrimBlanks(item.Number));
-            else
-                name = std::string(TrimBlanks(item.Name));
-            image_.Names[size_t(entry)] = PaddedName(CutUtf8(name, 30).c_str());
-
-            TRgb colour = kMissingColour;
-            if (item.Colour)
-                colour = *item.Colour;
-            else if (row >= 0)
-                colour = DmcChart()[size_t(row)].Rgb(), ++noColour;
-            else if (anchorThread != nullptr)
-                colour = anchorThread->Colour, ++noColour;
-            else
-                ++noColour;
-            image_.Colours[size_t(entry)] = {colour.Red, colour.Green, colour.Blue, kPcReserved};
-
-            const std::optional<char32_t> c = ParseOxsSymbol(item.Symbol);
-            const int symbol = c ? OxsSymbolOfCharacter(*c) : 0;
-            if (symbol && !symbolTaken[size_t(symbol)]) {
-                symbolTaken[size_t(symbol)] = true;
-                image_.Symbols[size_t(entry)] = int16_t(symbol);
+            }
+            into = MergeColours(items);
+        }
+        int entry = 0;
+        std::array<bool, kPaletteEntries + 1> symbolTaken{};
+        std::vector<int> unsymbolled;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (into[i] != i) continue;
+            const TEntryItem& item = items[i];
+            entryOf_[item.Index] = uint8_t(++entry);
+            image_.Names[size_t(entry)] = PaddedName(DesignText(item.Name, 30).c_str());
+            image_.Colours[size_t(entry)] = {item.Colour.Red, item.Colour.Green, item.Colour.Blue,
+                                             kPcReserved};
+            if (item.Symbol && !symbolTaken[size_t(item.Symbol)]) {
+                symbolTaken[size_t(item.Symbol)] = true;
+                image_.Symbols[size_t(entry)] = int16_t(item.Symbol);
             } else {
                 unsymbolled.push_back(entry);
             }
         }
+        for (size_t i = 0; i < items.size(); ++i)
+            if (into[i] != i) entryOf_[items[i].Index] = entryOf_[items[into[i]].Index];
         // The other entries keep the start palette's colours and names, and
         // every entry gets a symbol of its own.
         for (int e = entry + 1; e < kPaletteEntries; ++e) {
@@ -271,6 +352,13 @@ private:
                 Plural(noColour, "palette item has", "palette items have") +
                 " no colour: given the DMC chart's colour of the number, or else magenta.");
         return true;
+    }
+
+    // The design's 8-bit text of a text from the file, at most `bytes` long.
+    std::string DesignText(const std::string& utf8, size_t bytes) {
+        std::string text = EightBitText(utf8, replaced_);
+        text.resize(std::min(text.size(), bytes));
+        return text;
     }
 
     uint8_t EntryOf(int64_t index) const {
@@ -350,7 +438,7 @@ private:
     }
 
     bool Finish() {
-        const std::string title = CutUtf8(XmlSafeText(raw_.Title), 30);
+        const std::string title = DesignText(raw_.Title, 30);
         std::memset(image_.Title, 0, sizeof image_.Title);
         std::memcpy(image_.Title, title.data(), title.size());
         if (raw_.Ornaments)
@@ -361,6 +449,12 @@ private:
             result_.Notes.push_back(
                 Plural(raw_.CommentBoxes, "comment box was", "comment boxes were") +
                 " dropped: a design holds none.");
+        if (replaced_)
+            result_.Notes.push_back(
+                Plural(replaced_, "character", "characters") +
+                " of the title or the thread names cannot be held in a design's text "
+                "(Windows-1252) and " +
+                (replaced_ == 1 ? "was" : "were") + " replaced by \"?\".");
         if (!raw_.FabricCount.empty())
             result_.Notes.push_back("The fabric count (" + CutUtf8(raw_.FabricCount, 20) +
                                     " stitches per inch) is not kept: a design holds none.");
@@ -375,21 +469,30 @@ private:
     TOxsRaw& raw_;
     TDesignFileImage& image_;
     TOxsImportResult& result_;
+    const TOxsImportOptions& options_;
+    int64_t replaced_ = 0;               // characters of texts outside Windows-1252
     std::map<int64_t, int> itemAt_;      // item index -> position in raw_.Items
     std::map<int64_t, uint8_t> entryOf_; // item index -> palette entry
-    std::map<int64_t, bool> maskUse_, otherUse_;
+    std::map<int64_t, bool> maskUse_;
+    std::map<int64_t, int64_t> otherUse_; // uses other than mask strokes
     std::vector<std::optional<TMaskStroke>> strokes_;
     TRgb cloth_{255, 255, 255};
 };
 
 } // namespace
 
-TOxsImportResult ParseOxsBytes(std::span<const uint8_t> bytes, TDesignFileImage& image) {
+namespace {
+
+TOxsImportResult ParseOxs(const TXmlReader::TPieces& pieces, const std::string& readFailure,
+                          TDesignFileImage& image, const TOxsImportOptions& options) {
     TOxsImportResult result;
     try {
         TOxsRaw raw;
-        if (!ReadOxsRaw(bytes, raw, result.Message)) return result;
-        TResolver resolver(raw, image, result);
+        if (!ReadOxsRaw(pieces, raw, result.Message)) {
+            if (!readFailure.empty()) result.Message = readFailure;
+            return result;
+        }
+        TResolver resolver(raw, image, result, options);
         result.Ok = resolver.Run();
     } catch (const std::bad_alloc&) {
         result.Ok = false;
@@ -399,18 +502,44 @@ TOxsImportResult ParseOxsBytes(std::span<const uint8_t> bytes, TDesignFileImage&
     return result;
 }
 
-TOxsImportResult ReadOxsFile(const std::string& path, TDesignFileImage& image) {
+} // namespace
+
+TOxsImportResult ParseOxsBytes(std::span<const uint8_t> bytes, TDesignFileImage& image,
+                               const TOxsImportOptions& options) {
+    return ParseOxs(PiecesOf(bytes), {}, image, options);
+}
+
+TOxsImportResult ReadOxsFile(const std::string& path, TDesignFileImage& image,
+                             const TOxsImportOptions& options) {
     TOxsImportResult result;
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, kMaxOxsFileBytes, bytes, result.Message)) return result;
-    result = ParseOxsBytes(bytes, image);
+    TFileSource file;
+    if (!file.Open(path, UINT64_MAX, result.Message)) return result;
+    if (file.Total() > kMaxOxsFileBytes) {
+        result.Message = "\"" + path + "\" is too large to import (" +
+                         std::to_string(file.Total()) +
+                         " bytes; an OXS chart of the largest "
+                         "design is smaller than " +
+                         std::to_string(kMaxOxsFileBytes >> 20) + " MiB).";
+        return result;
+    }
+    std::string readFailure;
+    const auto pieces = [&]() -> std::span<const uint8_t> {
+        const size_t n = size_t(std::min<uint64_t>(kOxsPieceBytes, file.Left()));
+        const uint8_t* piece = n ? file.Take(n) : nullptr;
+        if (!piece && n)
+            readFailure = "The file could not be read to its end" +
+                          (file.Error().empty() ? std::string() : " (" + file.Error() + ")") + ".";
+        return {piece, piece ? n : 0};
+    };
+    result = ParseOxs(pieces, readFailure, image, options);
     if (!result.Ok) result.Message = "\"" + path + "\" cannot be imported. " + result.Message;
     return result;
 }
 
-TOxsImportResult LoadOxs(TDesign& design, TDesignPalette& palette, const std::string& path) {
+TOxsImportResult LoadOxs(TDesign& design, TDesignPalette& palette, const std::string& path,
+                         const TOxsImportOptions& options) {
     TDesignFileImage image;
-    TOxsImportResult result = ReadOxsFile(path, image);
+    TOxsImportResult result = ReadOxsFile(path, image, options);
     if (!result.Ok) return result;
     const TFileResult applied = ApplyDesignFile(design, palette, std::move(image));
     if (!applied.Ok) {

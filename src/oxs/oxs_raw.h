@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "palette/thread_charts.h"
+#include "platform/xml_stream.h"
 
 namespace lw {
 
@@ -45,8 +46,13 @@ struct TOxsRaw {
     int64_t Ornaments = 0, CommentBoxes = 0;
 };
 
-// Reads the XML. False with a whole-sentence message (without the file's
-// name) for a file that is no readable OXS chart.
-bool ReadOxsRaw(std::span<const uint8_t> bytes, TOxsRaw& raw, std::string& message);
+// How much of a file is read at a time.
+inline constexpr size_t kOxsPieceBytes = size_t{64} << 10;
+
+// Reads the XML, piece by piece (each piece is scanned for oversized start
+// tags before the XML reader sees it). False with a whole-sentence message
+// (without the file's name) for a file that is no readable OXS chart; a
+// piece source that fails returns an empty piece and tells its own reason.
+bool ReadOxsRaw(const TXmlReader::TPieces& pieces, TOxsRaw& raw, std::string& message);
 
 } // namespace lw

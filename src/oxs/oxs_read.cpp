@@ -6,7 +6,7 @@
 
 #include "oxs/oxs_format.h"
 #include "oxs/oxs_raw.h"
-#include "platform/xml_stream.h"
+#include "oxs/oxs_tag_scan.h"
 
 namespace lw {
 
@@ -16,25 +16,34 @@ namespace {
 // them are left without a use, a design cannot hold that many colours.
 constexpr size_t kMaxRawItems = 4096;
 
+// A decimal number as other writers give them too: with a comma for the
+// point ("1,5") or an exponent ("1e0").
+std::optional<double> RealNumber(std::string_view text) {
+    text = TrimBlanks(text);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::string dotted(text);
+    if (const size_t comma = dotted.find(','); comma != std::string::npos) dotted[comma] = '.';
+    double value = 0;
+    const char* end = dotted.data() + dotted.size();
+    const auto [ptr, ec] = std::from_chars(dotted.data(), end, value);
+    if (dotted.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// A whole number, also written as a decimal one ("3.0", "1e0").
 std::optional<int64_t> WholeNumber(std::string_view text) {
     text = TrimBlanks(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
-
-std::optional<double> RealNumber(std::string_view text) {
-    text = TrimBlanks(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value))
+    if (!text.empty() && ec == std::errc() && ptr == end) return value;
+    const std::optional<double> real = RealNumber(text);
+    // Beyond 2^53 a double is no exact whole number; callers' ranges are far smaller.
+    if (!real || *real != std::floor(*real) || std::fabs(*real) > 9007199254740992.0)
         return std::nullopt;
-    return value;
+    return int64_t(*real);
 }
 
 std::optional<TRgb> HexColour(std::string_view text) {
@@ -120,7 +129,8 @@ void ReadProperties(TElement& e, TOxsRaw& raw) {
 void ReadItem(TElement& e, TOxsRaw& raw) {
     TOxsRawItem item;
     if (e.Find("index")) item.Index = e.Whole("index", 0, kMaxOxsPaletteIndex);
-    if (const std::string* colour = e.Find("color")) {
+    // "nil" is how some writers say the item has no colour.
+    if (const std::string* colour = e.Find("color"); colour && !SameLetters(*colour, "nil")) {
         item.Colour = HexColour(*colour);
         if (!item.Colour)
             e.Fail("has color=\"" + CutUtf8(*colour, 40) + "\", which is no RRGGBB colour");
@@ -161,18 +171,54 @@ void ReadBack(TElement& e, TOxsRaw& raw) {
     raw.Backs.push_back(b);
 }
 
+// Elements nested in <chart> whose attributes are read, by their parent.
+bool IsReadElement(const std::string& section, const std::string& name) {
+    return (section == "palette" && name == "palette_item") ||
+           (section == "fullstitches" && name == "stitch") ||
+           (section == "partstitches" && name == "partstitch") ||
+           (section == "backstitches" && name == "backstitch");
+}
+
+// The limits on an element the importer reads; an empty string when it keeps them.
+std::string OversizedElement(const std::string& name, std::span<const TXmlAttribute> attributes,
+                             int64_t line) {
+    const std::string where =
+        "The <" + CutUtf8(name, 40) + "> element on line " + std::to_string(line) + " has ";
+    if (attributes.size() > size_t(kMaxOxsAttributes))
+        return where + "more than " + std::to_string(kMaxOxsAttributes) + " attributes.";
+    for (const TXmlAttribute& a : attributes)
+        if (a.Value.size() > kMaxOxsValueBytes || a.Name.size() > kMaxOxsValueBytes)
+            return where + "an attribute longer than " + std::to_string(kMaxOxsValueBytes) +
+                   " bytes.";
+    return {};
+}
+
 } // namespace
 
-bool ReadOxsRaw(std::span<const uint8_t> bytes, TOxsRaw& raw, std::string& message) {
-    TXmlReader reader(bytes);
+bool ReadOxsRaw(const TXmlReader::TPieces& pieces, TOxsRaw& raw, std::string& message) {
+    TOxsTagScan scan;
+    std::string pieceFailure;
+    TXmlReader reader([&]() -> std::span<const uint8_t> {
+        std::span<const uint8_t> piece;
+        if (pieceFailure.empty()) piece = pieces();
+        if (scan.Scan(piece)) return piece;
+        pieceFailure = scan.Message();
+        return {};
+    });
     bool sawChart = false, sawProperties = false;
-    std::string section; // the element at depth 2 around the current one
+    int chartDepth = 1;  // 2 inside one wrapper element
+    std::string wrapper; // the root element when it is no <chart>
+    std::string section; // the element in <chart> around the current one
     int64_t elements = 0;
     for (;;) {
         const TXmlReader::TToken token = reader.Next();
         if (token == TXmlReader::TToken::Error) {
-            message = sawChart ? "The file is no well-formed OXS chart (" + reader.Error() + ")."
-                               : "The file holds no <chart> element (" + reader.Error() + ").";
+            if (!pieceFailure.empty())
+                message = pieceFailure;
+            else
+                message = sawChart
+                              ? "The file is no well-formed OXS chart (" + reader.Error() + ")."
+                              : "The file holds no <chart> element (" + reader.Error() + ").";
             return false;
         }
         if (token == TXmlReader::TToken::EndOfDocument) {
@@ -180,9 +226,14 @@ bool ReadOxsRaw(std::span<const uint8_t> bytes, TOxsRaw& raw, std::string& messa
             message = "The file holds no <chart> element.";
             return false;
         }
-        const int depth = reader.Depth();
+        const int depth = reader.Depth() - (chartDepth - 1); // 1 for <chart>
         if (token == TXmlReader::TToken::EndElement) {
-            if (depth == 0) return true; // </chart>: what follows is not read
+            if (sawChart && depth == 0) return true; // </chart>: what follows is not read
+            if (!sawChart && reader.Depth() == 0) {
+                message = "The file's root element is <" + CutUtf8(wrapper, 40) +
+                          ">, not <chart>, and it holds no <chart>: it is no OXS chart.";
+                return false;
+            }
             if (depth == 1) section.clear();
             continue;
         }
@@ -192,61 +243,52 @@ bool ReadOxsRaw(std::span<const uint8_t> bytes, TOxsRaw& raw, std::string& messa
             return false;
         }
         const std::string& name = reader.Name();
-        if (depth > kMaxOxsDepth) {
+        if (reader.Depth() > kMaxOxsDepth) {
             message = "The file's elements are nested more than " + std::to_string(kMaxOxsDepth) +
                       " deep (line " + std::to_string(reader.Line()) + ").";
             return false;
         }
-        const std::span<const TXmlAttribute> attributes = reader.Attributes();
-        if (attributes.size() > size_t(kMaxOxsAttributes)) {
-            message = "The <" + CutUtf8(name, 40) + "> element on line " +
-                      std::to_string(reader.Line()) + " has more than " +
-                      std::to_string(kMaxOxsAttributes) + " attributes.";
-            return false;
-        }
-        for (const TXmlAttribute& a : attributes)
-            if (a.Value.size() > kMaxOxsValueBytes || a.Name.size() > kMaxOxsValueBytes) {
-                message = "The <" + CutUtf8(name, 40) + "> element on line " +
-                          std::to_string(reader.Line()) + " has an attribute longer than " +
-                          std::to_string(kMaxOxsValueBytes) + " bytes.";
-                return false;
+        if (!sawChart) {
+            // <chart> as the root, or as a child of one element around it.
+            if (name == "chart" && (reader.Depth() == 1 || reader.Depth() == 2)) {
+                sawChart = true;
+                chartDepth = reader.Depth();
+            } else if (reader.Depth() == 1) {
+                wrapper = name;
             }
-        if (depth == 1) {
-            if (name != "chart") {
-                message = "The file's root element is <" + CutUtf8(name, 40) +
-                          ">, not <chart>: it is no OXS chart.";
-                return false;
-            }
-            sawChart = true;
             continue;
         }
+        const std::span<const TXmlAttribute> attributes = reader.Attributes();
+        if (depth == 2) section = name;
+        const bool read = (depth == 2 && name == "properties" && !sawProperties) ||
+                          (depth == 3 && IsReadElement(section, name));
+        // Placeholders such as <backstitch /> hold nothing to read; an empty
+        // palette item still takes its place in the palette.
+        if (!read || (depth == 3 && attributes.empty() && name != "palette_item")) {
+            if (depth == 3 && !attributes.empty()) {
+                raw.Ornaments += section == "ornaments_inc_knots_and_beads" && name == "object";
+                raw.CommentBoxes += section == "commentboxes" && name == "commentbox";
+            }
+            continue;
+        }
+        message = OversizedElement(name, attributes, reader.Line());
+        if (!message.empty()) return false;
         TElement e(name, attributes, reader.Line());
         if (depth == 2) {
-            section = name;
-            if (name == "properties" && !sawProperties) {
-                sawProperties = true;
-                ReadProperties(e, raw);
+            sawProperties = true;
+            ReadProperties(e, raw);
+        } else if (name == "palette_item") {
+            if (raw.Items.size() >= kMaxRawItems) {
+                message = "The palette has more than " + std::to_string(kMaxRawItems) +
+                          " items; a design holds at most " + std::to_string(kMaxOxsColours) +
+                          " colours.";
+                return false;
             }
-        } else if (depth == 3) {
-            if (section == "palette" && name == "palette_item") {
-                if (raw.Items.size() >= kMaxRawItems) {
-                    message = "The palette has more than " + std::to_string(kMaxRawItems) +
-                              " items; a design holds at most " + std::to_string(kMaxOxsColours) +
-                              " colours.";
-                    return false;
-                }
-                ReadItem(e, raw);
-            } else if (section == "fullstitches" && name == "stitch") {
-                ReadStitch(e, raw, false);
-            } else if (section == "partstitches" && name == "partstitch") {
-                ReadStitch(e, raw, true);
-            } else if (section == "backstitches" && name == "backstitch") {
-                ReadBack(e, raw);
-            } else if (section == "ornaments_inc_knots_and_beads" && name == "object") {
-                ++raw.Ornaments;
-            } else if (section == "commentboxes" && name == "commentbox") {
-                ++raw.CommentBoxes;
-            }
+            ReadItem(e, raw);
+        } else if (name == "backstitch") {
+            ReadBack(e, raw);
+        } else {
+            ReadStitch(e, raw, name == "partstitch");
         }
         if (!e.Error().empty()) {
             message = e.Error();

@@ -119,6 +119,31 @@ std::string XmlSafeText(std::string_view bytes) {
     return out;
 }
 
+std::string EightBitText(std::string_view utf8, int64_t& replaced) {
+    // The characters of the bytes 0x80..0x9F, as DecodeText reads them.
+    static const std::array<char32_t, 32> high = [] {
+        std::array<char32_t, 32> h{};
+        for (size_t b = 0; b < h.size(); ++b)
+            h[b] = DecodeText(std::string(1, char(0x80 + b)))[0];
+        return h;
+    }();
+    std::string out;
+    for (const char32_t c : DecodeText(std::string(utf8))) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            out += ' ';
+        } else if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += char(c);
+        } else if (const auto* it = std::find(high.begin(), high.end(), c);
+                   c > 0x9F && it != high.end()) {
+            out += char(0x80 + (it - high.begin()));
+        } else {
+            out += '?';
+            ++replaced;
+        }
+    }
+    return out;
+}
+
 std::string CutUtf8(std::string_view text, size_t maxBytes) {
     if (text.size() <= maxBytes) return std::string(text);
     size_t end = maxBytes;

@@ -78,36 +78,14 @@ TThreadReference ParseThreadReference(std::string_view text, EThreadBrand bare) 
     return {bare, text, false};
 }
 
-namespace {
-
-// The number followed by the thread's name where that says more ("Ecru", not
-// "Ecru Ecru").
-std::string WithName(std::string_view number, const TCatalogueThread& thread) {
-    std::string text(number);
-    if (!thread.Name.empty() && !SameLetters(thread.Name, number))
-        text.append(" ").append(thread.Name);
-    return text;
-}
-
-} // namespace
-
 std::string NumberAndName(EThreadBrand brand, std::string_view number) {
     number = Trimmed(number);
+    std::string text(number);
     const TCatalogueThread* known = FindThread(brand, number);
-    return known == nullptr ? std::string(number) : WithName(number, *known);
-}
-
-std::string ThreadLabel(std::string_view reference) {
-    const TThreadReference thread = ParseThreadReference(reference);
-    if (thread.Number.empty()) return {};
-    const TCatalogueThread* known = FindThread(thread.Brand, thread.Number);
-    // A name of the user's own ("sky") is no thread number: it stands as written.
-    if (known == nullptr && !thread.Prefixed && IsLettered(thread.Number))
-        return std::string(thread.Number);
-    std::string label(BrandPrefix(thread.Brand));
-    label += ' ';
-    return label +
-           (known == nullptr ? std::string(thread.Number) : WithName(known->Number, *known));
+    // "Ecru", not "Ecru Ecru".
+    if (known != nullptr && !known->Name.empty() && !SameLetters(known->Name, number))
+        text.append(" ").append(known->Name);
+    return text;
 }
 
 } // namespace lw

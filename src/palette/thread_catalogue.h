@@ -49,8 +49,4 @@ TThreadReference ParseThreadReference(std::string_view text, EThreadBrand bare =
 // ("321 Red"), as the pickers and the chart pop-up show a row.
 std::string NumberAndName(EThreadBrand brand, std::string_view number);
 
-// The label of a thread reference: brand, number and, when the catalogue
-// knows the thread, its name ("DMC 321 Red"); empty for an empty number.
-std::string ThreadLabel(std::string_view reference);
-
 } // namespace lw

@@ -37,6 +37,10 @@ public:
     // Whether the page is drawn in bands (the layer draws whole pages either
     // way; kept for printouts that ask for it).
     bool Banding = false;
+    // Set by GetDialogInfo: the pages are printed landscape (else portrait).
+    // The printout lays its pages out on the job's page turned that way
+    // (width and height swapped when needed), and the layer turns the paper.
+    bool Landscape = false;
 
     // Keeps the page of the job.
     virtual void SetPrintParams(const TPageInfo& page) { Page = page; }
@@ -66,16 +70,32 @@ struct TPrintResult {
     int32_t Pages = 0;   // pages produced
 };
 
+enum class TPaperSize { A4, Letter };
+
+// Where a printer object's jobs go and on what paper ("Printer setup...").
+struct TPrinterSetup {
+    std::vector<std::string> Printers; // the system's printers, to choose from
+    std::string Printer;               // the one jobs go to; empty: a PDF file
+    std::string PdfPath;               // the file, when Printer is empty
+    TPaperSize Paper = TPaperSize::A4;
+};
+
 // The printer object a window keeps: its settings live for the run and are
 // used by every job.
 class TPrinter {
 public:
     virtual ~TPrinter() = default;
-    // The platform's printer setup dialog, modal over `parent`. False when
-    // cancelled; the settings stay as they were then.
-    virtual bool Setup(TWindow* parent) = 0;
+    // The choices as they stand, with the printers there are now.
+    virtual TPrinterSetup CurrentSetup() = 0;
+    // Takes Printer, PdfPath and Paper for the jobs that follow.
+    virtual void ApplySetup(const TPrinterSetup& setup) = 0;
+    // The page the next job gets in SetPrintParams, to check settings
+    // against before the job.
+    virtual TPageInfo JobPage() = 0;
     // Runs a job with a progress dialog that has Cancel. Reports nothing
-    // itself: the caller tells the user about a failure.
+    // itself: the caller tells the user about a failure. A job to a PDF file
+    // is made as PrintToPdf makes it: the same page, and an old file kept
+    // as it was unless the job succeeds.
     virtual TPrintResult Print(TWindow* parent, TPrintout& printout) = 0;
 };
 
@@ -86,8 +106,6 @@ std::unique_ptr<TPrinter> NewSystemPrinter();
 // The same printer object with its output set to a PDF file, as when "Print
 // to File" is chosen in the setup dialog.
 std::unique_ptr<TPrinter> NewPdfFilePrinter(const std::string& path);
-
-enum class TPaperSize { A4, Letter };
 
 // The page a PDF file of that paper gets: the printable area keeps a quarter
 // inch from each edge, as a desktop printer does, so that a PDF printed

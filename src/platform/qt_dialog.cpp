@@ -11,6 +11,7 @@
 #include "platform/modal.h"
 #include "platform/qt_dialog_host.h"
 #include "platform/qt_window_host.h"
+#include "platform/text_rasteriser.h"
 
 namespace lw {
 
@@ -174,7 +175,10 @@ void TDialog::SetText(int32_t id, const std::string& text) {
     TQuiet quiet(host_.get());
     c->Template.Text = text;
     if (auto* e = As<QLineEdit>(c)) {
-        e->setText(QString::fromStdString(text)); // maxLength cuts it
+        // A design's texts may be 8-bit (Windows-1252): read as everywhere else.
+        const std::u32string decoded = DecodeText(text);
+        e->setText(
+            QString::fromUcs4(decoded.data(), qsizetype(decoded.size()))); // maxLength cuts it
         c->Template.Text = e->text().toStdString();
     } else if (auto* b = As<QAbstractButton>(c)) {
         b->setText(QString::fromStdString(text));

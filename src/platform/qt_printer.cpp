@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
@@ -35,14 +34,18 @@ QWidget* OwnerWidget(TWindow* owner) {
 struct TJobDevice {
     QPagedPaintDevice& Device;
     double PixelsPerPoint;
-    QPointF Origin; // of the printable area, in device pixels
+    // The painter's origin lies on the paper's corner (a PDF writer without
+    // margins), not on the printable area's (a printer).
+    bool OriginOnPaper;
     // Called when the job is given up, before the painter ends.
     std::function<void()> Abort;
+    // Turns the paper and returns the page then.
+    std::function<TPageInfo(bool landscape)> Turn;
 };
 
 // The job: parameters, dialog information, then each page. `progress`
 // before each page; false cancels.
-TPrintResult RunJob(TJobDevice job, const TPageInfo& page, TPrintout& printout,
+TPrintResult RunJob(TJobDevice job, TPageInfo page, TPrintout& printout,
                     const std::function<bool(int32_t)>& progress) {
     TPrintResult result;
     printout.SetPrintParams(page);
@@ -52,6 +55,8 @@ TPrintResult RunJob(TJobDevice job, const TPageInfo& page, TPrintout& printout,
         result.Message = printout.Failure;
         return result;
     }
+    if (printout.Landscape != (page.PrintableWidth > page.PrintableHeight))
+        page = job.Turn(printout.Landscape);
     if (!printout.HasNextPage(1)) {
         result.Message = "There is nothing to print.";
         return result;
@@ -67,8 +72,11 @@ TPrintResult RunJob(TJobDevice job, const TPageInfo& page, TPrintout& printout,
     }
     bool failed = false, cancelled = false;
     {
-        TQtPrintCanvas canvas(painter, job.PixelsPerPoint, job.Origin, page.PrintableWidth,
-                              page.PrintableHeight);
+        const double k = job.PixelsPerPoint;
+        const QPointF origin = job.OriginOnPaper
+                                   ? QPointF(page.PrintableLeft * k, page.PrintableTop * k)
+                                   : QPointF(0, 0);
+        TQtPrintCanvas canvas(painter, k, origin, page.PrintableWidth, page.PrintableHeight);
         for (int32_t n = 1; printout.HasNextPage(n); ++n) {
             if (n > 1) {
                 if (progress && !progress(n)) {
@@ -114,34 +122,74 @@ TPageInfo PageOf(const QPrinter& printer) {
     return page;
 }
 
+QPageSize PageSizeOf(TPaperSize paper) {
+    return QPageSize(paper == TPaperSize::Letter ? QPageSize::Letter : QPageSize::A4);
+}
+
+TPageInfo PdfPageOf(const QPageSize& size, bool landscape) {
+    QSizeF paper = size.size(QPageSize::Point);
+    if (landscape) paper.transpose();
+    constexpr double kBorder = kPointsPerInch / 4;
+    TPageInfo page;
+    page.PaperWidth = paper.width();
+    page.PaperHeight = paper.height();
+    page.PrintableLeft = page.PrintableTop = kBorder;
+    page.PrintableWidth = paper.width() - 2 * kBorder;
+    page.PrintableHeight = paper.height() - 2 * kBorder;
+    return page;
+}
+
+TPrintResult WritePdf(const std::string& path, const QPageSize& size, TPrintout& printout,
+                      const std::function<bool(int32_t)>& progress,
+                      const std::vector<std::string>& protectedFiles);
+
 class TQtPrinter final : public TPrinter {
 public:
     TQtPrinter() = default;
-    // Jobs go to this PDF file, as after "Print to File" in the setup dialog.
+    // Jobs go to this PDF file, as after choosing a PDF file in the setup.
     explicit TQtPrinter(std::string pdfPath) : pdfPath_(std::move(pdfPath)) {}
 
-    bool Setup(TWindow* parent) override {
-        QPrintDialog dialog(&Printer(), OwnerWidget(parent));
-        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        ++ModalDepthRef();
-        const int answer = dialog.exec();
-        --ModalDepthRef();
-        return answer == QDialog::Accepted;
+    TPrinterSetup CurrentSetup() override {
+        QPrinter& printer = Printer();
+        TPrinterSetup setup;
+        for (const QString& name : QPrinterInfo::availablePrinterNames())
+            setup.Printers.push_back(name.toStdString());
+        if (printer.outputFileName().isEmpty()) setup.Printer = printer.printerName().toStdString();
+        setup.PdfPath = printer.outputFileName().toStdString();
+        setup.Paper = printer.pageLayout().pageSize().id() == QPageSize::Letter ? TPaperSize::Letter
+                                                                                : TPaperSize::A4;
+        return setup;
+    }
+
+    void ApplySetup(const TPrinterSetup& setup) override {
+        QPrinter& printer = Printer();
+        if (setup.Printer.empty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(setup.PdfPath));
+        } else {
+            printer.setOutputFileName(QString());
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(QString::fromStdString(setup.Printer));
+        }
+        printer.setPageSize(PageSizeOf(setup.Paper));
+    }
+
+    TPageInfo JobPage() override {
+        QPrinter& printer = Printer();
+        if (!printer.outputFileName().isEmpty())
+            return PdfPageOf(printer.pageLayout().pageSize(), false);
+        printer.setFullPage(false);
+        return PageOf(printer);
     }
 
     TPrintResult Print(TWindow* parent, TPrintout& printout) override {
         QPrinter& printer = Printer();
         const bool toFile = !printer.outputFileName().isEmpty();
-        if (!printer.isValid() || (!toFile && printer.printerName().isEmpty())) {
+        if (!toFile && (!printer.isValid() || printer.printerName().isEmpty())) {
             TPrintResult none;
             none.Message = "No printer is available. Set one up with Printer setup.";
             return none;
         }
-        printer.setDocName(QString::fromStdString(printout.Title));
-        printer.setFullPage(false);
-        // Coordinates come from the printable area's corner, as the painter's.
-        const TPageInfo page = PageOf(printer);
         QProgressDialog dialog(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, 0,
                                OwnerWidget(parent));
         dialog.setWindowTitle(QString::fromStdString(printout.Title));
@@ -156,15 +204,33 @@ public:
             QCoreApplication::processEvents();
             return !dialog.wasCanceled();
         };
-        TJobDevice job{printer, printer.resolution() / kPointsPerInch, QPointF(0, 0),
-                       [&printer] { printer.abort(); }};
-        TPrintResult result = RunJob(job, page, printout, progress);
+        TPrintResult result;
+        if (toFile) {
+            // The same page as lindwell-tool's, and the old file kept until
+            // the new one is complete.
+            result = WritePdf(printer.outputFileName().toStdString(),
+                              printer.pageLayout().pageSize(), printout, progress, {});
+        } else {
+            printer.setDocName(QString::fromStdString(printout.Title));
+            printer.setFullPage(false);
+            // Coordinates come from the printable area's corner, as the painter's.
+            TJobDevice job{printer, printer.resolution() / kPointsPerInch, false,
+                           [&printer] { printer.abort(); },
+                           [&printer](bool landscape) {
+                               printer.setPageOrientation(landscape ? QPageLayout::Landscape
+                                                                    : QPageLayout::Portrait);
+                               return PageOf(printer);
+                           }};
+            result = RunJob(job, PageOf(printer), printout, progress);
+            if (result.Outcome == TPrintOutcome::Printed &&
+                printer.printerState() == QPrinter::Error) {
+                result.Outcome = TPrintOutcome::Failed;
+                result.Message =
+                    "The printer reported an error; the chart may not have been printed.";
+            }
+        }
         --ModalDepthRef();
         dialog.close();
-        if (result.Outcome == TPrintOutcome::Printed && printer.printerState() == QPrinter::Error) {
-            result.Outcome = TPrintOutcome::Failed;
-            result.Message = "The printer reported an error; the chart may not have been printed.";
-        }
         return result;
     }
 
@@ -195,21 +261,20 @@ std::unique_ptr<TPrinter> NewPdfFilePrinter(const std::string& path) {
 }
 
 TPageInfo PdfPage(TPaperSize paper) {
-    const QSizeF size = QPageSize(paper == TPaperSize::Letter ? QPageSize::Letter : QPageSize::A4)
-                            .size(QPageSize::Point);
-    constexpr double kBorder = kPointsPerInch / 4;
-    TPageInfo page;
-    page.PaperWidth = size.width();
-    page.PaperHeight = size.height();
-    page.PrintableLeft = page.PrintableTop = kBorder;
-    page.PrintableWidth = size.width() - 2 * kBorder;
-    page.PrintableHeight = size.height() - 2 * kBorder;
-    return page;
+    return PdfPageOf(PageSizeOf(paper), false);
 }
 
 TPrintResult PrintToPdf(const std::string& path, TPaperSize paper, TPrintout& printout,
                         const std::function<bool(int32_t)>& progress,
                         const std::vector<std::string>& protectedFiles) {
+    return WritePdf(path, PageSizeOf(paper), printout, progress, protectedFiles);
+}
+
+namespace {
+
+TPrintResult WritePdf(const std::string& path, const QPageSize& size, TPrintout& printout,
+                      const std::function<bool(int32_t)>& progress,
+                      const std::vector<std::string>& protectedFiles) {
     TPrintResult result;
     if (!EnsureGuiApplication()) {
         result.Message = "Fonts are not available.";
@@ -235,18 +300,20 @@ TPrintResult PrintToPdf(const std::string& path, TPaperSize paper, TPrintout& pr
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    const TPageInfo page = PdfPage(paper);
     try {
         QPdfWriter writer(&buffer);
         writer.setTitle(QString::fromStdString(printout.Title));
         writer.setCreator(QStringLiteral("Lindwell"));
-        writer.setPageSize(
-            QPageSize(paper == TPaperSize::Letter ? QPageSize::Letter : QPageSize::A4));
+        writer.setPageSize(size);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setResolution(720);
         const double k = writer.resolution() / kPointsPerInch;
-        TJobDevice job{writer, k, QPointF(page.PrintableLeft * k, page.PrintableTop * k), {}};
-        result = RunJob(job, page, printout, progress);
+        TJobDevice job{writer, k, true, {}, [&writer, &size](bool landscape) {
+                           writer.setPageOrientation(landscape ? QPageLayout::Landscape
+                                                               : QPageLayout::Portrait);
+                           return PdfPageOf(size, landscape);
+                       }};
+        result = RunJob(job, PdfPageOf(size, false), printout, progress);
     } catch (const std::bad_alloc&) {
         result.Outcome = TPrintOutcome::Failed;
         result.Message = "There is not enough memory to make the PDF file.";
@@ -266,5 +333,7 @@ TPrintResult PrintToPdf(const std::string& path, TPaperSize paper, TPrintout& pr
     }
     return result;
 }
+
+} // namespace
 
 } // namespace lw

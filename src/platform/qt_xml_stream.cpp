@@ -1,7 +1,10 @@
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 #include "platform/xml_stream.h"
 
@@ -26,18 +29,32 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Bytes given to the reader at a time: the reader decodes what it is given
+// into UTF-16 at once, so pieces keep that copy small.
+constexpr size_t kPieceBytes = size_t{64} << 10;
+
 } // namespace
 
 struct TXmlReader::TImpl {
     QXmlStreamReader Reader;
+    TPieces Pieces;
+    bool Ended = false; // every piece given
     bool Failed = false;
 };
 
-TXmlReader::TXmlReader(std::span<const uint8_t> bytes) : impl_(std::make_unique<TImpl>()) {
+TXmlReader::TPieces PiecesOf(std::span<const uint8_t> bytes) {
+    return [bytes, at = size_t{0}]() mutable {
+        const std::span<const uint8_t> piece =
+            bytes.subspan(at, std::min(kPieceBytes, bytes.size() - at));
+        at += piece.size();
+        return piece;
+    };
+}
+
+TXmlReader::TXmlReader(TPieces pieces) : impl_(std::make_unique<TImpl>()) {
     // Names are taken as written: OXS has no namespaces.
     impl_->Reader.setNamespaceProcessing(false);
-    impl_->Reader.addData(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<qsizetype>(bytes.size())));
+    impl_->Pieces = std::move(pieces);
 }
 
 TXmlReader::~TXmlReader() = default;
@@ -82,8 +99,18 @@ TXmlReader::TToken TXmlReader::Next() {
         case QXmlStreamReader::EntityReference:
             return fail("the file refers to an entity, which is not read");
         case QXmlStreamReader::Invalid:
-            if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+            if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+                if (!impl_->Ended) {
+                    const std::span<const uint8_t> piece = impl_->Pieces();
+                    impl_->Ended = piece.empty();
+                    if (!impl_->Ended) {
+                        r.addData(QByteArray(reinterpret_cast<const char*>(piece.data()),
+                                             static_cast<qsizetype>(piece.size())));
+                        break;
+                    }
+                }
                 return fail("the file ends inside an element");
+            }
             return fail(Utf8(r.errorString()));
         default: // the declaration, text, comments, processing instructions
             break;
@@ -91,12 +118,48 @@ TXmlReader::TToken TXmlReader::Next() {
     }
 }
 
-struct TXmlWriter::TImpl {
-    QByteArray Bytes;
-    QXmlStreamWriter Writer{&Bytes};
+namespace {
+
+// Hands what the writer writes on in pieces of about kPieceBytes.
+class TOutputDevice final : public QIODevice {
+public:
+    explicit TOutputDevice(TXmlWriter::TOutput output) : output_(std::move(output)) {
+        open(QIODevice::WriteOnly);
+    }
+    void Pass() {
+        if (buffer_.empty()) return;
+        output_(buffer_);
+        buffer_.clear();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        buffer_.insert(buffer_.end(), data, data + size);
+        if (buffer_.size() >= kPieceBytes) Pass();
+        return size;
+    }
+
+private:
+    TXmlWriter::TOutput output_;
+    std::vector<uint8_t> buffer_;
 };
 
-TXmlWriter::TXmlWriter() : impl_(std::make_unique<TImpl>()) {
+} // namespace
+
+struct TXmlWriter::TImpl {
+    explicit TImpl(TOutput output)
+        : Device(output ? std::move(output) : [this](std::span<const uint8_t> p) {
+              Bytes.insert(Bytes.end(), p.begin(), p.end());
+          }) {}
+    std::vector<uint8_t> Bytes;
+    TOutputDevice Device;
+    QXmlStreamWriter Writer{&Device};
+};
+
+TXmlWriter::TXmlWriter() : TXmlWriter(TOutput()) {}
+
+TXmlWriter::TXmlWriter(TOutput output) : impl_(std::make_unique<TImpl>(std::move(output))) {
     impl_->Writer.setAutoFormatting(true);
     impl_->Writer.setAutoFormattingIndent(1);
     impl_->Writer.writeStartDocument();
@@ -122,11 +185,8 @@ void TXmlWriter::EndElement() {
 
 std::vector<uint8_t> TXmlWriter::Finish() {
     impl_->Writer.writeEndDocument();
-    const QByteArray& b = impl_->Bytes;
-    std::vector<uint8_t> out(reinterpret_cast<const uint8_t*>(b.constData()),
-                             reinterpret_cast<const uint8_t*>(b.constData()) + b.size());
-    impl_->Bytes.clear();
-    return out;
+    impl_->Device.Pass();
+    return std::move(impl_->Bytes);
 }
 
 } // namespace lw

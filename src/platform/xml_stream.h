@@ -7,6 +7,7 @@
 // undeclared entity. The reader keeps no tree: memory stays at what the
 // caller keeps plus the current element.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -24,8 +25,12 @@ class TXmlReader {
 public:
     enum class TToken { StartElement, EndElement, EndOfDocument, Error };
 
-    // Reads `bytes`, which must stay alive as long as the reader.
-    explicit TXmlReader(std::span<const uint8_t> bytes);
+    // The next piece of the document, empty at its end; a piece stays valid
+    // until the next call. The reader asks for a piece only when it has used
+    // up the last, so a large file is never held whole.
+    using TPieces = std::function<std::span<const uint8_t>()>;
+
+    explicit TXmlReader(TPieces pieces);
     ~TXmlReader();
     TXmlReader(const TXmlReader&) = delete;
     TXmlReader& operator=(const TXmlReader&) = delete;
@@ -54,11 +59,18 @@ private:
     std::string error_;
 };
 
+// `bytes` as pieces of 64 KiB; they must stay alive as long as the pieces.
+TXmlReader::TPieces PiecesOf(std::span<const uint8_t> bytes);
+
 // Writes a UTF-8 document with the XML declaration, one element per line,
 // indented by depth. Attribute values are escaped as needed.
 class TXmlWriter {
 public:
-    TXmlWriter();
+    // Receives the document a piece at a time, as it is written.
+    using TOutput = std::function<void(std::span<const uint8_t>)>;
+
+    TXmlWriter(); // keeps the document for Finish
+    explicit TXmlWriter(TOutput output);
     ~TXmlWriter();
     TXmlWriter(const TXmlWriter&) = delete;
     TXmlWriter& operator=(const TXmlWriter&) = delete;
@@ -67,7 +79,8 @@ public:
     void Attribute(std::string_view name, std::string_view value);
     void Attribute(std::string_view name, int64_t value);
     void EndElement();
-    // Closes every open element and hands over the document.
+    // Closes every open element and hands over the document (empty when it
+    // went to an output).
     std::vector<uint8_t> Finish();
 
 private:

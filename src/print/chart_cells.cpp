@@ -7,23 +7,19 @@
 #include <vector>
 
 #include "print/chart_page.h"
+#include "print/chart_parts.h"
 
 namespace lw {
 
 namespace {
 
-constexpr TCanvasRgb kBlack{0, 0, 0};
+using chart::kBlack;
+using chart::Rgb;
 constexpr TCanvasRgb kThinGrid{150, 150, 150};
 constexpr TCanvasRgb kOverlapShade{218, 218, 218};
-constexpr double kThinLine = 0.3;
-constexpr double kBoldLine = 0.9;
 constexpr double kNumberSize = 6.5;
 constexpr double kFullSymbol = 0.8;  // of the cell side
 constexpr double kHalfSymbol = 0.46; // of the cell side
-
-TCanvasRgb Rgb(TRgb c) {
-    return {c.Red, c.Green, c.Blue};
-}
 
 // A quarter of the thread colour on white: half stitches stand out from
 // full crosses in a symbol chart, also when printed in grey.
@@ -52,31 +48,6 @@ std::array<std::array<TCanvasPoint, 3>, 2> Triangles(const TGeometry& g, int32_t
 
 TCanvasPoint Centroid(const std::array<TCanvasPoint, 3>& t) {
     return {(t[0].X + t[1].X + t[2].X) / 3, (t[0].Y + t[1].Y + t[2].Y) / 3};
-}
-
-// Cuts the segment to the box; false when nothing of it is inside.
-bool Clip(double& x1, double& y1, double& x2, double& y2, double left, double top, double right,
-          double bottom) {
-    double t0 = 0, t1 = 1;
-    const double dx = x2 - x1, dy = y2 - y1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-    x2 = x1 + t1 * dx, y2 = y1 + t1 * dy;
-    x1 = ax, y1 = ay;
-    return true;
 }
 
 void DrawStitches(TPrintCanvas& canvas, const TChartData& chart, const TGeometry& g) {
@@ -123,28 +94,37 @@ void DrawStitches(TPrintCanvas& canvas, const TChartData& chart, const TGeometry
         for (const auto& t : list)
             canvas.FillPolygon(t, fill);
     }
-    if (colours) return;
+    if (colours && !chart.Settings.ColourSymbols) return;
+    // Symbols in black on white, or in the ink that stands out from the
+    // cell's colour; one pass per ink keeps the glyphs of a colour together.
+    auto inkOf = [&](uint8_t colour) {
+        return colours ? SymbolInkOn(palette.ColourOf(colour)) : kBlack;
+    };
+    const TCanvasRgb inks[2] = {kBlack, {255, 255, 255}};
     const double full = g.Cell * kFullSymbol, half = g.Cell * kHalfSymbol;
-    for (int32_t y = r.Y0; y <= r.Y1; ++y)
-        for (int32_t x = r.X0; x <= r.X1; ++x) {
-            const TStitchCell& c = d.Stitch(x, y);
-            if (c.UpperColour != 0 && c.UpperColour == c.LowerColour)
-                canvas.Symbol(palette.SymbolOf(c.UpperColour), g.X(x + 0.5) - full / 2,
-                              g.Y(y + 0.5) - full / 2, full, kBlack);
-        }
-    for (int32_t y = r.Y0; y <= r.Y1; ++y)
-        for (int32_t x = r.X0; x <= r.X1; ++x) {
-            const TStitchCell& c = d.Stitch(x, y);
-            if (c.IsEmpty() || c.UpperColour == c.LowerColour) continue;
-            const auto tri = Triangles(g, x, y, c.Diagonal);
-            const uint8_t colour[2] = {c.UpperColour, c.LowerColour};
-            for (int i = 0; i < 2; ++i)
-                if (colour[i]) {
-                    const TCanvasPoint at = Centroid(tri[size_t(i)]);
-                    canvas.Symbol(palette.SymbolOf(colour[i]), at.X - half / 2, at.Y - half / 2,
-                                  half, kBlack);
-                }
-        }
+    for (const TCanvasRgb& ink : inks) {
+        for (int32_t y = r.Y0; y <= r.Y1; ++y)
+            for (int32_t x = r.X0; x <= r.X1; ++x) {
+                const TStitchCell& c = d.Stitch(x, y);
+                if (c.UpperColour != 0 && c.UpperColour == c.LowerColour &&
+                    inkOf(c.UpperColour) == ink)
+                    canvas.Symbol(palette.SymbolOf(c.UpperColour), g.X(x + 0.5) - full / 2,
+                                  g.Y(y + 0.5) - full / 2, full, ink);
+            }
+        for (int32_t y = r.Y0; y <= r.Y1; ++y)
+            for (int32_t x = r.X0; x <= r.X1; ++x) {
+                const TStitchCell& c = d.Stitch(x, y);
+                if (c.IsEmpty() || c.UpperColour == c.LowerColour) continue;
+                const auto tri = Triangles(g, x, y, c.Diagonal);
+                const uint8_t colour[2] = {c.UpperColour, c.LowerColour};
+                for (int i = 0; i < 2; ++i)
+                    if (colour[i] && inkOf(colour[i]) == ink) {
+                        const TCanvasPoint at = Centroid(tri[size_t(i)]);
+                        canvas.Symbol(palette.SymbolOf(colour[i]), at.X - half / 2, at.Y - half / 2,
+                                      half, ink);
+                    }
+            }
+    }
 }
 
 void DrawGrid(TPrintCanvas& canvas, const TChartData& chart, const TGeometry& g) {
@@ -152,7 +132,7 @@ void DrawGrid(TPrintCanvas& canvas, const TChartData& chart, const TGeometry& g)
     if (chart.Settings.PrintGrid) {
         for (int pass = 0; pass < 2; ++pass) {
             const bool bold = pass == 1;
-            const double width = bold ? kBoldLine : kThinLine;
+            const double width = bold ? kBoldGridLine : kThinGridLine;
             const TCanvasRgb colour = bold ? kBlack : kThinGrid;
             for (int32_t x = r.X0 + 1; x <= r.X1; ++x)
                 if ((x % 10 == 0) == bold)
@@ -162,7 +142,7 @@ void DrawGrid(TPrintCanvas& canvas, const TChartData& chart, const TGeometry& g)
                     canvas.Line({g.Left, g.Y(y)}, {g.Right(), g.Y(y)}, width, colour);
         }
     }
-    canvas.FrameRect(g.Left, g.Top, g.Right() - g.Left, g.Bottom() - g.Top, kBoldLine, kBlack);
+    canvas.FrameRect(g.Left, g.Top, g.Right() - g.Left, g.Bottom() - g.Top, kBoldGridLine, kBlack);
 }
 
 void DrawBackStitches(TPrintCanvas& canvas, const TChartData& chart, const TGeometry& g) {
@@ -190,7 +170,8 @@ void DrawBackStitches(TPrintCanvas& canvas, const TChartData& chart, const TGeom
         if (!line) continue;
         const TBackLine& b = *line;
         double x1 = b.X1, y1 = b.Y1, x2 = b.X2, y2 = b.Y2;
-        if (!Clip(x1, y1, x2, y2, r.X0, r.Y0, r.X1 + 1, r.Y1 + 1)) continue;
+        if (!ClipToCells(x1, y1, x2, y2, r)) continue;
+        // In the colour modes a back line is its thread's colour.
         const TCanvasRgb colour =
             chart.Settings.PrintColours ? Rgb(chart.Palette.ColourOf(b.Colour)) : kBlack;
         canvas.Line({g.X(x1), g.Y(y1)}, {g.X(x2), g.Y(y2)}, width, colour);
@@ -244,7 +225,18 @@ void DrawCentreArrows(TPrintCanvas& canvas, const TChartData& chart, const TGeom
 } // namespace
 
 double BackStitchWidth(double cell) {
-    return std::max(0.6, cell / 6);
+    return std::max(1.5 * kBoldGridLine, cell / 5);
+}
+
+TCanvasRgb SymbolInkOn(TRgb fill) {
+    auto linear = [](uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double l =
+        0.2126 * linear(fill.Red) + 0.7152 * linear(fill.Green) + 0.0722 * linear(fill.Blue);
+    const double onBlack = (l + 0.05) / 0.05, onWhite = 1.05 / (l + 0.05);
+    return onBlack >= onWhite ? TCanvasRgb{0, 0, 0} : TCanvasRgb{255, 255, 255};
 }
 
 void DrawSheetCells(TPrintCanvas& canvas, const TChartData& chart, const TChartSheet& sheet) {

@@ -1,6 +1,8 @@
 #include "print/chart_key.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "palette/thread_catalogue.h"
@@ -17,7 +19,68 @@ std::string Trimmed(const char* text, size_t size) {
     return begin == std::string::npos ? std::string() : s.substr(begin);
 }
 
+bool IsDmcNumber(const std::string& name) {
+    for (const TThreadColour& row : DmcChart())
+        if (Trimmed(row.Number, sizeof row.Number) == name) return true;
+    return false;
+}
+
+// Grid back stitch strokes of the box, in cell sides: a stroke on the box's
+// right or bottom edge counts, as it is drawn there.
+double GridBackCells(const TDesign& d, const TCellBox& box) {
+    double cells = 0;
+    const int32_t x1 = std::min(box.X1 + 1, d.DesignWidth - 1);
+    const int32_t y1 = std::min(box.Y1 + 1, d.DesignHeight - 1);
+    for (int32_t x = std::max(0, box.X0); x <= x1; ++x)
+        for (int32_t y = std::max(0, box.Y0); y <= y1; ++y) {
+            const uint8_t m = d.Back(x, y);
+            if (!m) continue;
+            const bool insideX = x <= box.X1, insideY = y <= box.Y1;
+            if ((m & bsTop) && insideX) cells += 1;
+            if ((m & bsLeft) && insideY) cells += 1;
+            if (insideX && insideY)
+                cells += std::sqrt(2.0) * (((m & bsFall) ? 1 : 0) + ((m & bsRise) ? 1 : 0));
+        }
+    return cells;
+}
+
+// Back line length inside the box, in cell sides, by colour.
+void BackLineCells(const TDesign& d, const TCellBox& box, std::array<double, 256>& cells) {
+    const THugeCollection& lines = *d.BackLines;
+    for (int32_t i = 0; i < lines.Count(); ++i) {
+        const auto* line = static_cast<const TBackLine*>(lines.Item(i));
+        if (!line) continue;
+        double x1 = line->X1, y1 = line->Y1, x2 = line->X2, y2 = line->Y2;
+        if (!ClipToCells(x1, y1, x2, y2, box)) continue;
+        cells[line->Colour] += std::hypot(x2 - x1, y2 - y1);
+    }
+}
+
 } // namespace
+
+bool ClipToCells(double& x1, double& y1, double& x2, double& y2, const TCellBox& box) {
+    const double left = box.X0, top = box.Y0, right = box.X1 + 1, bottom = box.Y1 + 1;
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - left, right - x1, y1 - top, bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    const double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    x2 = x1 + t1 * dx, y2 = y1 + t1 * dy;
+    x1 = ax, y1 = ay;
+    return true;
+}
 
 TUsedColours ComputeUsedColours(const TDesign& design) {
     TUsedColours used{};
@@ -31,24 +94,46 @@ TUsedColours ComputeUsedColours(const TDesign& design) {
     return used;
 }
 
-double ThreadMetres(int64_t full, int64_t half, double count) {
+double ThreadMetres(int64_t full, int64_t half, double backCells, double count) {
     if (count <= 0) count = kDefaultFabricCount;
     const double side = 0.0254 / count;
     const double perCross = (2 + 2 * std::sqrt(2.0)) * side;
-    return (double(full) * perCross + double(half) * perCross / 2) * 1.2;
+    const double crossStrand = (double(full) + double(half) / 2) * perCross * kCrossStrands;
+    const double backStrand = 2 * backCells * side * kBackStrands;
+    return (crossStrand + backStrand) * kThreadAllowance / kSkeinStrands;
 }
 
 int32_t SkeinsFor(double metres) {
     return metres <= 0 ? 0 : int32_t(std::ceil(metres / kSkeinMetres - 1e-9));
 }
 
+double TKeyEntry::BackCm(double count) const {
+    return BackCells * 2.54 / (count > 0 ? count : kDefaultFabricCount);
+}
+
 std::string ThreadLabel(const TDesignPalette& palette, int32_t colour) {
     if (colour < 0 || colour >= kPaletteEntries) return "Colour " + std::to_string(colour);
     const std::string name = Trimmed(palette.Names[size_t(colour)].data(), 31);
     if (name.empty()) return "Colour " + std::to_string(colour);
-    // Brand, number and the catalogue's name ("DMC 321 Red"); a name of the
-    // user's own stands as written.
-    return lw::ThreadLabel(name);
+    return IsDmcNumber(name) ? "DMC " + name : name;
+}
+
+TKeyColours KeyColoursIn(const TDesign& d, const TCellBox& box) {
+    TKeyColours k;
+    for (int32_t x = std::max(0, box.X0); x <= box.X1 && x < d.DesignWidth; ++x) {
+        const TStitchCell* column = d.StitchColumn(x);
+        for (int32_t y = std::max(0, box.Y0); y <= box.Y1 && y < d.DesignHeight; ++y) {
+            k.Colour[column[y].UpperColour] = true;
+            k.Colour[column[y].LowerColour] = true;
+        }
+    }
+    k.Colour[0] = false;
+    std::array<double, 256> lines{};
+    BackLineCells(d, box, lines);
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] > 0) k.Colour[i] = true;
+    k.BackStitch = GridBackCells(d, box) > 0;
+    return k;
 }
 
 std::vector<TKeyEntry> BuildKey(const TDesign& design, const TDesignPalette& palette,
@@ -67,21 +152,73 @@ std::vector<TKeyEntry> BuildKey(const TDesign& design, const TDesignPalette& pal
             }
         }
     }
+    std::array<double, 256> back{};
+    BackLineCells(design, area, back);
     std::vector<TKeyEntry> key;
-    for (int32_t i = 1; i < int32_t(used.size()); ++i) {
-        if (!used[size_t(i)]) continue;
+    for (int32_t i = 1; i < kPaletteEntries; ++i) {
+        if (!(i < int32_t(used.size()) && used[size_t(i)]) && back[size_t(i)] <= 0) continue;
         TKeyEntry e;
         e.Colour = i;
         e.Symbol = palette.SymbolOf(i);
         e.Rgb = palette.ColourOf(i);
         e.Thread = ThreadLabel(palette, i);
+        // Brand, number and the maker's name from the thread catalogue; a
+        // DMC number it lacks keeps brand and number; any other name stands
+        // as the name.
+        const std::string name = Trimmed(palette.Names[size_t(i)].data(), 31);
+        const TThreadReference ref = ParseThreadReference(name);
+        if (const TCatalogueThread* known =
+                name.empty() ? nullptr : FindThread(ref.Brand, ref.Number)) {
+            e.Brand = BrandPrefix(ref.Brand);
+            e.Number = known->Number;
+            if (known->Name != known->Number) e.Name = known->Name;
+            e.Thread = e.Brand + " " + e.Number;
+        } else if (!name.empty() && ref.Number.size() < name.size() && !ref.Number.empty()) {
+            e.Brand = BrandPrefix(ref.Brand); // "Anchor 403": a brand the catalogue lacks
+            e.Number = ref.Number;
+        } else if (!name.empty() && IsDmcNumber(name)) {
+            e.Brand = "DMC", e.Number = name;
+        } else {
+            e.Name = e.Thread;
+        }
         e.Full = full[size_t(i)];
         e.Half = half[size_t(i)];
-        e.Metres = ThreadMetres(e.Full, e.Half, fabricCount);
-        e.Skeins = SkeinsFor(e.Metres);
+        e.BackCells = back[size_t(i)];
         key.push_back(std::move(e));
     }
+    if (const double cells = GridBackCells(design, area); cells > 0) {
+        TKeyEntry e;
+        e.Colour = kBackStitchColour;
+        e.Rgb = {0, 0, 0};
+        e.Thread = e.Name = "Back stitch, black";
+        e.BackCells = cells;
+        key.push_back(std::move(e));
+    }
+    for (TKeyEntry& e : key) {
+        e.Metres = ThreadMetres(e.Full, e.Half, e.BackCells, fabricCount);
+        e.Skeins = SkeinsFor(e.Metres);
+    }
+    // By brand, then number as a number ("310" before "3713"), then name;
+    // threads without a number last.
+    std::stable_sort(key.begin(), key.end(), [](const TKeyEntry& a, const TKeyEntry& b) {
+        if (a.Number.empty() != b.Number.empty()) return !a.Number.empty();
+        if (a.Brand != b.Brand) return a.Brand < b.Brand;
+        const long na = std::strtol(a.Number.c_str(), nullptr, 10);
+        const long nb = std::strtol(b.Number.c_str(), nullptr, 10);
+        if (na != nb) return na < nb;
+        if (a.Number != b.Number) return a.Number < b.Number;
+        return false;
+    });
     return key;
+}
+
+std::vector<const TKeyEntry*> EntriesIn(const std::vector<TKeyEntry>& key,
+                                        const TKeyColours& colours) {
+    std::vector<const TKeyEntry*> entries;
+    for (const TKeyEntry& e : key)
+        if (e.Colour == kBackStitchColour ? colours.BackStitch : colours.Colour[size_t(e.Colour)])
+            entries.push_back(&e);
+    return entries;
 }
 
 } // namespace lw

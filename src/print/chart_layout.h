@@ -4,6 +4,7 @@
 // key goes. Plain arithmetic in points, shared by the printer and the PDF
 // writer; settings no page can use are refused here with a message.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,20 @@ inline constexpr int32_t kSheetOverlap = 3;
 inline constexpr int32_t kMaxSheets = 1000;
 
 // Fixed parts of a sheet, in points.
-inline constexpr double kHeaderHeight = 58;    // title, size, sheet line, notes, page map
-inline constexpr double kColumnBand = 16;      // column numbers and centre arrows, above and below
-inline constexpr double kRowBand = 24;         // row numbers and centre arrows, left and right
-inline constexpr double kKeyRowHeight = 11;    // one colour of the key
-inline constexpr double kKeyHeadHeight = 22;   // the key's title and column heads
-inline constexpr double kKeyColumnWidth = 250; // one column of key entries
-inline constexpr double kKeyGap = 8;           // between the chart and the key
+inline constexpr double kHeaderHeight = 58;        // first sheet without a cover: title, size, map
+inline constexpr double kCompactHeaderHeight = 20; // title and the sheet's place
+inline constexpr double kColumnBand = 16; // column numbers and centre arrows, above and below
+inline constexpr double kRowBand = 24;    // row numbers and centre arrows, left and right
+// The master key: one row a thread, on sheets of its own.
+inline constexpr double kKeyRowHeight = 11;
+inline constexpr double kKeyHeadHeight = 22; // the key's title and column heads
+// The compact key of a chart sheet: its own colours, in columns.
+inline constexpr double kSheetKeyRowHeight = 10;
+inline constexpr double kSheetKeyHeadHeight = 12;
+inline constexpr double kSheetKeyColumnWidth = 132;
+inline constexpr double kKeyGap = 6; // between the chart and the key
 // A key on each sheet may take at most this share of the sheet's height;
-// a longer key goes on sheets of its own.
+// a longer one is left to the master key.
 inline constexpr double kMaxKeyShare = 0.4;
 
 // Cells X0..X1 by Y0..Y1, inclusive.
@@ -53,17 +59,24 @@ struct TChartLayout {
     double Cell = 0; // cell side in points
     // Fit to Page could not fit one sheet at the smallest legible cell size.
     bool DividedForLegibility = false;
+    bool Landscape = false; // the sheets are printed landscape
     int32_t SheetColumns = 1, SheetRows = 1;
     std::vector<TChartSheet> Sheets; // chart sheets, reading order
-    // The key: on each chart sheet (KeyRows rows high) or on KeySheets
-    // sheets of its own after the chart sheets.
+    // The pages: a cover (CoverSheets), the chart sheets, then the master
+    // key on KeySheets sheets of its own.
+    int32_t CoverSheets = 0;
+    double HeaderHeight = kHeaderHeight; // above the grid on every chart sheet
+    // A compact key of the sheet's own colours at the bottom of every chart
+    // sheet: KeyColumns columns of KeyRows rows.
     bool KeyEachSheet = true;
     bool KeyMovedToOwnSheet = false; // asked for on each sheet but too long
-    int32_t KeyColumns = 1;          // columns of entries side by side
-    int32_t KeyRows = 0;             // rows on each chart sheet
-    int32_t KeyRowsPerSheet = 0;     // rows on a key sheet
+    int32_t KeyColumns = 1;
+    int32_t KeyRows = 0;
+    int32_t KeyRowsPerSheet = 0; // master key rows on a key sheet
     int32_t KeySheets = 0;
-    int32_t TotalSheets() const { return int32_t(Sheets.size()) + KeySheets; }
+    int32_t ChartSheets() const { return int32_t(Sheets.size()); }
+    int32_t FirstKeyPage() const { return CoverSheets + ChartSheets(); }
+    int32_t TotalSheets() const { return CoverSheets + ChartSheets() + KeySheets; }
 
     // The drawable part of a sheet (inside the margins), in canvas points.
     double Left = 0, Top = 0, Width = 0, Height = 0;
@@ -72,9 +85,13 @@ struct TChartLayout {
     int32_t CellsAcross = 0, CellsDown = 0; // room on a sheet
 };
 
+// Which setting made a layout impossible.
+enum class TLayoutFault { None, Area, Nothing, Scale, Margins, Sheets };
+
 struct TLayoutResult {
     bool Ok = false;
     std::string Message; // why the settings cannot be printed
+    TLayoutFault Fault = TLayoutFault::None;
     TChartLayout Layout;
 };
 
@@ -85,15 +102,25 @@ struct TLayoutResult {
 bool PrintedArea(const TPrintSettings& settings, int32_t designWidth, int32_t designHeight,
                  TCellBox& area, std::string& message);
 
-// The whole layout for a page, with `keyEntries` colours in the key.
-TLayoutResult LayoutChart(const TPrintSettings& settings, int32_t designWidth, int32_t designHeight,
-                          int32_t keyEntries, const TPageInfo& page);
+// The number of key rows a box of cells needs (the threads in it).
+using TSheetKeyCount = std::function<int32_t(const TCellBox&)>;
 
-// Splits `count` cells starting at `first` into sheets of at most `room`
-// cells: returns the first new cell of each sheet; sheet i shows from
-// start[i] - overlap (except the first) up to start[i + 1] - 1, so the step
-// is room - overlap. The overlap is kSheetOverlap, less when a sheet holds
-// fewer than 13 cells, and 0 for a single sheet.
+// The whole layout for a page (in either orientation; the settings choose),
+// with `keyEntries` threads in the master key and `sheetKey` telling how
+// many of them a sheet holds (none: all of them).
+TLayoutResult LayoutChart(const TPrintSettings& settings, int32_t designWidth, int32_t designHeight,
+                          int32_t keyEntries, const TPageInfo& page,
+                          const TSheetKeyCount& sheetKey = {});
+
+// The page turned a quarter: width and height swapped.
+TPageInfo Rotated(const TPageInfo& page);
+
+// Splits `count` cells starting at `first` into as few sheets of at most
+// `room` cells as can hold them, all about the same size (they differ by a
+// cell at most): returns the first new cell of each sheet; sheet i shows
+// from start[i] - overlap (except the first) up to start[i + 1] - 1. The
+// overlap is kSheetOverlap, less when a sheet holds fewer than 13 cells, and
+// 0 for a single sheet.
 std::vector<int32_t> DivideCells(int32_t first, int32_t count, int32_t room, int32_t& overlap);
 
 } // namespace lw

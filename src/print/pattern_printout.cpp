@@ -1,5 +1,8 @@
 #include "print/pattern_printout.h"
 
+#include <new>
+
+#include "model/memory.h"
 #include "print/chart_page.h"
 #include "print/symbol_outlines.h"
 
@@ -19,21 +22,38 @@ void TPatternPrintout::SetPrintParams(const TPageInfo& page) {
 
 bool TPatternPrintout::GetDialogInfo(int32_t& pageCount) {
     pageCount = 0;
-    if (layObjects_) layObjects_(design_);
-    used_ = ComputeUsedColours(design_);
-    int32_t entries = 0;
-    for (size_t i = 1; i < used_.size(); ++i)
-        entries += used_[i];
-    const TLayoutResult laid =
-        LayoutChart(settings_, design_.DesignWidth, design_.DesignHeight, entries, Page);
-    if (!laid.Ok) {
-        Failure = laid.Message;
+    void* headroom = AllocZeroed(kPrintHeadroomBytes);
+    if (!headroom) {
+        Failure = kPrintOutOfMemory;
         return false;
     }
-    layout_ = laid.Layout;
-    key_ = BuildKey(design_, palette_, used_, layout_.Area, fabricCount_);
-    outlines_ = TraceSymbolOutlines();
-    ready_ = true;
+    Release(headroom);
+    try {
+        if (layObjects_) layObjects_(design_);
+        used_ = ComputeUsedColours(design_);
+        TCellBox area;
+        std::string message;
+        if (!PrintedArea(settings_, design_.DesignWidth, design_.DesignHeight, area, message)) {
+            Failure = message;
+            return false;
+        }
+        key_ = BuildKey(design_, palette_, used_, area, fabricCount_);
+        const auto sheetKey = [this](const TCellBox& box) {
+            return int32_t(EntriesIn(key_, KeyColoursIn(design_, box)).size());
+        };
+        const TLayoutResult laid = LayoutChart(settings_, design_.DesignWidth, design_.DesignHeight,
+                                               int32_t(key_.size()), Page, sheetKey);
+        if (!laid.Ok) {
+            Failure = laid.Message;
+            return false;
+        }
+        layout_ = laid.Layout;
+        Landscape = layout_.Landscape;
+        outlines_ = TraceSymbolOutlines();
+        ready_ = true;
+    } catch (const std::bad_alloc&) {
+        Failure = kPrintOutOfMemory;
+    }
     return false;
 }
 
@@ -43,9 +63,13 @@ bool TPatternPrintout::HasNextPage(int32_t page) {
 
 void TPatternPrintout::PrintPage(TPrintCanvas& canvas, int32_t page) {
     if (!HasNextPage(page)) return;
-    canvas.DefineSymbols(outlines_);
-    const TChartData chart{design_, palette_, settings_, layout_, key_, fabricCount_};
-    DrawChartPage(canvas, chart, page - 1);
+    try {
+        canvas.DefineSymbols(outlines_);
+        const TChartData chart{design_, palette_, settings_, layout_, key_, fabricCount_};
+        DrawChartPage(canvas, chart, page - 1);
+    } catch (const std::bad_alloc&) {
+        Failure = kPrintOutOfMemory;
+    }
 }
 
 } // namespace lw

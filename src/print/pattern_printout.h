@@ -20,6 +20,13 @@
 namespace lw {
 
 inline constexpr const char* kPrintJobTitle = "LINDWELL";
+inline constexpr const char* kPrintOutOfMemory =
+    "There is not enough memory to print the chart. Close other programs, or print a smaller "
+    "area, and try again.";
+// Memory a job must be able to have before it starts: the fonts, the page
+// being made and the file's buffers. Asked for once and given back, so that
+// a shortage refuses the job before any page instead of failing inside it.
+inline constexpr size_t kPrintHeadroomBytes = size_t(64) << 20;
 
 class TPatternPrintout : public TPrintout {
 public:

@@ -10,8 +10,10 @@
 #include "model/design_ops.h"
 #include "platform/message_box.h"
 #include "platform/text_rasteriser.h"
+#include "print/chart_key.h"
 #include "print/pattern_printout.h"
 #include "print/print_config_dialog.h"
+#include "print/printer_setup_dialog.h"
 #include "view/design_window.h"
 
 namespace lw {
@@ -19,6 +21,12 @@ namespace lw {
 namespace {
 
 constexpr const char* kPrintCaption = "Print";
+
+// The fabric count the chart assumes: the one last typed into Design
+// Information (0: none yet).
+double ChartFabricCount(const TDesignWindow& window) {
+    return window.FabricCount;
+}
 
 } // namespace
 
@@ -58,7 +66,17 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     settings.ResetChoices();
     SetPrintCentre(settings, GetUsedArea(design));
     const std::string oldTitle(design.DesignTitle, sizeof design.DesignTitle);
-    TPrintConfigDialog dialog(&window, design, settings);
+    // The dialog checks the values on the page the job will get, so that a
+    // refused value can be put right in it.
+    TPrinter& printer = window.Printer();
+    auto check = [&design, &printer](const TPrintSettings& s) {
+        const TUsedColours used = ComputeUsedColours(design);
+        int32_t entries = 0;
+        for (size_t i = 1; i < used.size(); ++i)
+            entries += used[i];
+        return LayoutChart(s, design.DesignWidth, design.DesignHeight, entries, printer.JobPage());
+    };
+    TPrintConfigDialog dialog(&window, design, settings, check);
     if (dialog.Execute() != IDOK) return;
     // The title belongs to the design and is saved with it.
     if (oldTitle != std::string(design.DesignTitle, sizeof design.DesignTitle))
@@ -68,8 +86,7 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     auto layObjects = [&palette](TDesign& d) {
         LayObjectsIntoGrid(d, palette, PlatformTextSource());
     };
-    TPrintJob job{design, palette, settings, window.FabricCount, layObjects, TempGridPath()};
-    TPrinter& printer = window.Printer();
+    TPrintJob job{design, palette, settings, ChartFabricCount(window), layObjects, TempGridPath()};
     const TPrintResult result =
         RunPrintJob(job, [&](TPrintout& printout) { return printer.Print(&window, printout); });
     if (result.Outcome == TPrintOutcome::Failed)
@@ -77,9 +94,22 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
                    MB_OK | MB_ICONEXCLAMATION);
 }
 
+void RunPrinterSetup(TDesignWindow& window, TPrintSettings& settings) {
+    const char* home = std::getenv("HOME");
+    const TDesign& d = window.Design();
+    TPrinterSetupDialog dialog(
+        &window, window.Printer(), settings,
+        DefaultPdfPath(window.FileName,
+                       std::string(d.DesignTitle, strnlen(d.DesignTitle, sizeof d.DesignTitle)),
+                       home ? home : "."),
+        window.FileName);
+    dialog.Execute();
+}
+
 void InstallPrinting(TDesignWindow& window) {
     auto settings = std::make_shared<TPrintSettings>();
     window.PrintHandler = [&window, settings] { RunPrintCommand(window, *settings); };
+    window.PrinterSetupHandler = [&window, settings] { RunPrinterSetup(window, *settings); };
 }
 
 } // namespace lw

@@ -35,8 +35,12 @@ TPrintResult RunPrintJob(const TPrintJob& job, const std::function<TPrintResult(
 // that fails is reported in a message box; nothing is printed then.
 void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings);
 
-// Makes "&Print..." of the window run RunPrintCommand with settings kept for
-// the window's life.
+// "P&rinter setup...": the "Printer Setup" dialog for the window's printer;
+// a PDF file is named after the design.
+void RunPrinterSetup(TDesignWindow& window, TPrintSettings& settings);
+
+// Makes "&Print..." and "P&rinter setup..." of the window run these with
+// settings kept for the window's life.
 void InstallPrinting(TDesignWindow& window);
 
 } // namespace lw

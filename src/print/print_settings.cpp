@@ -13,6 +13,10 @@ void TPrintSettings::ResetChoices() {
     PrintGrid = true;
     PrintCentreMarks = true;
     PrintColours = false;
+    ColourSymbols = false;
+    Cover = true;
+    MasterKey = true;
+    Orientation = SetupOrientation;
 }
 
 double PrintCentreOf(int32_t min, int32_t max) {

@@ -11,6 +11,10 @@
 
 namespace lw {
 
+// Which way round the chart sheets are printed; Auto takes the one that
+// needs fewer chart sheets (portrait on a tie).
+enum class TChartOrientation { Portrait, Landscape, Auto };
+
 struct TPrintSettings {
     bool AreaAll = false;    // the whole design
     bool AreaManual = false; // FromX..ToX by FromY..ToY; neither: "Auto Crop"
@@ -22,13 +26,22 @@ struct TPrintSettings {
     bool KeyEachSheet = true; // false: the key on a sheet of its own
     bool PrintGrid = true;
     bool PrintCentreMarks = true;
-    bool PrintColours = false;                 // cells in their colours instead of symbols
+    bool PrintColours = false; // cells in their colours instead of symbols
+    // With PrintColours: each coloured cell also carries its symbol, in
+    // black or white, whichever stands out more from the colour.
+    bool ColourSymbols = false;
+    bool Cover = true;     // a cover sheet before the chart
+    bool MasterKey = true; // the full key on sheets of its own after the chart
+    TChartOrientation Orientation = TChartOrientation::Auto;
+    // What Orientation starts from at every Print ("Printer setup...").
+    TChartOrientation SetupOrientation = TChartOrientation::Auto;
     double PrintCentreX = 0, PrintCentreY = 0; // cells, multiples of 0.5
     // The used area when the dialog was confirmed ("Auto Crop").
     int32_t PrintMinX = 0, PrintMinY = 0, PrintMaxX = 0, PrintMaxY = 0;
 
     // The radio and check-box defaults: Auto Crop, Fit to Page, key on each
-    // sheet, grid, centre marks, symbols.
+    // sheet with the master key, grid, centre marks, symbols, a cover, and
+    // the orientation of the printer setup.
     void ResetChoices();
 };
 

@@ -10,7 +10,7 @@ TDialogTemplate PrintConfigTemplate() {
     TDialogTemplate t;
     t.Name = "PRINTCON";
     t.Caption = "Print Configuration";
-    t.Width = 268;
+    t.Width = 380;
     t.Height = 218;
     // The number edits have no limit and take any text: the dialog reads
     // them without checking.
@@ -48,19 +48,57 @@ TDialogTemplate PrintConfigTemplate() {
         Text("Right", 164, 142, 40),
         Edit(idPrintMarginRight, 210, 140, 40, 0),
 
-        Frame("Key", 8, 100, 140, 36),
+        // "Each Sheet": each chart sheet's own colours and the master key;
+        // "Own Sheet": the master key only; "Sheets Only": no master key.
+        Frame("Key", 8, 100, 140, 50),
         Radio(idPrintKeyOwn, "Own Sheet", 16, 114, 60, true),
         Radio(idPrintKeyEach, "Each Sheet", 80, 114, 60, false),
+        Radio(idPrintKeySheetsOnly, "Sheets Only", 16, 130, 60, false),
 
         Frame("", 8, 162, 140, 24),
         Check(idPrintGrid, "Grid", 16, 168, 50),
         Check(idPrintCentreMarks, "Center Marks", 70, 168, 70),
-        Frame("", 156, 162, 104, 24),
+        Frame("", 156, 162, 216, 24),
         Radio(idPrintSymbol, "Symbol", 164, 168, 44, true),
         Radio(idPrintColour, "Colour", 210, 168, 44, false),
+        Radio(idPrintColourSymbols, "Colour + Symbol", 264, 168, 100, false),
 
-        Button(IDCANCEL, "Cancel", 158, 194, 44, 16, false),
-        Button(IDOK, "OK", 212, 194, 44, 16, true),
+        Frame("Chart", 268, 32, 104, 126),
+        Check(idPrintCover, "Cover", 276, 46, 80),
+        Text("Orientation", 276, 66, 80),
+        Radio(idPrintPortrait, "Portrait", 276, 80, 80, true),
+        Radio(idPrintLandscape, "Landscape", 276, 94, 80, false),
+        Radio(idPrintOrientationAuto, "Auto", 276, 108, 80, false),
+
+        Button(IDCANCEL, "Cancel", 270, 194, 44, 16, false),
+        Button(IDOK, "OK", 324, 194, 44, 16, true),
+    };
+    return t;
+}
+
+TDialogTemplate PrinterSetupTemplate() {
+    TDialogTemplate t;
+    t.Name = "PRINTSETUP";
+    t.Caption = "Printer Setup";
+    t.Width = 260;
+    t.Height = 176;
+    t.Controls = {
+        Frame("Printer", 8, 4, 244, 92),
+        MakeControl(TControlKind::ListBox, idSetupPrinters, "", 16, 16, 228, 48),
+        Text("PDF file", 16, 70, 40),
+        Edit(idSetupPdfPath, 16, 80, 228, 0),
+
+        Frame("Paper", 8, 100, 100, 48),
+        Radio(idSetupA4, "A4", 16, 114, 80, true),
+        Radio(idSetupLetter, "Letter", 16, 128, 80, false),
+
+        Frame("Orientation", 116, 100, 136, 48),
+        Radio(idSetupPortrait, "Portrait", 124, 114, 60, true),
+        Radio(idSetupLandscape, "Landscape", 186, 114, 62, false),
+        Radio(idSetupAuto, "Automatic", 124, 128, 90, false),
+
+        Button(IDCANCEL, "Cancel", 150, 154, 48, 16, false),
+        Button(IDOK, "OK", 204, 154, 48, 16, true),
     };
     return t;
 }

@@ -34,8 +34,28 @@ enum : int32_t {
     idPrintToLabel = 131,
     idPrintXLabel = 132,
     idPrintYLabel = 133,
+    // Beside those: the chart's cover, orientation, a key of sheet keys
+    // only, and colours with symbols.
+    idPrintCover = 134,
+    idPrintPortrait = 135, // radios: orientation
+    idPrintLandscape = 136,
+    idPrintOrientationAuto = 137,
+    idPrintKeySheetsOnly = 138, // with 119 and 120
+    idPrintColourSymbols = 139, // with 125 and 126
+};
+
+// PRINTSETUP, "Printer Setup": where jobs go, the paper and the orientation.
+enum : int32_t {
+    idSetupPrinters = 201, // list box: the printers, then "PDF file"
+    idSetupPdfPath = 202,  // edit: the PDF file
+    idSetupA4 = 203,       // radios: paper
+    idSetupLetter = 204,
+    idSetupPortrait = 205, // radios: orientation
+    idSetupLandscape = 206,
+    idSetupAuto = 207,
 };
 
 TDialogTemplate PrintConfigTemplate();
+TDialogTemplate PrinterSetupTemplate();
 
 } // namespace lw

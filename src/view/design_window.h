@@ -92,8 +92,10 @@ public:
     // every Print. The system's printers unless another was set.
     TPrinter& Printer();
     void SetPrinter(std::unique_ptr<TPrinter> printer) { printer_ = std::move(printer); }
-    // What "&Print..." runs; lw_print installs it (print/print_command.h).
+    // What "&Print..." and "P&rinter setup..." run; lw_print installs them
+    // (print/print_command.h).
     std::function<void()> PrintHandler;
+    std::function<void()> PrinterSetupHandler;
     // The fabric count last entered in the Design Information dialog (0:
     // none yet); the chart's thread lengths use it.
     double FabricCount = 0;
@@ -206,7 +208,9 @@ private:
     void PrintDesign() {
         if (PrintHandler) PrintHandler();
     }
-    void PrinterSetup() { Printer().Setup(this); }
+    void PrinterSetup() {
+        if (PrinterSetupHandler) PrinterSetupHandler();
+    }
     void BlockCommand(int32_t command) { RunBlockCommand(*this, command); }
     void ColourCommand(int32_t command);
     void ColourPicked() {

@@ -32,6 +32,13 @@ std::string ExportName(const TDesignWindow& window) {
     return name + ".oxs";
 }
 
+std::string MergeQuestion(int colours) {
+    return "The chart has " + std::to_string(colours) + " colours; a design holds at most " +
+           std::to_string(kMaxOxsColours) + ".\n\nKeep the " + std::to_string(kMaxOxsColours) +
+           " most used and merge each of the other " + std::to_string(colours - kMaxOxsColours) +
+           " into the nearest of them?";
+}
+
 } // namespace
 
 void ExportOxsCommand(TDesignWindow& window) {
@@ -40,7 +47,8 @@ void ExportOxsCommand(TDesignWindow& window) {
     TOxsExportResult result;
     {
         TWaitCursor wait;
-        result = ExportOxs(window.Design(), window.Palette(), PlatformTextSource(), *path);
+        result = ExportOxs(window.Design(), window.Palette(), PlatformTextSource(), *path, {},
+                           window.FabricCount);
     }
     if (!result.Ok) {
         MessageBox(&window, result.Message, kExportOxsFailedCaption, MB_OK | MB_ICONEXCLAMATION);
@@ -54,10 +62,18 @@ void ImportOxsCommand(TDesignWindow& window) {
     const auto path = OpenFileDialog(&window, kOxsFileMask);
     if (!path) return;
     TOxsImportResult result;
-    {
-        TWaitCursor wait;
-        result = LoadOxs(window.Design(), window.Palette(), *path);
-        if (result.Ok) window.Palette().AnnounceChange(&window);
+    TOxsImportOptions options;
+    for (;;) {
+        {
+            TWaitCursor wait;
+            result = LoadOxs(window.Design(), window.Palette(), *path, options);
+            if (result.Ok) window.Palette().AnnounceChange(&window);
+        }
+        if (result.Ok || !result.Colours || options.MergeColours) break;
+        if (MessageBox(&window, MergeQuestion(result.Colours), kImportOxsCaption,
+                       MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        options.MergeColours = true;
     }
     if (!result.Ok) {
         MessageBox(&window, result.Message, kImportOxsFailedCaption, MB_OK | MB_ICONEXCLAMATION);

@@ -4,16 +4,18 @@
 // file (oxs/oxs_export.h, oxs/oxs_import.h).
 //
 // Export: the save dialog on "*.oxs" (starting from the design's name), then
-// the file, with the objects laid in as stitches; the design, its flags and
+// the file, with the objects laid in as stitches and the window's fabric
+// count; the design, its flags and
 // its file name stay as they were. What the file could not hold as it was is
 // shown afterwards in a message; a failure says why.
 //
 // Import: the save question as New and Open ask it (Cancel ends the command),
 // the open dialog on "*.oxs", then the whole file is read and checked before
 // the design changes: a refused file shows why and leaves the design as it
-// was. An imported design is untitled and modified (it has no design file
-// yet); the undo history is cleared. What was converted or dropped is shown
-// in a message.
+// was. A chart of more colours than a design holds asks whether to merge the
+// least used into the nearest kept ones (No leaves the design as it was). An imported design is
+// untitled and modified (it has no design file yet); the undo history is cleared. What was
+// converted or dropped is shown in a message.
 namespace lw {
 
 class TDesignWindow;

@@ -67,6 +67,8 @@ TEST_F(OxsTool, ExportWritesTheDocumentWithTheObjectsLaidIn) {
     EXPECT_TRUE(Contains(r.Err, "lindwell-tool: note: 1 picture object was laid into the chart "
                                 "as full crosses: OXS holds no objects.\n"))
         << r.Err;
+    EXPECT_TRUE(Contains(r.Err, "lindwell-tool: note: The design has no fabric count of its own: "
+                                "the file says 14 stitches per inch.\n"));
     test::TFakeTextSource fonts;
     bool ok = false;
     const std::unique_ptr<TCellArray> laid = GridWithObjects(d, p, fonts, ok);
@@ -82,7 +84,8 @@ TEST_F(OxsTool, ImportWritesTheDesignOfTheChart) {
     ASSERT_EQ(Run("export " + Arg("a.tpz") + " -o " + Arg("a.oxs")).Status, 0);
     const TRun r = Run("import-oxs " + Arg("a.oxs") + " -o " + Arg("b.tpz"));
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Err, "lindwell-tool: note: The fabric count (14 stitches per inch) is not kept: a "
+                     "design holds none.\n");
     TDesign want;
     TDesignPalette wantPalette;
     ASSERT_TRUE(LoadOxs(want, wantPalette, File("a.oxs")).Ok);
@@ -102,6 +105,32 @@ TEST_F(OxsTool, ImportTellsWhatWasDropped) {
         << r.Err;
     EXPECT_TRUE(Contains(r.Err, "lindwell-tool: note: 1 ornament (knot, bead or the like) was "
                                 "dropped: a design holds none.\n"));
+}
+
+TEST_F(OxsTool, MoreColoursThanADesignHoldsAreMergedOnlyWhenAsked) {
+    const std::string chart =
+        "'" + std::string(LINDWELL_SOURCE_DIR) + "/tests/data/oxs/many-colours.oxs'";
+    const TRun refused = Run("import-oxs " + chart + " -o " + Arg("m.tpz"));
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_TRUE(Contains(refused.Err, "The chart has 222 colours; a design holds at most 219. Use "
+                                      "--merge-colours to keep the 219 most used and merge the "
+                                      "others into the nearest of them.\n"))
+        << refused.Err;
+    EXPECT_FALSE(fs::exists(File("m.tpz")));
+
+    const TRun merged = Run("import-oxs --merge-colours " + chart + " -o " + Arg("m.tpz"));
+    ASSERT_EQ(merged.Status, 0) << merged.Err;
+    EXPECT_TRUE(Contains(merged.Err, "lindwell-tool: note: The chart has 222 colours; the 3 least "
+                                     "used were merged into the nearest (by CIEDE2000) of the "
+                                     "219 most used.\n"))
+        << merged.Err;
+    TDesign want;
+    TDesignPalette wantPalette;
+    ASSERT_TRUE(LoadOxs(want, wantPalette,
+                        std::string(LINDWELL_SOURCE_DIR) + "/tests/data/oxs/many-colours.oxs",
+                        {.MergeColours = true})
+                    .Ok);
+    EXPECT_EQ(Bytes(File("m.tpz")), DesignFileBytes(want, wantPalette));
 }
 
 TEST_F(OxsTool, RefusedInputsWriteNothing) {
@@ -163,7 +192,8 @@ TEST_F(OxsTool, BadArgumentsGiveTheUsage) {
         {"export " + a + " " + a + " -o x", "more than one input"},
         {"export " + a + " -o x -o y", "give -o once"},
         {"export --bogus " + a + " -o x", "unknown option --bogus"},
-        {"import-oxs -o x", "usage: lindwell-tool import-oxs IN.oxs -o OUT.tpz"},
+        {"import-oxs -o x", "usage: lindwell-tool import-oxs IN.oxs -o OUT.tpz [--merge-colours]"},
+        {"export --merge-colours " + a + " -o x", "unknown option --merge-colours"},
     };
     for (const auto& [args, text] : cases) {
         SCOPED_TRACE(args);

@@ -19,9 +19,10 @@ bool Has(const std::string& text, const std::string& part) {
 class OxsExport : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(SetDesignSize(d, 0)); }
-    std::string Document() {
+    // With a fabric count, as the design window gives one once it is set.
+    std::string Document(double fabricCount = 16) {
         notes.clear();
-        return AsText(OxsDocument(d, p, notes));
+        return AsText(OxsDocument(d, p, notes, nullptr, fabricCount));
     }
     TDesign d;
     TDesignPalette p;
@@ -59,11 +60,33 @@ TEST_F(OxsExport, PaletteItemsCarryDmcNumbersNamesColoursAndSymbolCharacters) {
     // Entry 1 is DMC 761 in the start palette, symbol 1 the solid square.
     EXPECT_TRUE(
         Has(xml, R"(<palette_item index="1" number="DMC 761" name="Salmon Light" color="FFC9C9" )"
-                 R"(symbol="9632"/>)"));
+                 R"(symbol="9632" fontname="Segoe UI Symbol"/>)"));
     EXPECT_TRUE(Has(xml,
                     R"(<palette_item index="2" name="Moss &amp; &lt;green&gt;" color="12AB0F" )"
-                    R"(symbol="65"/>)"))
+                    R"(symbol="65" fontname="Segoe UI Symbol"/>)"))
         << xml;
+}
+
+TEST_F(OxsExport, PropertiesCarryTheFabricCountAndEmptyAuthorCopyrightAndInstructions) {
+    struct TCase {
+        double Count;
+        const char* Written;
+        bool Noted;
+    };
+    for (const TCase& c : {TCase{0, "14", true}, TCase{18, "18", false}, TCase{11.5, "11.5", false},
+                           TCase{-3, "14", true}}) {
+        SCOPED_TRACE(c.Count);
+        const std::string xml = Document(c.Count);
+        const std::string count = c.Written;
+        EXPECT_TRUE(Has(xml, " author=\"\" copyright=\"\" instructions=\"\" stitchesperinch=\"" +
+                                 count + "\" stitchesperinch_y=\"" + count + "\""))
+            << xml;
+        EXPECT_EQ(notes.size(), c.Noted ? 1u : 0u);
+        if (c.Noted) {
+            EXPECT_EQ(notes[0], "The design has no fabric count of its own: the file says 14 "
+                                "stitches per inch.");
+        }
+    }
 }
 
 TEST_F(OxsExport, MasksBecomeBlackOneCellBackStitchesAndLinesFollow) {
@@ -123,7 +146,7 @@ TEST_F(OxsExport, ObjectsAreLaidInAsFullCrossesAndTheDesignStaysAsItWas) {
 
     const std::string dir = ::testing::TempDir() + "oxs-export-objects";
     std::filesystem::create_directories(dir);
-    const TOxsExportResult r = ExportOxs(d, p, fonts, dir + "/a.oxs");
+    const TOxsExportResult r = ExportOxs(d, p, fonts, dir + "/a.oxs", {}, 14);
     ASSERT_TRUE(r.Ok) << r.Message;
     ASSERT_EQ(r.Notes.size(), 1u);
     EXPECT_EQ(r.Notes[0],

@@ -20,6 +20,10 @@
 
 namespace lw::test {
 
+// The one note a round trip gives: the design keeps no fabric count.
+inline constexpr const char* kFabricCountNote =
+    "The fabric count (14 stitches per inch) is not kept: a design holds none.";
+
 inline std::string AsText(const std::vector<uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
@@ -50,7 +54,8 @@ struct TGeneratedDesign {
 // A design of a small preset (or `preset`) with random full crosses, half
 // stitches, two-colour cells, masks, back lines (some in the fabric colour)
 // and a title; entries with random colours (never pure black, which masks
-// use), DMC numbers, free names with non-ASCII letters and distinct symbols.
+// use), DMC numbers, free names with 8-bit letters (the design's text is
+// Windows-1252) and distinct symbols.
 inline void MakeRandomDesign(uint32_t seed, TGeneratedDesign& g, int preset = -1) {
     std::mt19937 rng(seed);
     auto below = [&rng](int n) { return int(rng() % uint32_t(n)); };
@@ -76,7 +81,7 @@ inline void MakeRandomDesign(uint32_t seed, TGeneratedDesign& g, int preset = -1
             p.SetName(e, DmcNumberText(below(kDmcRows)).c_str());
             break;
         case 1:
-            p.SetName(e, ("Blå " + std::to_string(below(1000)) + " & <co>").c_str());
+            p.SetName(e, ("Bl\xE5 " + std::to_string(below(1000)) + " & <co> \x80").c_str());
             break;
         default:
             break; // the start palette's name
@@ -113,7 +118,7 @@ inline void MakeRandomDesign(uint32_t seed, TGeneratedDesign& g, int preset = -1
         const auto y2 = edge ? y1 : int16_t(below(d.DesignHeight + 1));
         d.BackLines->Insert(new TBackLine(x1, y1, x2, y2, below(8) ? colour() : uint8_t(0)));
     }
-    const std::string title = "Garden " + std::to_string(seed) + " \"ä\" <&>";
+    const std::string title = "Garden " + std::to_string(seed) + " \"\xE4\" <&> \x9C";
     std::strncpy(d.DesignTitle, title.c_str(), 30);
 }
 
@@ -126,7 +131,7 @@ struct TTrip {
     TDesignPalette Palette;
 };
 inline void Trip(const TDesign& d, const TDesignPalette& p, TTrip& trip) {
-    trip.Bytes = OxsDocument(d, p, trip.ExportNotes);
+    trip.Bytes = OxsDocument(d, p, trip.ExportNotes, nullptr, kOxsDefaultFabricCount);
     TDesignFileImage image;
     trip.Imported = ParseOxsBytes(trip.Bytes, image);
     ASSERT_TRUE(trip.Imported.Ok) << trip.Imported.Message;

@@ -260,7 +260,7 @@ TEST(OxsImport, HalfCellEndsMoveToTheNearestGridPoint) {
 TEST(OxsImport, OrnamentsCommentBoxesAndTheFabricCountAreDroppedWithNotes) {
     TImported in;
     const std::string chart = R"(<chart>
-<properties chartwidth="20" chartheight="20" stitchesperinch="14" charttitle="Very long title of the chart, ä at 30"/>
+<properties chartwidth="20" chartheight="20" stitchesperinch="14" charttitle="Very long title of the chart ä at 30"/>
 <palette><palette_item index="0" color="FFFFFF"/><palette_item index="1" color="112233"/></palette>
 <ornaments_inc_knots_and_beads>
  <object x1="2" y1="3.5" palindex="1" objecttype="knot"/>
@@ -273,8 +273,8 @@ TEST(OxsImport, OrnamentsCommentBoxesAndTheFabricCountAreDroppedWithNotes) {
     EXPECT_TRUE(HasNote(in.Result, "2 ornaments (knots, beads and the like) were dropped"));
     EXPECT_TRUE(HasNote(in.Result, "1 comment box was dropped"));
     EXPECT_TRUE(HasNote(in.Result, "The fabric count (14 stitches per inch) is not kept"));
-    // 30 bytes would cut the two-byte letter; the title stops before it.
-    EXPECT_STREQ(in.Design.DesignTitle, "Very long title of the chart, ");
+    // 30 characters of 8-bit text: the letter is one byte.
+    EXPECT_STREQ(in.Design.DesignTitle, "Very long title of the chart \xE4");
 }
 
 // ---- refusals -----------------------------------------------------------------------------
@@ -312,7 +312,8 @@ const TRefusal kRefusals[] = {
     {"TooWide", Chart("", 1201, 800), "larger than the largest design"},
     {"TooLarge", Chart("", 1300, 1300), "1300 x 1300 stitches, larger than the largest design"},
     {"ZeroWidth", Chart("", 0, 10), "chartwidth=\"0\", which is no whole number from 1"},
-    {"TooManyColours", Chart("", 150, 100, ManyItems(220)), "more than 219 colours"},
+    {"TooManyColours", Chart("", 150, 100, ManyItems(220)),
+     "The chart has 220 colours; a design holds at most 219."},
     {"ManyTooManyColours", Chart("", 150, 100, ManyItems(5000)), "more than 4096 items"},
     {"BadCoordinate",
      Chart("<fullstitches><stitch x=\"ab\" y=\"1\" palindex=\"1\"/></fullstitches>"),
@@ -336,17 +337,6 @@ const TRefusal kRefusals[] = {
      Chart("<backstitches><backstitch x1=\"nan\" y1=\"1\" x2=\"2\" y2=\"1\" palindex=\"1\"/>"
            "</backstitches>"),
      "x1=\"nan\", which is no number"},
-    {"StitchRightOfTheChart",
-     Chart("<fullstitches><stitch x=\"150\" y=\"0\" palindex=\"1\"/></fullstitches>"),
-     "A stitch at (150, 0) lies outside the chart of 150 x 100 stitches"},
-    {"StitchAboveTheChart",
-     Chart("<partstitches><partstitch x=\"0\" y=\"-1\" palindex1=\"1\" direction=\"1\"/>"
-           "</partstitches>"),
-     "A stitch at (0, -1) lies outside the chart"},
-    {"BackStitchOutside",
-     Chart("<backstitches><backstitch x1=\"1\" y1=\"1\" x2=\"150.5\" y2=\"1\" palindex=\"1\"/>"
-           "</backstitches>"),
-     "A back stitch from (1, 1) to (150.5, 1) reaches outside the chart"},
     {"UnknownPaletteItem",
      Chart("<fullstitches><stitch x=\"1\" y=\"1\" palindex=\"9\"/></fullstitches>"),
      "names palette item 9, which the palette does not hold"},
@@ -407,7 +397,7 @@ TEST(OxsImport, ARefusedFileLeavesTheDesignAndPaletteAsTheyWere) {
     const std::string dir = ::testing::TempDir() + "oxs-refused";
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/bad.oxs";
-    std::ofstream(path) << Chart("<fullstitches><stitch x=\"150\" y=\"0\" palindex=\"1\"/>"
+    std::ofstream(path) << Chart("<fullstitches><stitch x=\"149\" y=\"0\" palindex=\"9\"/>"
                                  "</fullstitches>");
     TDesign design;
     TDesignPalette palette;
@@ -416,7 +406,7 @@ TEST(OxsImport, ARefusedFileLeavesTheDesignAndPaletteAsTheyWere) {
     const TDesignPalette before = palette;
     const TOxsImportResult r = LoadOxs(design, palette, path);
     EXPECT_FALSE(r.Ok);
-    EXPECT_EQ(r.Message.rfind("\"" + path + "\" cannot be imported. A stitch at (150, 0)", 0), 0u)
+    EXPECT_EQ(r.Message.rfind("\"" + path + "\" cannot be imported. A stitch at (149, 0)", 0), 0u)
         << r.Message;
     EXPECT_EQ(design.Stitch(2, 3).UpperColour, 7);
     EXPECT_EQ(palette.Colours, before.Colours);

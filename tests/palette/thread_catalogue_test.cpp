@@ -191,31 +191,29 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"PrefixAlone", "DMC", EThreadBrand::Dmc, "DMC", false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-struct LabelCase {
+struct RowTextCase {
     const char* Name;
-    const char* Reference;
-    const char* Label;
+    EThreadBrand Brand;
+    const char* Number;
+    const char* Text;
 };
 
-class ThreadLabelTest : public testing::TestWithParam<LabelCase> {};
+class NumberAndNameTest : public testing::TestWithParam<RowTextCase> {};
 
-TEST_P(ThreadLabelTest, NamesBrandNumberAndColour) {
-    EXPECT_EQ(ThreadLabel(GetParam().Reference), GetParam().Label);
+TEST_P(NumberAndNameTest, ShowsTheRowsNumberAndTheCataloguesName) {
+    EXPECT_EQ(NumberAndName(GetParam().Brand, GetParam().Number), GetParam().Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    References, ThreadLabelTest,
-    testing::Values(LabelCase{"BareDmcNumber", "321", "DMC 321 Red"},
-                    LabelCase{"PaddedChartName", "3799                          ",
-                              "DMC 3799 Pewter Gray Very Dark"},
-                    LabelCase{"ChartWhite", "WHITE", "DMC Blanc White"},
-                    LabelCase{"NameSameAsNumber", "ECRU", "DMC Ecru"},
-                    LabelCase{"AnchorWithoutName", "ANC 704", "ANC 704"},
-                    LabelCase{"UnknownAnchor", "ANC 403", "ANC 403"},
-                    LabelCase{"UnknownDmcNumber", "3880", "DMC 3880"},
-                    LabelCase{"OwnNameStandsAsWritten", "sky blue", "sky blue"},
-                    LabelCase{"OwnNameWithBrand", "DMC sky", "DMC sky"},
-                    LabelCase{"Empty", "   ", ""}),
+    Rows, NumberAndNameTest,
+    testing::Values(
+        RowTextCase{"Numbered", EThreadBrand::Dmc, "321", "321 Red"},
+        RowTextCase{"Padded", EThreadBrand::Dmc, "3799      ", "3799 Pewter Gray Very Dark"},
+        RowTextCase{"ChartSpellingKept", EThreadBrand::Dmc, "B5200", "B5200 Snow White"},
+        RowTextCase{"NameSameAsNumber", EThreadBrand::Dmc, "ECRU", "ECRU"},
+        RowTextCase{"ChartWhite", EThreadBrand::Dmc, "WHITE", "WHITE"},
+        RowTextCase{"Unknown", EThreadBrand::Dmc, "9999", "9999"},
+        RowTextCase{"AnchorWithoutName", EThreadBrand::Anchor, "704", "704"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -123,6 +123,10 @@ TEST_F(DialogTest, ControlsComeFromTheTemplateAndAnswerById) {
     EXPECT_EQ(d.GetText(115), "12345") << "the edit keeps MaxLength characters";
     d.SetText(122, "10.00");
     EXPECT_EQ(d.GetText(122), "10.00");
+    d.SetText(115, "Caf\xE9");
+    EXPECT_EQ(d.GetText(115), "Café") << "8-bit text is shown as the design's Windows-1252";
+    d.SetText(115, "Caf\xC3\xA9");
+    EXPECT_EQ(d.GetText(115), "Café") << "and UTF-8 as UTF-8";
     d.EnableControl(141, true);
     EXPECT_TRUE(d.IsControlEnabled(141));
     d.ShowControl(140, true);

@@ -2,6 +2,8 @@
 // files, cancelled and failed jobs leaving no file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QProgressDialog>
 #include <filesystem>
 #include <fstream>
 
@@ -25,12 +27,19 @@ public:
     bool GetDialogInfo(int32_t& count) override {
         ++DialogInfo;
         count = 0;
+        Landscape = WantLandscape;
+        JobPage = Page;
         return false;
     }
     bool HasNextPage(int32_t page) override { return page <= pages_; }
     void PrintPage(TPrintCanvas& canvas, int32_t page) override {
         Printed.push_back(page);
         Width = canvas.Width();
+        Height = canvas.Height();
+        if (page == FailAt) Failure = "The chart could not be drawn.";
+        if (page == CancelAt) // as the user would, on the progress dialog
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(w)) progress->cancel();
         canvas.DefineSymbols(outlines_);
         canvas.Line({0, 0}, {100, 100}, 1, {0, 0, 0});
         const TCanvasPoint tri[3] = {{10, 10}, {50, 10}, {10, 50}};
@@ -41,7 +50,10 @@ public:
     }
     int DialogInfo = 0;
     std::vector<int32_t> Printed;
-    double Width = 0;
+    double Width = 0, Height = 0;
+    TPageInfo JobPage;
+    bool WantLandscape = false;
+    int32_t FailAt = 0, CancelAt = 0;
 
 private:
     int32_t pages_;
@@ -122,6 +134,57 @@ TEST_F(PrintLayer, ThePrinterObjectPrintsWithItsProgressDialog) {
     EXPECT_EQ(r.Pages, 2);
     EXPECT_TRUE(fs::exists(File("printed.pdf")));
     EXPECT_GT(printout.Width, 300);
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A cancelled or failed print to a PDF file from the window's printer
+// leaves the old file byte for byte, and nothing beside it.
+TEST_F(PrintLayer, AStoppedPrintToAFileKeepsTheOldPdf) {
+    std::ofstream(File("old.pdf")) << "an older chart";
+    auto printer = NewPdfFilePrinter(File("old.pdf"));
+    TTestPrintout cancelled(5);
+    cancelled.CancelAt = 2;
+    EXPECT_EQ(printer->Print(nullptr, cancelled).Outcome, TPrintOutcome::Cancelled);
+    EXPECT_EQ(cancelled.Printed, (std::vector<int32_t>{1, 2}));
+    TTestPrintout failed(5);
+    failed.FailAt = 3;
+    const TPrintResult r = printer->Print(nullptr, failed);
+    EXPECT_EQ(r.Outcome, TPrintOutcome::Failed);
+    EXPECT_EQ(r.Message, "The chart could not be drawn.");
+    EXPECT_EQ(Contents(File("old.pdf")), "an older chart");
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename(), "old.pdf") << "left behind: " << e.path();
+}
+
+// The window's printer set to a PDF file and lindwell-tool's PDF writer
+// give the printout the same page and the canvas the same area, upright
+// and turned.
+TEST_F(PrintLayer, TheWindowAndTheToolMakeTheSamePdfPage) {
+    for (bool landscape : {false, true}) {
+        auto printer = NewPdfFilePrinter(File("window.pdf"));
+        TPrinterSetup setup = printer->CurrentSetup();
+        setup.Paper = TPaperSize::A4;
+        printer->ApplySetup(setup);
+        TTestPrintout window(1), tool(1);
+        window.WantLandscape = tool.WantLandscape = landscape;
+        ASSERT_EQ(printer->Print(nullptr, window).Outcome, TPrintOutcome::Printed);
+        ASSERT_EQ(PrintToPdf(File("tool.pdf"), TPaperSize::A4, tool).Outcome,
+                  TPrintOutcome::Printed);
+        const TPageInfo a4 = PdfPage(TPaperSize::A4);
+        for (const TTestPrintout* p : {&window, &tool}) {
+            EXPECT_EQ(p->JobPage.PrintableWidth, a4.PrintableWidth) << landscape;
+            EXPECT_EQ(p->JobPage.PrintableHeight, a4.PrintableHeight) << landscape;
+            EXPECT_EQ(p->JobPage.PrintableLeft, a4.PrintableLeft) << landscape;
+            EXPECT_NEAR(p->Width, landscape ? a4.PrintableHeight : a4.PrintableWidth, 1e-9);
+            EXPECT_NEAR(p->Height, landscape ? a4.PrintableWidth : a4.PrintableHeight, 1e-9);
+        }
+        const TPageInfo job = printer->JobPage();
+        EXPECT_EQ(job.PrintableWidth, a4.PrintableWidth);
+    }
 }
 
 } // namespace

@@ -10,8 +10,16 @@ namespace {
 // An A4 PDF page (595 x 842 points): 559 x 806 points to draw on.
 const TPageInfo kA4 = PdfPage(TPaperSize::A4);
 
-TPrintSettings Manual(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t percent = 0) {
+// Portrait sheets, no cover: the first sheet has the full header.
+TPrintSettings Plain() {
     TPrintSettings s;
+    s.Cover = false;
+    s.Orientation = TChartOrientation::Portrait;
+    return s;
+}
+
+TPrintSettings Manual(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t percent = 0) {
+    TPrintSettings s = Plain();
     s.AreaManual = true;
     s.FromX = x0, s.FromY = y0, s.ToX = x1, s.ToY = y1;
     if (percent) s.ScaleFit = false, s.ScaleManual = true, s.ScalePercent = percent;
@@ -28,13 +36,15 @@ struct TSheetCase {
     // Some sheets: index in reading order and the cells it shows, with the
     // first cells that are new on it.
     std::vector<std::tuple<int, TCellBox, int32_t, int32_t>> Sheets;
+    int32_t SheetKeyEntries = 1; // threads in every sheet's key
 };
 
 class SheetDivisionTest : public ::testing::TestWithParam<TSheetCase> {};
 
 TEST_P(SheetDivisionTest, DividesTheAreaInReadingOrderWithOverlap) {
     const TSheetCase& c = GetParam();
-    const TLayoutResult r = LayoutChart(c.Settings, c.DesignW, c.DesignH, 1, kA4);
+    const TLayoutResult r = LayoutChart(c.Settings, c.DesignW, c.DesignH, c.SheetKeyEntries, kA4,
+                                        [&c](const TCellBox&) { return c.SheetKeyEntries; });
     ASSERT_TRUE(r.Ok) << r.Message;
     const TChartLayout& L = r.Layout;
     EXPECT_NEAR(L.Cell, c.Cell, 0.001);
@@ -57,15 +67,23 @@ TEST_P(SheetDivisionTest, DividesTheAreaInReadingOrderWithOverlap) {
 }
 
 TPrintSettings All() {
-    TPrintSettings s;
+    TPrintSettings s = Plain();
     s.AreaAll = true;
+    return s;
+}
+
+// The 300 x 187 photo import at 100 % with a cover, 36 threads a sheet.
+TPrintSettings Photo(TChartOrientation orientation) {
+    TPrintSettings s = Manual(0, 0, 299, 186, 100);
+    s.Cover = true;
+    s.Orientation = orientation;
     return s;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SheetDivisionTest,
                          ::testing::Values(
-                             // 150 x 100 does not fit one sheet at 10 cells to the inch: 70 x 93
-                             // cells a sheet, 3 repeated.
+                             // 150 x 100 does not fit one sheet at 10 cells to the inch: 70 x 95
+                             // cells a sheet, 3 repeated, shared out evenly.
                              TSheetCase{"FitWholeDesignDividesForLegibility",
                                         All(),
                                         150,
@@ -74,10 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SheetDivisionTest,
                                         true,
                                         3,
                                         2,
-                                        {{0, {0, 0, 66, 89}, 0, 0},
-                                         {1, {64, 0, 133, 89}, 67, 0},
-                                         {2, {131, 0, 149, 89}, 134, 0},
-                                         {5, {131, 87, 149, 99}, 134, 90}}},
+                                        {{0, {0, 0, 51, 51}, 0, 0},
+                                         {1, {49, 0, 100, 51}, 52, 0},
+                                         {2, {98, 0, 149, 51}, 101, 0},
+                                         {5, {98, 49, 149, 99}, 101, 52}}},
                              TSheetCase{"FitSmallAreaOnOneSheet",
                                         Manual(10, 5, 69, 44),
                                         150,
@@ -113,12 +131,74 @@ INSTANTIATE_TEST_SUITE_P(Table, SheetDivisionTest,
                                         72,
                                         false,
                                         5,
+                                        4,
+                                        {{0, {0, 0, 6, 8}, 0, 0},
+                                         {1, {6, 0, 12, 8}, 7, 0},
+                                         {6, {6, 7, 12, 15}, 7, 9},
+                                         {19, {24, 21, 29, 29}, 25, 23}}},
+                             // Landscape: 105 x 59 cells a sheet; 3 x 4 sheets.
+                             TSheetCase{"PhotoLandscape",
+                                        Photo(TChartOrientation::Landscape),
+                                        300,
+                                        200,
+                                        7.2,
+                                        false,
+                                        3,
+                                        4,
+                                        {{0, {0, 0, 101, 48}, 0, 0},
+                                         {1, {99, 0, 200, 48}, 102, 0},
+                                         {11, {198, 138, 299, 186}, 201, 141}},
+                                        36},
+                             // Portrait: 70 x 89 cells a sheet; 5 x 3 sheets.
+                             TSheetCase{"PhotoPortrait",
+                                        Photo(TChartOrientation::Portrait),
+                                        300,
+                                        200,
+                                        7.2,
+                                        false,
                                         5,
-                                        {{0, {0, 0, 5, 6}, 0, 0},
-                                         {1, {5, 0, 11, 6}, 6, 0},
-                                         {6, {5, 5, 11, 13}, 6, 7},
-                                         {24, {23, 26, 29, 29}, 24, 28}}}),
+                                        3,
+                                        {{0, {0, 0, 62, 64}, 0, 0},
+                                         {1, {60, 0, 122, 64}, 63, 0},
+                                         {14, {238, 123, 299, 186}, 241, 126}},
+                                        36},
+                             // Auto takes the orientation with fewer sheets.
+                             TSheetCase{"PhotoAutoTakesLandscape",
+                                        Photo(TChartOrientation::Auto),
+                                        300,
+                                        200,
+                                        7.2,
+                                        false,
+                                        3,
+                                        4,
+                                        {{11, {198, 138, 299, 186}, 201, 141}},
+                                        36}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// However the cells fall, the sheets of a row (or column) show the same
+// number of cells give or take one, every one fits the room and together
+// they cover the area with the stated overlap.
+TEST(ChartLayout, DivisionLeavesNoSliverSheet) {
+    for (int32_t room : {7, 13, 70, 105})
+        for (int32_t count = 1; count <= 400; ++count) {
+            int32_t overlap = 0;
+            const std::vector<int32_t> starts = DivideCells(5, count, room, overlap);
+            std::vector<int32_t> shown;
+            for (size_t i = 0; i < starts.size(); ++i) {
+                const int32_t first = i == 0 ? starts[i] : starts[i] - overlap;
+                const int32_t end = i + 1 < starts.size() ? starts[i + 1] : 5 + count;
+                shown.push_back(end - first);
+                ASSERT_LE(end - first, room) << count << " in " << room;
+            }
+            const auto [low, high] = std::minmax_element(shown.begin(), shown.end());
+            EXPECT_LE(*high - *low, 1) << count << " in " << room;
+            // No fewer sheets would do.
+            const int64_t n = int64_t(starts.size());
+            if (n > 1) {
+                EXPECT_GT(count, (n - 1) * room - (n - 2) * overlap) << count;
+            }
+        }
+}
 
 TEST(ChartLayout, AutoCropPrintsTheUsedAreaCutToTheDesign) {
     TPrintSettings s;
@@ -134,16 +214,16 @@ TEST(ChartLayout, ALongKeyMovesToSheetsOfItsOwn) {
     const TLayoutResult few = LayoutChart(s, 150, 100, 10, kA4);
     ASSERT_TRUE(few.Ok);
     EXPECT_TRUE(few.Layout.KeyEachSheet);
-    EXPECT_EQ(few.Layout.KeyRows, 5); // two columns of entries
-    EXPECT_EQ(few.Layout.KeySheets, 0);
+    EXPECT_EQ(few.Layout.KeyRows, 3);   // four columns of entries
+    EXPECT_EQ(few.Layout.KeySheets, 1); // and the master key
 
     const TLayoutResult many = LayoutChart(s, 150, 100, 219, kA4);
     ASSERT_TRUE(many.Ok);
     EXPECT_FALSE(many.Layout.KeyEachSheet);
     EXPECT_TRUE(many.Layout.KeyMovedToOwnSheet);
     EXPECT_EQ(many.Layout.KeyRowsPerSheet, 66);
-    EXPECT_EQ(many.Layout.KeySheets, 2);
-    EXPECT_EQ(many.Layout.TotalSheets(), int32_t(many.Layout.Sheets.size()) + 2);
+    EXPECT_EQ(many.Layout.KeySheets, 4);
+    EXPECT_EQ(many.Layout.TotalSheets(), int32_t(many.Layout.Sheets.size()) + 4);
 
     s.KeyEachSheet = false;
     const TLayoutResult own = LayoutChart(s, 150, 100, 3, kA4);

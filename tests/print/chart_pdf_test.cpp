@@ -63,6 +63,7 @@ protected:
         ASSERT_TRUE(SaveDesign(design_, palette_, File("rose.tpz")).Ok);
         settings_.AreaManual = true;
         settings_.ToX = 39, settings_.ToY = 29;
+        settings_.Cover = settings_.MasterKey = false;
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string File(const std::string& name) const { return (dir_ / name).string(); }
@@ -115,9 +116,11 @@ protected:
 };
 
 TEST_F(ChartPdf, SymbolsStandInTheirCellsAndTheKeyListsTheColours) {
-    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") + " --area 0,0,39,29"), 0)
+    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") +
+                  " --area 0,0,39,29 --no-cover --key sheets"),
+              0)
         << Read("err");
-    EXPECT_NE(Read("out").find("1 sheet"), std::string::npos);
+    EXPECT_NE(Read("out").find("1 sheet (1 chart sheet"), std::string::npos) << Read("out");
     const std::vector<TPicture> sheets = Pictures(File("rose.pdf"));
     ASSERT_EQ(sheets.size(), 1u);
     const TPicture& p = sheets[0];
@@ -134,18 +137,17 @@ TEST_F(ChartPdf, SymbolsStandInTheirCellsAndTheKeyListsTheColours) {
     EXPECT_GT(Luma(cell(1, 0, 0.5, 0.5)), 200); // empty cells stay paper
     EXPECT_GT(Luma(cell(20, 15, 0.5, 0.5)), 200);
 
-    // The key: two columns of entries, column by column, swatch in the
-    // entry's colour.
+    // The sheet's key: one row of entries sorted by number (761, 3328,
+    // 3712), swatch in the entry's colour.
     ASSERT_TRUE(L.KeyEachSheet);
-    ASSERT_EQ(L.KeyRows, 2);
-    const double keyRows = L.Top + L.Height - L.KeyRows * kKeyRowHeight;
-    auto swatch = [&](int column, int row) {
-        return p.At(page, L.Left + column * kKeyColumnWidth + 23,
-                    keyRows + row * kKeyRowHeight + 5.5);
+    ASSERT_EQ(L.KeyRows, 1);
+    const double keyRows = L.Top + L.Height - L.KeyRows * kSheetKeyRowHeight;
+    auto swatch = [&](int column) {
+        return p.At(page, L.Left + column * kSheetKeyColumnWidth + 18, keyRows + 5);
     };
-    EXPECT_TRUE(Near(swatch(0, 0), {255, 0, 0})) << std::hex << swatch(0, 0);
-    EXPECT_TRUE(Near(swatch(0, 1), {0, 160, 0})) << std::hex << swatch(0, 1);
-    EXPECT_TRUE(Near(swatch(1, 0), {0, 0, 255})) << std::hex << swatch(1, 0);
+    EXPECT_TRUE(Near(swatch(0), {255, 0, 0})) << std::hex << swatch(0);
+    EXPECT_TRUE(Near(swatch(1), {0, 0, 255})) << std::hex << swatch(1);
+    EXPECT_TRUE(Near(swatch(2), {0, 160, 0})) << std::hex << swatch(2);
 
     // The symbols are kept once, as the glyphs of an embedded font.
     ASSERT_EQ(
@@ -159,7 +161,9 @@ TEST_F(ChartPdf, SymbolsStandInTheirCellsAndTheKeyListsTheColours) {
 }
 
 TEST_F(ChartPdf, ColoursFillTheCells) {
-    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") + " --area 0,0,39,29 --colours"), 0)
+    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") +
+                  " --area 0,0,39,29 --colours --no-cover --key sheets"),
+              0)
         << Read("err");
     const std::vector<TPicture> sheets = Pictures(File("rose.pdf"));
     ASSERT_EQ(sheets.size(), 1u);
@@ -175,26 +179,28 @@ TEST_F(ChartPdf, ALargerScaleDividesIntoSheetsThatSayWhereTheyBelong) {
                   " --area 0,0,39,29 --scale 300 --key own --page letter"),
               0)
         << Read("err");
-    EXPECT_NE(Read("out").find("3 sheets"), std::string::npos) << Read("out");
+    EXPECT_NE(Read("out").find("4 sheets (a cover, 2 chart sheets, 1 key sheet"), std::string::npos)
+        << Read("out");
     const std::vector<TPicture> sheets = Pictures(File("rose.pdf"));
-    ASSERT_EQ(sheets.size(), 3u);
-    EXPECT_EQ(sheets[0].Width, 612 * kDpi / 72); // letter
+    ASSERT_EQ(sheets.size(), 4u);
+    EXPECT_EQ(sheets[0].Width, 612 * kDpi / 72); // letter, portrait on a tie
     const std::string text = Text(File("rose.pdf"));
-    for (const char* part : {"sheet 1 of 3, columns 1-", "sheet 2 of 3, columns ",
-                             "sheet 3 of 3, key", "Shaded rows and columns repeat"})
+    for (const char* part : {"sheet 1 of 2, columns 1-", "sheet 2 of 2, columns ",
+                             "key, sheet 1 of 1", "Shaded rows and columns"})
         EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
 }
 
 TEST_F(ChartPdf, BadOptionsExitTwoWithTheUsageAndWriteNothing) {
-    for (const char* bad : {"--scale 0", "--scale -5", "--area 1,2,3", "--margins 1,2,3,x",
-                            "--key both", "--page a3", "--frobnicate", "--margins 0,0,0,-1"}) {
+    for (const char* bad :
+         {"--scale 0", "--scale -5", "--area 1,2,3", "--margins 1,2,3,x", "--key both", "--page a3",
+          "--frobnicate", "--margins 0,0,0,-1", "--orientation sideways", "--mode pastel"}) {
         EXPECT_EQ(Run(File("rose.tpz") + " -o " + File("bad.pdf") + " " + bad), 2) << bad;
         EXPECT_NE(Read("err").find("usage: lindwell-tool chart"), std::string::npos) << bad;
         EXPECT_FALSE(fs::exists(File("bad.pdf"))) << bad;
     }
     // Values no page can use: an area outside the design, margins that
     // leave no room.
-    for (const char* bad : {"--area 0,0,150,10", "--area 9,0,3,5", "--margins 0,0,100,100"}) {
+    for (const char* bad : {"--area 0,0,150,10", "--area 9,0,3,5", "--margins 0,0,150,150"}) {
         EXPECT_EQ(Run(File("rose.tpz") + " -o " + File("bad.pdf") + " " + bad), 2) << bad;
         EXPECT_FALSE(fs::exists(File("bad.pdf"))) << bad;
     }
@@ -243,6 +249,75 @@ TEST_F(ChartPdf, ThePdfNeverReplacesItsDesignNorAPipeNorReportsAFullDiskAsDone) 
     EXPECT_EQ(Read("small/old.pdf"), "old");
     EXPECT_EQ(std::system(("umount '" + File("small") + "'").c_str()), 0);
 }
+
+// The defaults: a cover, the chart sheet with its own key, the master key;
+// every text real text and the symbols one embedded font.
+TEST_F(ChartPdf, TheDefaultChartHasACoverSheetKeysAndTheMasterKey) {
+    design_.Back(10, 10) = bsTop | bsLeft;
+    ASSERT_TRUE(SaveDesign(design_, palette_, File("rose.tpz")).Ok);
+    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") + " --fabric 18"), 0) << Read("err");
+    EXPECT_NE(Read("out").find("3 sheets (a cover, 1 chart sheet, 1 key sheet"), std::string::npos)
+        << Read("out");
+    const std::string text = Text(File("rose.pdf"));
+    for (const char* part :
+         {"Finished size on 18-count fabric", "Fabric to cut", "the design plus 5 cm (2 in)",
+          "sheet 1 of 1, columns 1-40, rows 1-30", "Key of this sheet", "key, sheet 1 of 1",
+          "Brand", "Number", "Back cm", "Skeins", "Back stitch, black", "761", "3712", "3328"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.find("The chart sheets"), std::string::npos) << "no map of a single sheet";
+    ASSERT_EQ(
+        std::system(("pdffonts '" + File("rose.pdf") + "' > '" + File("fonts") + "'").c_str()), 0);
+    EXPECT_NE(Read("fonts").find("LindwellSymbols"), std::string::npos) << Read("fonts");
+}
+
+TEST_F(ChartPdf, ColourWithSymbolsCarriesTheSymbolOnTheColour) {
+    ASSERT_EQ(Run(File("rose.tpz") + " -o " + File("rose.pdf") +
+                  " --area 0,0,39,29 --mode colour-symbols --no-cover --key sheets"),
+              0)
+        << Read("err");
+    const std::vector<TPicture> sheets = Pictures(File("rose.pdf"));
+    ASSERT_EQ(sheets.size(), 1u);
+    settings_.PrintColours = settings_.ColourSymbols = true;
+    const TChartLayout L = Layout();
+    const TPageInfo page = PdfPage(TPaperSize::A4);
+    auto cell = [&](double fx, double fy) {
+        return sheets[0].At(page, L.GridLeft + fx * L.Cell, L.GridTop + fy * L.Cell);
+    };
+    // Cell (0, 0): red, with symbol 1 (a square) in black, the ink that
+    // stands out more from that red.
+    EXPECT_LT(Luma(cell(0.5, 0.5)), 60);
+    EXPECT_TRUE(Near(cell(0.04, 0.04), {255, 0, 0})) << std::hex << cell(0.04, 0.04);
+}
+
+// Under a memory limit the tool either prints the whole chart or says that
+// memory ran short and writes nothing; it never dies on the way. (Address
+// space limits do not work with the sanitizers' shadow memory.)
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(ChartPdf, AMemoryLimitRefusesCleanlyOrPrintsTheWholeChart) {
+    int refused = 0, printed = 0;
+    for (int mib : {90, 100, 110, 130, 160, 250}) {
+        const std::string out = File("limit" + std::to_string(mib) + ".pdf");
+        const std::string command = "ulimit -v " + std::to_string(mib * 1024) + "; '" + kTool +
+                                    "' chart '" + File("rose.tpz") + "' -o '" + out + "' >'" +
+                                    File("out") + "' 2>'" + File("err") + "'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << mib << " MiB: ended by a signal";
+        const int status = WEXITSTATUS(raw);
+        if (status == 127) continue; // too little even to load the libraries
+        if (status == 0) {
+            ++printed;
+            EXPECT_NE(Text(out).find("key, sheet 1 of 1"), std::string::npos) << mib;
+        } else {
+            ++refused;
+            EXPECT_EQ(status, 1) << mib << " MiB: " << Read("err");
+            EXPECT_NE(Read("err").find("not enough memory"), std::string::npos)
+                << mib << " MiB: " << Read("err");
+            EXPECT_FALSE(fs::exists(out)) << mib;
+        }
+    }
+    EXPECT_GT(printed, 0);
+}
+#endif
 
 } // namespace
 } // namespace lw

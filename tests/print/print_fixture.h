@@ -72,14 +72,16 @@ private:
     double w_, h_;
 };
 
-// Runs jobs as the printing layer does, onto recording canvases; Setup
-// only counts.
+// Runs jobs as the printing layer does, onto recording canvases (turned
+// when the printout asks for landscape); the setup is kept as given.
 class TFakePrinter final : public TPrinter {
 public:
-    bool Setup(TWindow*) override {
+    TPrinterSetup CurrentSetup() override { return Setup; }
+    void ApplySetup(const TPrinterSetup& setup) override {
         ++Setups;
-        return true;
+        Setup.Printer = setup.Printer, Setup.PdfPath = setup.PdfPath, Setup.Paper = setup.Paper;
     }
+    TPageInfo JobPage() override { return Page; }
     TPrintResult Print(TWindow*, TPrintout& printout) override {
         Titles.push_back(printout.Title);
         TPrintResult r;
@@ -91,12 +93,15 @@ public:
             return r;
         }
         if (DuringJob) DuringJob();
+        const bool turn = printout.Landscape != (Page.PrintableWidth > Page.PrintableHeight);
+        const double w = turn ? Page.PrintableHeight : Page.PrintableWidth;
+        const double h = turn ? Page.PrintableWidth : Page.PrintableHeight;
         for (int32_t n = 1; printout.HasNextPage(n); ++n) {
             if (CancelAt == n) {
                 r.Outcome = TPrintOutcome::Cancelled;
                 return r;
             }
-            Pages.emplace_back(Page.PrintableWidth, Page.PrintableHeight);
+            Pages.emplace_back(w, h);
             printout.PrintPage(Pages.back(), n);
             r.Pages = n;
         }
@@ -106,6 +111,7 @@ public:
     }
 
     TPageInfo Page = PdfPage(TPaperSize::A4);
+    TPrinterSetup Setup{{"Office laser"}, "Office laser", "", TPaperSize::A4};
     int Setups = 0;
     std::vector<std::string> Titles;
     std::vector<TRecordingCanvas> Pages;

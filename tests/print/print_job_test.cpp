@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "images/lay_objects.h"
+#include "model/memory.h"
 #include "print/pattern_printout.h"
 #include "print/print_command.h"
 #include "print/print_fixture.h"
@@ -98,10 +99,17 @@ TEST_F(PrintJobTest, TheKeyCountsTheLaidInObjects) {
     EXPECT_EQ(pages, 0);
     EXPECT_TRUE(printout.Banding);
     EXPECT_TRUE(printout.UsedColours()[11]);
-    ASSERT_EQ(printout.Key().size(), 4u); // 5, 7, 9 and the object's 11
-    EXPECT_EQ(printout.Key()[3].Colour, 11);
-    EXPECT_EQ(printout.Key()[3].Full, 6);
-    EXPECT_EQ(printout.Key()[2].Half, 1);
+    // 5, 7, 9, the object's 11, and the row of the grid's back stitch.
+    ASSERT_EQ(printout.Key().size(), 5u);
+    auto entry = [&](int32_t colour) {
+        for (const TKeyEntry& e : printout.Key())
+            if (e.Colour == colour) return e;
+        ADD_FAILURE() << "no key row for " << colour;
+        return TKeyEntry{};
+    };
+    EXPECT_EQ(entry(11).Full, 6);
+    EXPECT_EQ(entry(9).Half, 1);
+    EXPECT_GT(entry(kBackStitchColour).BackCells, 0);
 }
 
 TEST_F(PrintJobTest, AFailedJobRestoresTheGrid) {
@@ -191,6 +199,31 @@ TEST_F(PrintJobTest, ATextObjectPrintsAsStitchesAndStaysAnObject) {
     EXPECT_EQ(design_.Stitch(30, 21).UpperColour, 3);
     EXPECT_EQ(design_.DesignObjects->Count(), 1);
     EXPECT_FALSE(design_.Modified);
+}
+
+// Memory a job cannot have refuses it with the out-of-memory message
+// before anything is laid in or drawn: no page, no PDF file, the grid as
+// it was.
+TEST_F(PrintJobTest, AMemoryShortageRefusesThePrintBeforeAnyPage) {
+    test::TFakePrinter printer;
+    FailNextAllocations(1); // the job's headroom
+    TPatternPrintout printout(design_, palette_, settings_, 0, Job().LayObjects);
+    const TPrintResult r = printer.Print(nullptr, printout);
+    ClearAllocationFailures();
+    EXPECT_EQ(r.Outcome, TPrintOutcome::Failed);
+    EXPECT_EQ(r.Message, kPrintOutOfMemory);
+    EXPECT_TRUE(printer.Pages.empty());
+    EXPECT_EQ(laid_, 0);
+    EXPECT_TRUE(GridAsBefore());
+
+    const std::string pdf = (dir_ / "chart.pdf").string();
+    TPatternPrintout again(design_, palette_, settings_, 0, {});
+    FailNextAllocations(1);
+    const TPrintResult written = PrintToPdf(pdf, TPaperSize::A4, again);
+    ClearAllocationFailures();
+    EXPECT_EQ(written.Outcome, TPrintOutcome::Failed);
+    EXPECT_EQ(written.Message, kPrintOutOfMemory);
+    EXPECT_FALSE(fs::exists(pdf));
 }
 
 } // namespace

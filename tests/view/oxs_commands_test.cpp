@@ -20,6 +20,10 @@ const uint32_t kQuestionStyle = MB_YESNOCANCEL | MB_ICONQUESTION;
 const uint32_t kNoteStyle = MB_OK | MB_ICONINFORMATION;
 const uint32_t kFailureStyle = MB_OK | MB_ICONEXCLAMATION;
 
+std::string AsText(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
 std::vector<uint8_t> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -48,6 +52,7 @@ protected:
 TEST_F(OxsCommands, ExportWritesTheDesignAndLeavesItAsItWas) {
     Stitch(3, 4, 9);
     W().FileName = dir_.File("rose.tpz");
+    W().FabricCount = 18;
     D().Untitled = false;
     const std::string path = dir_.File("rose.oxs");
     TModalScript script;
@@ -56,7 +61,10 @@ TEST_F(OxsCommands, ExportWritesTheDesignAndLeavesItAsItWas) {
     ASSERT_EQ(script.FileDialogsSeen().size(), 1u);
     EXPECT_EQ(script.FileDialogsSeen()[0].FileName, path) << "the design's name with .oxs";
     std::vector<std::string> notes;
-    EXPECT_EQ(ReadAll(path), OxsDocument(D(), W().Palette(), notes));
+    EXPECT_EQ(ReadAll(path), OxsDocument(D(), W().Palette(), notes, nullptr, 18));
+    EXPECT_NE(AsText(ReadAll(path)).find(" stitchesperinch=\"18\" stitchesperinch_y=\"18\""),
+              std::string::npos)
+        << "the window's fabric count";
     EXPECT_TRUE(D().Modified) << "an export is no save";
     EXPECT_FALSE(D().Untitled);
     EXPECT_EQ(W().FileName, dir_.File("rose.tpz"));
@@ -81,7 +89,8 @@ TEST_F(OxsCommands, ExportTellsThatObjectsWereLaidIn) {
     TModalScript script;
     script.SaveFile(path, "*.oxs");
     script.Message("1 picture object was laid into the chart as full crosses: OXS holds no "
-                   "objects.",
+                   "objects.\nThe design has no fabric count of its own: the file says 14 "
+                   "stitches per inch.",
                    "Export OXS", kNoteStyle, IDOK);
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmExportOxs); }), "");
     EXPECT_TRUE(std::filesystem::exists(path));
@@ -144,6 +153,32 @@ TEST_F(OxsCommands, ARefusedImportShowsWhyAndChangesNothing) {
     EXPECT_EQ(W().FileName, dir_.File("mine.tpz"));
     EXPECT_EQ(W().Palette().ColourOf(1), before);
     EXPECT_EQ(D().DesignWidth, 150);
+}
+
+TEST_F(OxsCommands, AChartOfTooManyColoursIsMergedOnlyWhenTheAnswerIsYes) {
+    const std::string path = std::string(LINDWELL_SOURCE_DIR) + "/tests/data/oxs/many-colours.oxs";
+    const std::string question =
+        "The chart has 222 colours; a design holds at most 219.\n\nKeep the 219 most used and "
+        "merge each of the other 3 into the nearest of them?";
+    Stitch(100, 50, 7); // a cell the chart leaves empty
+    D().Modified = false;
+    TModalScript no;
+    no.OpenFile(path, "*.oxs");
+    no.Message(question, "Import OXS", MB_YESNO | MB_ICONQUESTION, IDNO);
+    EXPECT_EQ(Scripted(no, [&] { W().ChooseMenuItem(cmImportOxs); }), "");
+    EXPECT_EQ(D().Stitch(100, 50).UpperColour, 7) << "No leaves the design as it was";
+    EXPECT_FALSE(D().Modified);
+
+    TModalScript yes;
+    yes.OpenFile(path, "*.oxs");
+    yes.Message(question, "Import OXS", MB_YESNO | MB_ICONQUESTION, IDYES);
+    yes.Message("The chart has 222 colours; the 3 least used were merged into the nearest (by "
+                "CIEDE2000) of the 219 most used.",
+                "Import OXS", kNoteStyle, IDOK);
+    EXPECT_EQ(Scripted(yes, [&] { W().ChooseMenuItem(cmImportOxs); }), "");
+    EXPECT_EQ(D().Stitch(100, 50).UpperColour, 0);
+    EXPECT_EQ(D().Stitch(138, 2).UpperColour, 219);
+    EXPECT_TRUE(D().Modified);
 }
 
 TEST_F(OxsCommands, ImportCancelledInTheDialogChangesNothing) {
