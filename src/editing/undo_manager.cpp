@@ -231,6 +231,18 @@ bool TUndoManager::RemoveObject(TDesign& design, int32_t index) {
     return true;
 }
 
+bool TUndoManager::RecordObjectState(const TDesign& design, TDesignObject& object,
+                                     const TObjectState& before) {
+    if (!design.DesignObjects || design.DesignObjects->IndexOf(&object) < 0) return false;
+    DiscardUndone();
+    const uint64_t stamp = StampOf(object);
+    const bool stored = Store(
+        *undo_, [&] { return new (std::nothrow) TUndoObjectStateRecord(&object, stamp, before); });
+    undo_->Position = undo_->Count();
+    ResetRedo();
+    return stored;
+}
+
 void TUndoManager::DropOpenGroup() {
     TUndoList& undo = *undo_;
     int32_t i = undo.Count() - 1;
@@ -257,12 +269,11 @@ void TUndoManager::OnDesignReplaced() {
 // Removed flag both ways and says by it, together with the direction, whether
 // the line comes back (undoing a removal, redoing an addition, at the end) or
 // goes again (the last line equal to it).
-// Inlined into both loops for the cells (a flood fill's Undo replays a
-// million cell records); the other kinds in SwapOther.
-[[gnu::always_inline]] inline TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells,
-                                                                     TUndoRecord& r, bool undoing,
-                                                                     TUndoList* inverse,
-                                                                     TUndoRecord* counterpart) {
+// The loops replay a cell record that fits the design themselves (a flood
+// fill's Undo replays a million of them); the other kinds go on to
+// SwapOther.
+TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells, TUndoRecord& r, bool undoing,
+                                       TUndoList* inverse, TUndoRecord* counterpart) {
     if (r.Kind != ukCell) {
         const TStep step = SwapOther(design, r, undoing, inverse, counterpart);
         // A size change made new grids.
@@ -283,6 +294,8 @@ void TUndoManager::OnDesignReplaced() {
     switch (r.Kind) {
     case ukObject:
         return SwapObject(design, *r.AsObject(), inverse, counterpart);
+    case ukObjectState:
+        return SwapObjectState(design, *r.AsObjectState(), inverse);
     case ukMask: {
         if (!design.InDesign(r.X, r.Y)) return TStep::Mismatch;
         uint8_t& mask = design.Back(r.X, r.Y);
@@ -375,6 +388,19 @@ TUndoManager::TStep TUndoManager::SwapObject(TDesign& design, TUndoObjectRecord&
     return TStep::Done;
 }
 
+TUndoManager::TStep TUndoManager::SwapObjectState(TDesign& design, TUndoObjectStateRecord& r,
+                                                  TUndoList* inverse) {
+    if (IndexOfObject(*design.DesignObjects, r.Object, r.Stamp) < 0) return TStep::Mismatch;
+    TDesignObject& object = *r.Object;
+    if (inverse && !Store(*inverse, [&] {
+            return new (std::nothrow)
+                TUndoObjectStateRecord(&object, r.Stamp, TObjectState::Of(object));
+        }))
+        return TStep::NoMemory;
+    r.State.ApplyTo(object);
+    return TStep::Done;
+}
+
 bool TUndoManager::Undo(TDesign& design) {
     TUndoList& undo = *undo_;
     TUndoList& redo = *redo_;
@@ -388,7 +414,13 @@ bool TUndoManager::Undo(TDesign& design) {
     bool changed = false;
     for (int32_t i = n - 1; i >= 1; --i) {
         TUndoRecord& r = undo.Record(i);
-        if (r.Kind != ukSeparator) {
+        if (r.Kind == ukCell && cells.Contains(r.X, r.Y)) {
+            // Swap's cell case, in the loop.
+            TStitchCell& cell = cells.At(r.X, r.Y);
+            if (!Store(redo, [&] { return NewCellRecord(cell, r.X, r.Y); })) break;
+            Apply(cell, r);
+            changed = true;
+        } else if (r.Kind != ukSeparator) {
             const TStep step = Swap(design, cells, r, /*undoing=*/true, &redo);
             if (step == TStep::Mismatch) {
                 OnDesignReplaced();
@@ -435,7 +467,12 @@ bool TUndoManager::Redo(TDesign& design) {
     int32_t consumed = m; // the records from here on have been replayed
     for (int32_t i = m - 1; i >= 1; --i) {
         TUndoRecord& r = redo.Record(i);
-        if (r.Kind != ukSeparator) {
+        if (r.Kind == ukCell && !rerecord && cells.Contains(r.X, r.Y)) {
+            // Swap's cell case, in the loop.
+            Apply(cells.At(r.X, r.Y), r);
+            changed = true;
+            ++undo.Position;
+        } else if (r.Kind != ukSeparator) {
             // The group's own undo records are still there (stepped over)
             // unless it is recorded anew.
             TUndoRecord* counterpart = nullptr;

@@ -7,8 +7,10 @@ namespace lw::paint_detail {
 
 namespace {
 
-template <bool kSymbols> void Faces(const TCellLoop& loop, const TCellRange& inner) {
-    const int32_t faceW = loop.FaceW, faceH = loop.FaceH;
+// kFaceW, kFaceH: the face's size when fixed at compile time (0: at run time).
+template <int kFaceW, int kFaceH, bool kSymbols>
+void Faces(const TCellLoop loop, const TCellRange inner) {
+    const int32_t faceW = kFaceW ? kFaceW : loop.FaceW, faceH = kFaceH ? kFaceH : loop.FaceH;
     const ptrdiff_t stride = loop.Stride;
     const ptrdiff_t down = stride * loop.CellH;
     const uint8_t** const byKey = kSymbols ? nullptr : loop.Tables->Faces.Faces();
@@ -48,8 +50,9 @@ template <bool kSymbols> void Faces(const TCellLoop& loop, const TCellRange& inn
                 }
                 if (face) {
                     uint8_t* d = corner + stride + 1;
+#pragma GCC unroll 24
                     for (int32_t r = 0; r < faceH; ++r, d += stride, face += faceW)
-                        CopyRow(d, face, faceW);
+                        CopyFaceRow<kFaceW>(d, face, faceW);
                 }
                 const uint8_t mask = backs[i];
                 if (mask == 0) continue;
@@ -73,8 +76,14 @@ template <bool kSymbols> void Faces(const TCellLoop& loop, const TCellRange& inn
 
 } // namespace
 
-void PaintFaces(const TCellLoop& loop, const TCellRange& inner) {
-    loop.Symbols ? Faces<true>(loop, inner) : Faces<false>(loop, inner);
+// The square faces of the two widest zooms with their size fixed: their rows
+// are then copied by a few word stores, unrolled (measured with
+// scripts/bench-compare.sh, paint.full_ratio.zoom4 and zoom5).
+void PaintFaces(const TCellLoop loop, const TCellRange inner) {
+    if (loop.Symbols) return Faces<0, 0, true>(loop, inner);
+    if (loop.FaceW == 11 && loop.FaceH == 11) return Faces<11, 11, false>(loop, inner);
+    if (loop.FaceW == 23 && loop.FaceH == 23) return Faces<23, 23, false>(loop, inner);
+    Faces<0, 0, false>(loop, inner);
 }
 
 } // namespace lw::paint_detail

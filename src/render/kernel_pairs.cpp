@@ -20,7 +20,7 @@ namespace lw::paint_detail {
 // cells to a word: ((screen & keep) | face pair | line pixel) with the
 // strokes' bytes black, where keep holds the screen's face pixel for cells
 // without a face and, without `fused`, its grid pixel.
-void PaintPairs(const TCellLoop& loop, const TCellRange& inner) {
+void PaintPairs(const TCellLoop loop, const TCellRange inner) {
     const bool fused = loop.FusedGrid;
     TPaintTables& tables = *loop.Tables;
     constexpr int32_t kRows = 16;
@@ -140,11 +140,13 @@ bool PairsByRuleFit(const TCellLoop& loop) {
 // the palette; no face for cells without colour. A band's cell values and
 // masks are turned into rows four columns at a time, then each row is drawn
 // eight cells to a 16-byte word, as the table-driven loop draws four.
-void PaintPairsByRule(const TCellLoop& loop, const TCellRange& inner) {
+void PaintPairsByRule(const TCellLoop loop, const TCellRange inner) {
     constexpr int32_t kRows = 16;
     const bool fused = loop.FusedGrid;
     TPaintTables& tables = *loop.Tables;
-    const TPairRule rule = PairRuleOf(loop);
+    // Worked out by PairsByRuleFit, which chose this kernel. Read here rather
+    // than asked for, so that `loop` stays this function's own (measured).
+    const TPairRule rule = tables.Faces.PairRule;
     const int32_t columns = inner.LastColumn - inner.FirstColumn + 1;
     const size_t pitch = (size_t(columns) + 7) & ~size_t{7};
     tables.RowValues.resize(kRows * pitch);
@@ -305,7 +307,7 @@ void PaintPairsByRule(const TCellLoop& loop, const TCellRange& inner) {
     }
 }
 #else
-void PaintPairsByRule(const TCellLoop& loop, const TCellRange& inner) {
+void PaintPairsByRule(const TCellLoop loop, const TCellRange inner) {
     PaintPairs(loop, inner);
 }
 #endif

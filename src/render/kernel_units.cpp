@@ -10,9 +10,10 @@ namespace lw::paint_detail {
 
 namespace {
 
-template <int kCellW> void Units(const TCellLoop& loop, const TCellRange& inner) {
+// kFaceH: the face's height when fixed at compile time (0: at run time).
+template <int kCellW, int kFaceH> void Units(const TCellLoop loop, const TCellRange inner) {
     constexpr int32_t kFaceW = kCellW - 1;
-    const int32_t faceH = loop.FaceH;
+    const int32_t faceH = kFaceH ? kFaceH : loop.FaceH;
     const ptrdiff_t stride = loop.Stride;
     const ptrdiff_t down = stride * loop.CellH;
     TFaceCache& cache = loop.Tables->Faces;
@@ -32,12 +33,10 @@ template <int kCellW> void Units(const TCellLoop& loop, const TCellRange& inner)
             loop.Prefetch(x, inner.LastColumn, bandTop, n);
             uint8_t* const faces = loop.Corner(x, bandTop) + stride + 1;
             auto column = [&](auto anyDiagonal) {
-                uint32_t seen = 0;
                 uint8_t* face = faces;
                 for (int32_t i = 0; i < n; ++i, face += down) {
                     uint32_t value;
                     std::memcpy(&value, cells + 4 * i, 4);
-                    seen |= value;
                     const uint32_t key = anyDiagonal ? FaceKey(value) : value & 0x1FFFFu;
                     const uint64_t* tile = byKey[key];
                     if (tile == TFaceCache::kUnknownTile) [[unlikely]] {
@@ -50,6 +49,7 @@ template <int kCellW> void Units(const TCellLoop& loop, const TCellRange& inner)
                     uint8_t* d = face;
                     if (tile != none) {
                         if (mask == 0) {
+#pragma GCC unroll 8
                             for (int32_t r = 0; r < faceH; ++r, d += stride) {
                                 const uint64_t w = tile[r] | line;
                                 std::memcpy(d, &w, kCellW);
@@ -77,30 +77,48 @@ template <int kCellW> void Units(const TCellLoop& loop, const TCellRange& inner)
                         }
                     }
                 }
-                return seen;
             };
             // Diagonals are 0 or 1 but for damaged data: the cells are keyed
-            // by the low bit, and a column with other values is drawn again
-            // with them all tested (each cell comes out the same).
-            if (column(std::false_type{}) & 0xFE0000u) [[unlikely]]
+            // by the low bit unless the column holds other values. Looked at
+            // in a pass of its own, so that the drawing loop carries nothing
+            // from cell to cell.
+            uint32_t seen = 0;
+            for (int32_t i = 0; i < n; ++i) {
+                uint32_t value;
+                std::memcpy(&value, cells + 4 * i, 4);
+                seen |= value;
+            }
+            if (seen & 0xFE0000u) [[unlikely]]
                 column(std::true_type{});
+            else
+                column(std::false_type{});
         }
     }
 }
 
 } // namespace
 
-void PaintUnits2(const TCellLoop& loop, const TCellRange& inner) {
-    Units<2>(loop, inner);
+// Square cells with the face height fixed too, so that each face's rows
+// are unrolled (measured with scripts/bench-compare.sh,
+// paint.full_ratio.zoom1..3); other aspects with it at run time.
+template <int kCellW> void SquareOrNot(const TCellLoop loop, const TCellRange inner) {
+    if (loop.FaceH == kCellW - 1)
+        Units<kCellW, kCellW - 1>(loop, inner);
+    else
+        Units<kCellW, 0>(loop, inner);
 }
-void PaintUnits4(const TCellLoop& loop, const TCellRange& inner) {
-    Units<4>(loop, inner);
+
+void PaintUnits2(const TCellLoop loop, const TCellRange inner) {
+    Units<2, 0>(loop, inner);
 }
-void PaintUnits6(const TCellLoop& loop, const TCellRange& inner) {
-    Units<6>(loop, inner);
+void PaintUnits4(const TCellLoop loop, const TCellRange inner) {
+    SquareOrNot<4>(loop, inner);
 }
-void PaintUnits8(const TCellLoop& loop, const TCellRange& inner) {
-    Units<8>(loop, inner);
+void PaintUnits6(const TCellLoop loop, const TCellRange inner) {
+    SquareOrNot<6>(loop, inner);
+}
+void PaintUnits8(const TCellLoop loop, const TCellRange inner) {
+    SquareOrNot<8>(loop, inner);
 }
 
 } // namespace lw::paint_detail

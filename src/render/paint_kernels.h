@@ -152,9 +152,10 @@ struct TPaintTables {
     const char* LastKernel = "";
 };
 
-// Everything a kernel reads, gathered in one value: the stores into the
-// screen may alias any byte, so whatever is read through a reference or a
-// member would be read again after each of them.
+// Everything a kernel reads, gathered in one value that each kernel takes
+// by value (its own copy): the stores into the screen may alias any byte, so
+// whatever is read through a reference or a member would be read again after
+// each of them.
 struct TCellLoop {
     TDeviceContext* Dc;
     TGridPainter* Painter; // for the clipped strokes of edge cells
@@ -196,11 +197,14 @@ struct TCellLoop {
     }
     // The pixel of the grid line at column boundary i.
     uint8_t LinePixel(int32_t i) const { return i % 10 == 0 ? Black : Thin; }
-    // The strokes of a mask from the stamps' spans.
+    // The strokes of a mask from the stamps' spans, the table read once
+    // before the stores (which may alias it).
     void Strokes(uint8_t* corner, uint8_t mask) const {
         const TPaintTables& t = *Tables;
-        for (uint32_t i = t.SpanStarts[mask & 15]; i < t.SpanStarts[(mask & 15) + 1]; ++i)
-            FillRow(corner + t.SpanOffsets[i].Offset, Black, t.SpanOffsets[i].Length);
+        const TPaintTables::TSpanOffset* const spans = t.SpanOffsets.data();
+        const uint32_t end = t.SpanStarts[(mask & 15) + 1];
+        for (uint32_t i = t.SpanStarts[mask & 15]; i < end; ++i)
+            FillRow(corner + spans[i].Offset, Black, spans[i].Length);
     }
 };
 
@@ -213,24 +217,24 @@ void PaintEdgeCell(const TCellLoop& loop, int32_t x, int32_t y);
 const TPairRule& PairRuleOf(const TCellLoop& loop);
 
 // The kernels: each draws the faces and strokes of the inner cells.
-using TKernelPaint = void (*)(const TCellLoop& loop, const TCellRange& inner);
+using TKernelPaint = void (*)(TCellLoop loop, TCellRange inner);
 struct TKernel {
     const char* Name;
     bool (*Fits)(const TCellLoop& loop);
     TKernelPaint Paint;
 };
 // Any face size, and the symbols (kernel_faces.cpp).
-void PaintFaces(const TCellLoop& loop, const TCellRange& inner);
+void PaintFaces(TCellLoop loop, TCellRange inner);
 // Narrow cells with the grid written with the faces, one kernel per cell
 // width (kernel_units.cpp).
-void PaintUnits2(const TCellLoop& loop, const TCellRange& inner);
-void PaintUnits4(const TCellLoop& loop, const TCellRange& inner);
-void PaintUnits6(const TCellLoop& loop, const TCellRange& inner);
-void PaintUnits8(const TCellLoop& loop, const TCellRange& inner);
+void PaintUnits2(TCellLoop loop, TCellRange inner);
+void PaintUnits4(TCellLoop loop, TCellRange inner);
+void PaintUnits6(TCellLoop loop, TCellRange inner);
+void PaintUnits8(TCellLoop loop, TCellRange inner);
 // 2 x 2 cells, four to a word by table, or eight to a word by the pair rule
 // where the machine has SSE2 (kernel_pairs.cpp).
-void PaintPairs(const TCellLoop& loop, const TCellRange& inner);
-void PaintPairsByRule(const TCellLoop& loop, const TCellRange& inner);
+void PaintPairs(TCellLoop loop, TCellRange inner);
+void PaintPairsByRule(TCellLoop loop, TCellRange inner);
 bool PairsByRuleFit(const TCellLoop& loop);
 
 // The first kernel that fits the paint.

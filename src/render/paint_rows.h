@@ -48,6 +48,21 @@ inline void CopyRow(uint8_t* d, const uint8_t* s, int32_t n) {
     }
 }
 
+// Copies one face row of a width fixed when compiled (0: n at run time), as
+// a few word stores for the faces of the wider zooms.
+template <int kW> inline void CopyFaceRow(uint8_t* d, const uint8_t* s, int32_t n) {
+    if constexpr (kW == 11) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + 7, s + 7, 4);
+    } else if constexpr (kW == 23) {
+        std::memcpy(d, s, 16);
+        std::memcpy(d + 15, s + 15, 8);
+    } else {
+        static_assert(kW == 0, "no fixed copy for this width");
+        CopyRow(d, s, n);
+    }
+}
+
 // Sets n bytes to v for the short spans of back-stitch strokes.
 inline void FillRow(uint8_t* d, uint8_t v, int32_t n) {
     if (n > 8) {

@@ -51,7 +51,8 @@ enum TCommand : int32_t {
     cmColourChange = 306,
     cmSwapColour = 307,
     cmRemoveDuplicates = 308,
-    cmThreadColours = 309,
+    cmSymbolsByUse = 309,
+    cmThreadColours = 310,
     // Tool window: at the end of the Tools menu
     cmToolWindowShow = 401,
     cmToolWindowHide = 402,
