@@ -88,4 +88,15 @@ std::string NumberAndName(EThreadBrand brand, std::string_view number) {
     return text;
 }
 
+std::string ThreadLabel(std::string_view reference) {
+    const TThreadReference thread = ParseThreadReference(reference);
+    if (thread.Number.empty()) return {};
+    const TCatalogueThread* known = FindThread(thread.Brand, thread.Number);
+    if (known == nullptr && !thread.Prefixed && IsLettered(thread.Number))
+        return std::string(thread.Number);
+    const std::string number =
+        known == nullptr ? std::string(thread.Number) : NumberAndName(thread.Brand, known->Number);
+    return std::string(BrandPrefix(thread.Brand)) + " " + number;
+}
+
 } // namespace lw

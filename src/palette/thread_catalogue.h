@@ -49,4 +49,9 @@ TThreadReference ParseThreadReference(std::string_view text, EThreadBrand bare =
 // ("321 Red"), as the pickers and the chart pop-up show a row.
 std::string NumberAndName(EThreadBrand brand, std::string_view number);
 
+// The label of a thread reference: brand, number and, when the catalogue
+// knows the thread, its name ("DMC 321 Red"); a name of the user's own
+// ("sky") as written; empty for an empty number.
+std::string ThreadLabel(std::string_view reference);
+
 } // namespace lw

@@ -216,5 +216,32 @@ INSTANTIATE_TEST_SUITE_P(
         RowTextCase{"AnchorWithoutName", EThreadBrand::Anchor, "704", "704"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+struct LabelCase {
+    const char* Name;
+    const char* Reference;
+    const char* Label;
+};
+
+class ThreadLabelTest : public testing::TestWithParam<LabelCase> {};
+
+TEST_P(ThreadLabelTest, NamesBrandNumberAndColour) {
+    EXPECT_EQ(ThreadLabel(GetParam().Reference), GetParam().Label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    References, ThreadLabelTest,
+    testing::Values(LabelCase{"BareDmcNumber", "321", "DMC 321 Red"},
+                    LabelCase{"PaddedChartName", "3799                          ",
+                              "DMC 3799 Pewter Gray Very Dark"},
+                    LabelCase{"ChartWhite", "WHITE", "DMC Blanc White"},
+                    LabelCase{"NameSameAsNumber", "ECRU", "DMC Ecru"},
+                    LabelCase{"AnchorWithoutName", "ANC 704", "ANC 704"},
+                    LabelCase{"UnknownAnchor", "ANC 403", "ANC 403"},
+                    LabelCase{"UnknownDmcNumber", "3880", "DMC 3880"},
+                    LabelCase{"OwnNameStandsAsWritten", "sky blue", "sky blue"},
+                    LabelCase{"OwnNameWithBrand", "DMC sky", "DMC sky"},
+                    LabelCase{"Empty", "   ", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 } // namespace
 } // namespace lw
