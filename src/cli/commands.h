@@ -37,6 +37,7 @@ int RunExport(const TArgs& args, std::ostream& out, std::ostream& err);
 std::string ImportCommandName(const TFileFormat& format);
 int RunImportFormat(const TFileFormat& format, const TArgs& args, std::ostream& out,
                     std::ostream& err);
+int RunThreads(const TArgs& args, std::ostream& out, std::ostream& err);
 
 // Prints "usage: lindwell-tool NAME ARGUMENTS" for the named command to
 // `err` and returns kExitUsage.

@@ -52,6 +52,10 @@ const std::vector<TCommand>& Commands() {
                                 return RunImportFormat(format, args, out, err);
                             }});
         }
+        list.push_back({"threads", "[--brand dmc|anchor]",
+                        "the thread catalogue (default DMC): a line per thread, its number, name "
+                        "and \"red green blue\" separated by tabs",
+                        RunThreads});
         return list;
     }();
     return commands;

@@ -45,6 +45,9 @@ void ColourCommand(TDesignWindow& window, int32_t command) {
     case cmSymbolsByUse:
         palette.SymbolsByUse(window.Design());
         break;
+    case cmThreadColours:
+        palette.ThreadColours(window.Design());
+        break;
     }
 }
 
@@ -89,7 +92,7 @@ void AddWindowCommands(TCommandTable& table) {
          {cmToolFirst, cmToolLast, SelectCommand},
          {cmPaletteShow, cmPaletteHide, ShowPalette},
          {cmPaletteVert, cmPaletteHoriz, PlacePalette},
-         {cmColourChange, cmSymbolsByUse, ColourCommand},
+         {cmColourChange, cmThreadColours, ColourCommand},
          {cmToolWindowShow, cmToolWindowHide, ShowToolWindow},
          {cmInfoShow, cmInfoHide, ShowInfo},
          {cmInfoWHShow, cmInfoWHShow, ShowInfo},
