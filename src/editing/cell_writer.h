@@ -3,9 +3,10 @@
 // back-stitch masks. Each write records the value it replaces in the undo
 // history (none without a history), writes the new one, sets the design's
 // Modified when a byte changed and widens the box of changed cells. The
-// stitch tools, back-stitch tools, flood fill and the block commands write
-// through it; Rotate and Reflect hand it cells of their row-major copy of
-// the block (block_bands.h) where they work on one, which they copy back.
+// stitch tools, back-stitch tools, flood fill, the block commands, To Object
+// (block_to_object.h) and a picture object's conversion to stitches
+// (images/object_to_stitches.h) write through it; Rotate and Reflect hand it cells of their
+// row-major copy of the block (block_bands.h) where they work on one, which they copy back.
 //
 // A cell or mask is recorded also when the write leaves it as it was: a
 // stroke records every cell it reaches. The caller passes only design cells.

@@ -23,8 +23,6 @@ TMenuTemplate Menu100() {
                       MenuItem("&Save", cmSave),
                       MenuItem("Save &as...", cmSaveAs),
                       MenuItem("&Import...", cmImport),
-                      MenuItem("&Export OXS...", cmExportOxs),
-                      MenuItem("I&mport OXS...", cmImportOxs),
                       MenuItem("&A&utoSave", cmAutoSave),
                       MenuSeparator(),
                       MenuItem("&Print...", cmPrint),

@@ -18,8 +18,9 @@ enum TCommand : int32_t {
     cmPrint = 105,
     cmPrinterSetup = 107,
     cmPreviewSymbols = 110,
-    // Open Cross Stitch files, traded with other programs. Their menu letters
-    // are E and M: x stays Exit's.
+    // Open Cross Stitch files, traded with other programs: their items come
+    // from the format table (formats/file_formats.h), after Import. Their
+    // menu letters are E and M: x stays Exit's.
     cmExportOxs = 111,
     cmImportOxs = 112,
     cmExit = 24340,

@@ -144,7 +144,6 @@ public:
     TPoint WindowPos(TPoint p) const;
 
     // ---- the stroke -----------------------------------------------------------
-    bool InStroke() const;
     // False after a left press, true after a right press.
     bool EraseMode() const { return eraseMode_; }
     // The last cell (or grid point) reached by the current stroke; a press

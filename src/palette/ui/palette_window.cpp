@@ -289,7 +289,7 @@ void TPaletteWindow::Press(TPoint point, uint32_t keyState) {
         break;
     case EStripPart::Swatch:
         SelectEntry(hit.Entry);
-        if (Parent() != nullptr) Parent()->SendMessage(um_ColourPicked, 0, 0);
+        if (Parent() != nullptr) Send(*Parent(), TColourPicked{});
         break;
     }
     colourChange_.Refresh();
