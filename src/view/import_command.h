@@ -3,8 +3,9 @@
 // every colour is a DMC thread.
 //
 // After the save question of a changed design, the open dialog on "*.*"
-// picks the picture. It is decoded (a picture that cannot be read gets
-// "Error:Format not recognised"), the "New Design Size" dialog suggests the
+// picks the picture. It is decoded (a picture that cannot be decoded gets
+// "Error:Format not recognised"; memory running short and a file that cannot
+// be read say so), the "New Design Size" dialog suggests the
 // first size that holds it, the Max Colours dialog gives N (kept for the next
 // import; capped at 219), and the import preview shows the pattern and takes
 // the last choices (import_preview_dialog.h). Cancel (or Escape) in any of

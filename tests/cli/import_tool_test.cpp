@@ -169,6 +169,28 @@ TEST_F(ImportTool, TheDesignNeverReplacesThePicture) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }
 
+// Under a limit of the address space the picture cannot be decoded: that is
+// said, not that its format is unknown. A missing picture is missing.
+TEST_F(ImportTool, ShortMemoryAndAMissingPictureSayWhatHappened) {
+    const TRun missing = Run("import '" + File("none.png") + "' -o '" + File("out.tpz") + "'");
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_NE(missing.Err.find("No such file"), std::string::npos) << missing.Err;
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+    // 3000 x 2000 pixels take 24 MB decoded, twice over when handed on.
+    std::vector<uint32_t> big(size_t{3000} * 2000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint32_t(i % 3000 / 12) << 16 | uint32_t(i / 3000 / 8) << 8 | 0x40;
+    std::string error;
+    ASSERT_TRUE(WritePng(File("big.png"), 3000, 2000, big.data(), &error)) << error;
+    const TRun r = RunTool("import '" + File("big.png") + "' -o '" + File("out.tpz") + "'",
+                           "ulimit -v 102400; ");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("memory"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("not recognised"), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(File("out.tpz")));
+}
+
 TEST_F(ImportTool, BadArgumentsAreUsageErrors) {
     const std::string in = "'" + File("ramp.png") + "'";
     const std::string out = " -o '" + File("out.tpz") + "'";

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "model/design_file.h"
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
+#include "palette/thread_catalogue.h"
 #include "platform/raster/colour_table.h"
 #include "support/tool_fixture.h"
 
@@ -164,6 +166,8 @@ TEST_F(LindwellTool, RefusedInputWritesNothing) {
     newer[0] = 0x84, newer[5] = 0x40; // 12.0
     Write("newer.tpz", newer);
     Write("empty.tpz", {});
+    // A picture's first bytes read as a far later version.
+    Write("picture.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H'});
 
     struct Case {
         std::string input, reason;
@@ -173,6 +177,7 @@ TEST_F(LindwellTool, RefusedInputWritesNothing) {
         {"empty.tpz", "it is empty"},
         {"missing.tpz", "Could not open"},
         {"newer.tpz", "File was created with a later program release."},
+        {"picture.png", "is not a usable design file: it is a PNG picture"},
     };
     for (const Case& c : cases) {
         for (const char* command : {"convert", "info", "dump"}) {
@@ -188,6 +193,11 @@ TEST_F(LindwellTool, RefusedInputWritesNothing) {
             EXPECT_FALSE(std::filesystem::exists(File("out.tpz")));
         }
     }
+    const TRun chart = Run("chart '" + File("picture.png") + "' -o '" + File("out.pdf") + "'");
+    EXPECT_EQ(chart.Status, 1);
+    EXPECT_TRUE(Contains(chart.Err, "it is a PNG picture")) << chart.Err;
+    EXPECT_FALSE(Contains(chart.Err, "later program release")) << chart.Err;
+    EXPECT_FALSE(std::filesystem::exists(File("out.pdf")));
     // An existing output stays as it was.
     Write("out.tpz", {1, 2, 3});
     EXPECT_EQ(Run("convert '" + File("cut.tpz") + "' '" + File("out.tpz") + "'").Status, 1);
@@ -207,6 +217,19 @@ TEST_F(LindwellTool, UnwritableOutputFails) {
     const TRun r = Run("convert '" + File("a.tpz") + "' '" + File("no/such/dir/b.tpz") + "'");
     EXPECT_EQ(r.Status, 1);
     EXPECT_TRUE(Contains(r.Err, "Could not save")) << r.Err;
+}
+
+// Outside a login session there is no XDG_RUNTIME_DIR; Qt's notice about
+// its own fallback is nothing a command-line user needs to read.
+TEST_F(LindwellTool, ARunOutsideALoginSessionPrintsNoQtNotice) {
+    WriteSample("a.tpz");
+    const TRun r = RunTool("chart '" + File("a.tpz") + "' -o '" + File("a.pdf") + "'",
+                           "unset XDG_RUNTIME_DIR QT_QPA_PLATFORM; ");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(std::filesystem::exists(File("a.pdf")));
+    // (Under the leak checker its own report follows on stderr.)
+    EXPECT_FALSE(Contains(r.Err, "QStandardPaths")) << r.Err;
+    EXPECT_FALSE(Contains(r.Err, "XDG_RUNTIME_DIR")) << r.Err;
 }
 
 TEST_F(LindwellTool, ConvertRefusesToReplaceItsInput) {
@@ -236,6 +259,24 @@ TEST_F(LindwellTool, DumpShowsStoredSymbolsAndNamesRepairs) {
     EXPECT_TRUE(Contains(r.Out, "\nrepaired 1\n"));
 }
 
+// The catalogue for users and scripts: number, name, red green blue.
+TEST_F(LindwellTool, ThreadsListsTheCatalogue) {
+    for (const char* args : {"threads", "threads --brand dmc"}) {
+        SCOPED_TRACE(args);
+        const TRun r = Run(args);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_TRUE(r.Err.empty());
+        EXPECT_TRUE(r.Out.starts_with("Blanc\tWhite\t252 251 248\n")) << r.Out.substr(0, 80);
+        EXPECT_TRUE(Contains(r.Out, "\n321\tRed\t199 43 59\n"));
+        EXPECT_TRUE(Contains(r.Out, "\n3866\tMocha Brown Ultra Very Light\t250 246 240\n"));
+        EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'),
+                  std::ptrdiff_t(CatalogueThreads(EThreadBrand::Dmc).size()));
+    }
+    const TRun anchor = Run("threads --brand anchor");
+    ASSERT_EQ(anchor.Status, 0) << anchor.Err;
+    EXPECT_EQ(anchor.Out, "703\t\t62 120 0\n704\t\t95 132 0\n");
+}
+
 TEST_F(LindwellTool, BadArgumentsGiveTheUsage) {
     WriteSample("a.tpz");
     const std::string a = "'" + File("a.tpz") + "'";
@@ -248,6 +289,9 @@ TEST_F(LindwellTool, BadArgumentsGiveTheUsage) {
         {"convert " + a, "usage: lindwell-tool convert IN OUT [--accept-newer]"},
         {"convert " + a + " x y", "usage: lindwell-tool convert"},
         {"convert --bogus " + a + " " + a, "unknown option --bogus"},
+        {"threads --brand madeira", "usage: lindwell-tool threads [--brand dmc|anchor]"},
+        {"threads --brand", "usage: lindwell-tool threads"},
+        {"threads dmc", "usage: lindwell-tool threads"},
     };
     for (const auto& [args, text] : cases) {
         SCOPED_TRACE(args);

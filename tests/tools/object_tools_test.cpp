@@ -457,7 +457,7 @@ TEST_F(ObjectToolsTest, ToObjectLiftsTheBlockIntoAPictureAsOneUndoStep) {
 TEST_F(ObjectToolsTest, TheBitmapToolPlacesAPictureFromAFile) {
     Tool(toolBitmap);
     TModalScript script;
-    script.OpenFile(std::string(LINDWELL_SHARED_TESTDATA "/images/chelsea_200x133.png"), "*.*");
+    script.OpenFile(std::string(LINDWELL_TESTDATA "/pictures/gradient_200x133.png"), "*.*");
     EXPECT_EQ(Scripted(script, [&] { Click(4, 5); }), "");
     ASSERT_EQ(Objects(), 1);
     const TDesignObject& o = Object(0);
