@@ -66,11 +66,11 @@ public:
     template <class Value>
     bool SetLine(TStitchCell* cells, std::ptrdiff_t step, int32_t x, int32_t y, int32_t dx,
                  int32_t dy, int32_t count, Value&& value) {
-        TUndoManager* const undo = undo_;
+        // Recorded first: the cells of a line are distinct (dx or dy is not 0).
+        if (undo_) undo_->RecordLine(cells, step, x, y, dx, dy, count);
         int32_t first = -1, last = -1;
         for (int32_t i = 0; i < count; ++i) {
             TStitchCell& cell = cells[i * step];
-            if (undo) undo->RecordCell(cell, x + i * dx, y + i * dy);
             if (!Write(cell, value(static_cast<const TStitchCell&>(cell), i))) continue;
             if (first < 0) first = i;
             last = i;
