@@ -66,15 +66,18 @@ public:
     template <class Value>
     bool SetLine(TStitchCell* cells, std::ptrdiff_t step, int32_t x, int32_t y, int32_t dx,
                  int32_t dy, int32_t count, Value&& value) {
-        // Recorded first: the cells of a line are distinct (dx or dy is not 0).
-        if (undo_) undo_->RecordLine(cells, step, x, y, dx, dy, count);
         int32_t first = -1, last = -1;
-        for (int32_t i = 0; i < count; ++i) {
+        const auto write = [&](int32_t i) {
             TStitchCell& cell = cells[i * step];
-            if (!Write(cell, value(static_cast<const TStitchCell&>(cell), i))) continue;
+            if (!Write(cell, value(static_cast<const TStitchCell&>(cell), i))) return;
             if (first < 0) first = i;
             last = i;
-        }
+        };
+        if (undo_)
+            undo_->RecordLine(cells, step, x, y, dx, dy, count, write);
+        else
+            for (int32_t i = 0; i < count; ++i)
+                write(i);
         if (first < 0) return false;
         // The box of a line's two ends holds all of it.
         Changed(x + first * dx, y + first * dy);

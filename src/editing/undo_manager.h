@@ -103,10 +103,12 @@ public:
         return Record(ukCell, cell.UpperColour, cell.LowerColour, cell.Diagonal, x, y);
     }
     // RecordCell for `count` cells in a line, cells[i * step] being the cell
-    // (x + i * dx, y + i * dy), dx and dy each -1, 0 or 1: the common case is
-    // checked once for the line, not for each of its cells.
+    // (x + i * dx, y + i * dy), dx and dy each -1, 0 or 1, calling then(i)
+    // right after cell i is recorded (the caller changes it there): the
+    // common case is checked once for the line, not for each of its cells.
+    template <class Then>
     void RecordLine(const TStitchCell* cells, std::ptrdiff_t step, int32_t x, int32_t y, int32_t dx,
-                    int32_t dy, int32_t count) {
+                    int32_t dy, int32_t count, Then&& then) {
         if (count <= 0) return;
         TUndoList& undo = *undo_;
         const int32_t lastX = x + (count - 1) * dx, lastY = y + (count - 1) * dy;
@@ -121,23 +123,26 @@ public:
                 const auto cy = static_cast<int16_t>(y + i * dy);
                 auto* r = new (std::nothrow)
                     TUndoRecord(ukCell, cell.UpperColour, cell.LowerColour, cell.Diagonal, cx, cy);
-                // Off the common case: the rest goes cell by cell, as Record does.
+                // Off the common case the rest goes cell by cell, as in Record.
                 if (!r) {
                     RecordChange(ukCell, cell.UpperColour, cell.LowerColour, cell.Diagonal, cx, cy,
                                  true);
-                    ++i;
+                    then(i++);
                     break;
                 }
                 if (!undo.Insert(r)) {
                     delete r; // the handler found nothing to drop
-                    ++i;
+                    then(i++);
                     break;
                 }
                 undo.Position = undo.Count();
+                then(i);
             }
         }
-        for (; i < count; ++i)
+        for (; i < count; ++i) {
             RecordCell(cells[i * step], x + i * dx, y + i * dy);
+            then(i);
+        }
     }
     // The back-stitch mask of (x, y) before the change.
     bool RecordFlags(uint8_t mask, int32_t x, int32_t y) {

@@ -60,7 +60,10 @@ TEST_P(UndoLine, RecordsAsCellByCell) {
     }
     {
         const TUndoRecordFailureScope failures(c.Successes, c.Failures);
-        line.Undo->RecordLine(&line.Design.Stitch(4, 2), 1, 4, 2, 0, 1, 6);
+        std::vector<int32_t> called;
+        line.Undo->RecordLine(&line.Design.Stitch(4, 2), 1, 4, 2, 0, 1, 6,
+                              [&](int32_t i) { called.push_back(i); });
+        EXPECT_EQ(called, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     }
     EXPECT_EQ(Records(*line.Undo), Records(*one.Undo));
     EXPECT_EQ(line.Undo->UndoList().Position, one.Undo->UndoList().Position);
