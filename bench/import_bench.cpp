@@ -14,6 +14,17 @@
 //   import.delta_e_floor.PICTURE.SIZE
 //       the same for the nearest DMC colour of every stitch, with no limit on
 //       the number of colours: the best an undithered pattern can do.
+//   import.isolated_per_1000.PICTURE (and _no_cleanup)
+//       stitches whose colour none of their 8 neighbours has, per 1,000, at
+//       300 x 200 with 40 colours, with the default normal cleanup and off;
+//   import.cleanup_delta_e_cost.PICTURE
+//       the mean CIEDE2000 difference with cleanup over that without it;
+//   import.delta_e_over_floor.PICTURE
+//       the mean difference with cleanup over the floor below;
+//   import.preview_redraw_ms.PICTURE (and import.preview_redraw_ratio.PICTURE)
+//       what the preview does after a change of its options, from the
+//       decoded picture: the pattern, its figures and its picture; the ratio
+//       is to one full import (decode to finished design);
 //   import.peak_rss_mb (and import.peak_rss_mb_imagemagick)
 //       peak resident memory of one import of the largest picture to
 //       1200 x 800, 219 colours, in a child process.
@@ -83,9 +94,9 @@ bool Import(const std::string& path, int preset, int colours, TDesign& design,
     if (!decoded.Ok()) return false;
     if (!SetDesignSize(design, preset)) return false;
     ClearDesign(design);
-    const auto bmp =
-        MakeImportBmp(decoded.Picture, design.DesignWidth, design.DesignHeight, colours);
-    return !bmp.empty() && ApplyImportBmp(bmp, colours, design, palette, nullptr);
+    const TImportPattern pattern = MakeImportPattern(
+        decoded.Picture, design.DesignWidth, design.DesignHeight, colours, TImportOptions{});
+    return !pattern.Empty() && ApplyImportPattern(pattern, colours, design, palette, nullptr);
 }
 
 struct TChild {
@@ -225,6 +236,41 @@ long ChildImportPeakKb(const std::string& path) {
     return usage.ru_maxrss;
 }
 
+// The cleanup's figures and the preview's redraw time at 300 x 200, 40 colours.
+void ReportCleanup(const TRgbPicture& picture, const TRgbPicture& reference, double floor,
+                   double importSeconds, TLabCache& labs, const std::string& tag) {
+    const std::string name = tag.substr(0, tag.find('.'));
+    TImportOptions off;
+    off.Cleanup = TCleanup::Off;
+    const TImportOptions normal;
+    const TImportPattern raw = MakeImportPattern(picture, 300, 200, 40, off);
+    const TImportPattern clean = MakeImportPattern(picture, 300, 200, 40, normal);
+    if (raw.Empty() || clean.Empty()) Fail("cannot make the pattern of " + name);
+    Print("import.isolated_per_1000_no_cleanup." + name, PatternFigures(raw, 14).IsolatedPer1000,
+          "per1000");
+    Print("import.isolated_per_1000." + name, PatternFigures(clean, 14).IsolatedPer1000, "per1000");
+    auto deltaE = [&](const TImportPattern& p) {
+        return MeanDeltaE(
+            reference,
+            [&](int32_t x, int32_t y) {
+                return p.Cells.Table[p.Cells.Pixels[size_t(y) * p.Cells.Width + x]];
+            },
+            labs);
+    };
+    const double cleanDeltaE = deltaE(clean);
+    Print("import.cleanup_delta_e_cost." + name, cleanDeltaE / deltaE(raw), "ratio");
+    Print("import.delta_e_over_floor." + name, cleanDeltaE / floor, "ratio");
+    const double redraw = Time(
+        [&] {
+            const TImportPattern p = MakeImportPattern(picture, 300, 200, 40, normal);
+            benchmark::DoNotOptimize(PatternFigures(p, 14));
+            benchmark::DoNotOptimize(PatternPicture(p, {255, 255, 255}));
+        },
+        7);
+    Print("import.preview_redraw_ms." + name, redraw * 1000, "ms");
+    Print("import.preview_redraw_ratio." + name, redraw / importSeconds, "ratio");
+}
+
 } // namespace
 
 int main() {
@@ -303,7 +349,10 @@ int main() {
                       [&](int32_t x, int32_t y) { return RgbOf(im[size_t(y) * w + x]); }, labs),
                   "dE00");
         }
-        Print("import.delta_e_floor." + tag, FloorDeltaE(reference, labs), "dE00");
+        const double floor = FloorDeltaE(reference, labs);
+        Print("import.delta_e_floor." + tag, floor, "dE00");
+        if (c.Preset == 2)
+            ReportCleanup(decoded.Picture, reference, floor, Median(ours), labs, tag);
     }
     fs::remove_all(work);
     return 0;

@@ -24,7 +24,6 @@ function(lindwell_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     LINDWELL_TESTDATA="${PROJECT_SOURCE_DIR}/tests/data"
-    LINDWELL_SHARED_TESTDATA="${PROJECT_SOURCE_DIR}/../shared/testdata"
     LINDWELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LINDWELL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # NO_PRETTY_VALUES: the test names are the name generators' names. Without

@@ -39,20 +39,44 @@ install(FILES ${LINDWELL_DATA}/icons/${LINDWELL_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(DIRECTORY ${LINDWELL_DATA}/icons/hicolor/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor
         FILES_MATCHING PATTERN "*.png")
-install(FILES ${PROJECT_SOURCE_DIR}/docs/man/lindwell.1 ${PROJECT_SOURCE_DIR}/docs/man/lindwell-tool.1
+# Who answers for the package: the Maintainer field, the changelog's signature
+# and the copyright file's contact. Whoever publishes a package sets their own.
+set(LINDWELL_MAINTAINER "The Lindwell developers <developers@lindwell.org>" CACHE STRING
+    "Maintainer of the Debian package (Name <address>)")
+
+# Man pages, the changelog and the copyright file as Debian keeps them: the
+# first two compressed (gzip -n: no name or time stamp, so builds are the same).
+set(LINDWELL_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/lindwell)
+set(debian_out ${PROJECT_BINARY_DIR}/debian)
+configure_file(${LINDWELL_DATA}/debian/changelog.in ${debian_out}/changelog @ONLY)
+configure_file(${LINDWELL_DATA}/debian/copyright ${debian_out}/copyright @ONLY)
+set(compressed_docs)
+foreach(source ${PROJECT_SOURCE_DIR}/docs/man/lindwell.1 ${PROJECT_SOURCE_DIR}/docs/man/lindwell-tool.1
+               ${debian_out}/changelog)
+  get_filename_component(name ${source} NAME)
+  set(out ${debian_out}/${name}.gz)
+  add_custom_command(OUTPUT ${out} COMMAND sh -c "gzip -9nc \"$1\" > \"$2\"" sh ${source} ${out}
+                     DEPENDS ${source} VERBATIM)
+  list(APPEND compressed_docs ${out})
+endforeach()
+add_custom_target(lindwell_compressed_docs ALL DEPENDS ${compressed_docs})
+install(FILES ${debian_out}/lindwell.1.gz ${debian_out}/lindwell-tool.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${debian_out}/changelog.gz ${debian_out}/copyright DESTINATION ${LINDWELL_DOC_DIR})
 
 # make package: a .deb named lindwell_VERSION_ARCH.deb.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lindwell)
 set(CPACK_PACKAGE_VENDOR "The Lindwell developers")
-# Who answers for the package; set it to a real address when publishing one.
-set(LINDWELL_PACKAGE_CONTACT "The Lindwell developers <lindwell@localhost>" CACHE STRING
-    "Maintainer field of the Debian package")
-set(CPACK_PACKAGE_CONTACT "${LINDWELL_PACKAGE_CONTACT}")
+set(CPACK_PACKAGE_CONTACT "${LINDWELL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for counted cross-stitch patterns")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Lindwell draws full crosses, half stitches, back stitches and back lines in DMC thread colours on a fabric grid, edits blocks of the pattern and keeps designs in its own .tpz files.")
+# Lines of at most 80 characters, as the Debian control file wants them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+       "Lindwell draws full crosses, half stitches, back stitches and back lines in"
+       "DMC thread colours on a fabric grid, edits blocks of the pattern, lays texts"
+       "and pictures over it, turns a photo into a pattern, prints charts with a"
+       "colour key, and keeps designs in its own .tpz files or exchanges them with"
+       "other cross-stitch programs as OXS files.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

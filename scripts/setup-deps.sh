@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the build and the tests need are present.
 # As root it installs what is missing; otherwise it prints the command to run.
+# Runs without make: on a fresh system run it first (bash scripts/setup-deps.sh).
+# --ci adds what only CI uses (lintian for the package check).
 set -eu
 
 packages=(
-  cmake ninja-build g++ make pkg-config
+  cmake ninja-build g++ make pkg-config file
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-qpa-plugins
   libgl-dev fonts-liberation fonts-dejavu-core
@@ -13,6 +15,9 @@ packages=(
   poppler-utils
   desktop-file-utils appstream shared-mime-info libglib2.0-bin groff-base dpkg-dev
 )
+if [ "${1:-}" = --ci ]; then
+  packages+=(lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "model/file_stream.h"
@@ -46,9 +45,18 @@ bool IsRegularFile(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Whether a program still holds the lock file (a missing file is free).
+// Opens a file of the folder as its readers do: without blocking (a FIFO
+// with no writer would hang a plain open), regular files only, never through
+// a link. -1 for anything else.
+int OpenFolderFile(const std::string& path) {
+    std::string message;
+    return OpenRegularFile(path, message, nullptr, false);
+}
+
+// Whether a program still holds the lock file (a missing file, or one that is
+// no regular file, is free).
 bool LockHeld(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenFolderFile(path);
     if (fd < 0) return false;
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
@@ -56,11 +64,18 @@ bool LockHeld(const std::string& path) {
 }
 
 std::string ReadSmallFile(const std::string& path) {
-    if (!IsRegularFile(path)) return {};
-    std::ifstream in(path, std::ios::binary);
+    const int fd = OpenFolderFile(path);
+    if (fd < 0) return {};
     std::string text(kMaxNameBytes + 2, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
     return text;
 }
 
@@ -134,20 +149,50 @@ bool TRecoveryStore::Prepare(std::string& message) {
         message = "There is no folder for recovery files (neither XDG_DATA_HOME nor HOME is set).";
         return false;
     }
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) {
-        message = "Could not make the folder " + folder_ + ": " + ec.message() + ".";
+    if (!FolderWritable(message)) return false;
+    const int fd = ::open(lock.c_str(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        message = "Could not lock " + lock + ": it is not a regular file.";
         return false;
     }
-    ::chmod(folder_.c_str(), 0700); // a courtesy: the designs are the user's
-    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         message = "Could not lock " + lock + ": " + std::strerror(errno) + ".";
         if (fd >= 0) ::close(fd);
         return false;
     }
     lockFd_ = fd;
+    return true;
+}
+
+bool TRecoveryStore::FolderWritable(std::string& message) const {
+    struct stat st {};
+    if (::stat(folder_.c_str(), &st) != 0) {
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+        if (ec) {
+            message = "Could not make the folder " + folder_ + ": " + ec.message() + ".";
+            return false;
+        }
+        ::chmod(folder_.c_str(), 0700); // made here: the designs are the user's
+        return true;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        message = "The recovery folder " + folder_ + " is not a folder.";
+        return false;
+    }
+    // A folder that exists keeps the mode the user gave it. One its owner made
+    // read-only is not written into, even where the system would allow it.
+    const bool ownerWrite = st.st_uid != ::geteuid() || (st.st_mode & S_IWUSR) != 0;
+    int err = ownerWrite ? 0 : EACCES;
+    if (!err && ::faccessat(AT_FDCWD, folder_.c_str(), W_OK | X_OK, AT_EACCESS) != 0) err = errno;
+    if (err) {
+        message =
+            "The recovery folder " + folder_ + " cannot be written (" + std::strerror(err) + ").";
+        return false;
+    }
     return true;
 }
 

@@ -40,7 +40,9 @@ struct TRecoveryEntry {
 
 class TRecoveryStore {
 public:
-    // `folder` is made (mode 0700) when the first recovery file is written.
+    // `folder` is made (mode 0700) when the first recovery file is written;
+    // a folder that exists keeps its mode, and one that its owner made
+    // read-only is not written into.
     explicit TRecoveryStore(std::string folder);
     // Lets go of the lock; the files stay (Remove first at a clean exit).
     ~TRecoveryStore();
@@ -75,6 +77,9 @@ private:
     std::string PathOf(const std::string& session, const char* suffix) const;
     // Makes the folder and takes this program's lock. False with a message.
     bool Prepare(std::string& message);
+    // Makes a missing folder (mode 0700); an existing one is used as the user
+    // set it, and refused when it cannot be written. False with a message.
+    bool FolderWritable(std::string& message) const;
 
     std::string folder_;
     std::string session_;

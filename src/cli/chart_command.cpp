@@ -17,25 +17,6 @@
 
 namespace lw::cli {
 
-namespace {
-
-// "a,b,c,d" as `count` whole numbers.
-std::optional<std::vector<int32_t>> ParseList(std::string_view text, size_t count) {
-    std::vector<int32_t> values;
-    while (true) {
-        const size_t at = text.find(',');
-        const auto v = ParseInt(text.substr(0, at));
-        if (!v) return std::nullopt;
-        values.push_back(*v);
-        if (at == std::string_view::npos) break;
-        text.remove_prefix(at + 1);
-    }
-    if (values.size() != count) return std::nullopt;
-    return values;
-}
-
-} // namespace
-
 int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
     auto usage = [&err](const std::string& problem) { return UsageError("chart", err, problem); };
     TPrintSettings settings;

@@ -20,6 +20,20 @@ std::optional<std::pair<int32_t, int32_t>> ParsePair(std::string_view text, char
     return std::pair{*a, *b};
 }
 
+std::optional<std::vector<int32_t>> ParseList(std::string_view text, size_t count) {
+    std::vector<int32_t> values;
+    while (true) {
+        const size_t at = text.find(',');
+        const auto v = ParseInt(text.substr(0, at));
+        if (!v) return std::nullopt;
+        values.push_back(*v);
+        if (at == std::string_view::npos) break;
+        text.remove_prefix(at + 1);
+    }
+    if (values.size() != count) return std::nullopt;
+    return values;
+}
+
 TFileResult LoadDesignForTool(TDesign& design, TDesignPalette& palette, const std::string& path,
                               bool acceptNewer, const char* anyway, std::ostream& err) {
     const TFileResult loaded =

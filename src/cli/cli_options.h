@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/design_file.h"
 
@@ -16,6 +17,9 @@ std::optional<int32_t> ParseInt(std::string_view text);
 
 // "A<sep>B" as two whole numbers.
 std::optional<std::pair<int32_t, int32_t>> ParsePair(std::string_view text, char sep);
+
+// "a,b,c,d" as exactly `count` whole numbers.
+std::optional<std::vector<int32_t>> ParseList(std::string_view text, size_t count);
 
 // Loads `path` as the program would; a file of a later version is loaded
 // only when `acceptNewer`. A refusal is told on `err`. `anyway` is what the

@@ -1,10 +1,15 @@
 // lindwell-tool import PICTURE -o OUT.tpz [--size WxH | --preset 0..7]
-// [--colours N]: File / Import with the dialogs answered by the options, on
-// the state of a freshly started program (default palette, 150 x 100). The
-// design size is the preselected one (the first preset that holds the
-// picture; the start size when none does) unless an option names one; N is
-// 40 unless given. A refused picture writes nothing.
+// [--colours N] [--cleanup off|normal|strong] [--background off|auto|R,G,B]
+// [--dither none|light] [--crop X,Y,W,H] [--fabric COUNT]: File / Import
+// with the dialogs and the preview answered by the options, on the state of
+// a freshly started program (default palette, 150 x 100). The design size is
+// the preselected one (the first preset that holds the picture, after the
+// crop; the start size when none does) unless an option names one; N is 40
+// unless given; the preview's choices are its defaults unless given. The
+// preview's figures are printed. A refused picture writes nothing.
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/commands.h"
@@ -27,6 +32,56 @@ std::optional<int> PresetOfText(std::string_view text) {
     return preset;
 }
 
+// One preview choice; an empty text when it was understood, else the problem.
+std::string ReadChoice(const std::string& option, const std::string& v, TImportOptions& o) {
+    if (option == "--cleanup") {
+        if (v == "off")
+            o.Cleanup = TCleanup::Off;
+        else if (v == "normal")
+            o.Cleanup = TCleanup::Normal;
+        else if (v == "strong")
+            o.Cleanup = TCleanup::Strong;
+        else
+            return "--cleanup must be off, normal or strong, not \"" + v + "\"";
+    } else if (option == "--background") {
+        const auto rgb = ParseList(v, 3);
+        if (v == "off")
+            o.Background = TBackground::Off;
+        else if (v == "auto")
+            o.Background = TBackground::Auto;
+        else if (rgb && std::ranges::all_of(*rgb, [](int32_t c) { return c >= 0 && c <= 255; })) {
+            o.Background = TBackground::Colour;
+            o.BackgroundColour = {uint8_t((*rgb)[0]), uint8_t((*rgb)[1]), uint8_t((*rgb)[2])};
+        } else {
+            return "--background must be off, auto or R,G,B (0..255 each), not \"" + v + "\"";
+        }
+    } else if (option == "--dither") {
+        if (v == "none")
+            o.Dither = TDither::None;
+        else if (v == "light")
+            o.Dither = TDither::Light;
+        else
+            return "--dither must be none or light, not \"" + v + "\"";
+    } else if (option == "--crop") {
+        const auto r = ParseList(v, 4);
+        if (!r || (*r)[0] < 0 || (*r)[1] < 0 || (*r)[2] < 1 || (*r)[3] < 1)
+            return "--crop must be X,Y,W,H with X, Y at least 0 and W, H at least 1, not \"" + v +
+                   "\"";
+        o.Crop = TCropRect{(*r)[0], (*r)[1], (*r)[2], (*r)[3]};
+    } else if (option == "--fabric") {
+        const auto count = ParseInt(v);
+        if (!count || *count < 1 || *count > 100)
+            return "--fabric must be a fabric count of 1..100 stitches per inch, not \"" + v + "\"";
+        o.FabricCount = *count;
+    }
+    return {};
+}
+
+bool IsChoice(const std::string& a) {
+    return a == "--cleanup" || a == "--background" || a == "--dither" || a == "--crop" ||
+           a == "--fabric";
+}
+
 } // namespace
 
 int RunImport(const TArgs& args, std::ostream& out, std::ostream& err) {
@@ -35,12 +90,16 @@ int RunImport(const TArgs& args, std::ostream& out, std::ostream& err) {
     std::string output;
     std::optional<int> preset;
     int colours = kDefaultColours;
+    TImportOptions choices;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-o" || a == "--size" || a == "--preset" || a == "--colours") {
+        if (a == "-o" || a == "--size" || a == "--preset" || a == "--colours" || IsChoice(a)) {
             if (i + 1 >= args.size()) return usage(a + " needs a value");
             const std::string& v = args[++i];
-            if (a == "-o") {
+            if (IsChoice(a)) {
+                const std::string problem = ReadChoice(a, v, choices);
+                if (!problem.empty()) return usage(problem);
+            } else if (a == "-o") {
                 if (v.empty()) return usage("-o needs a file name");
                 output = v;
             } else if (preset && a != "--colours") {
@@ -85,7 +144,9 @@ int RunImport(const TArgs& args, std::ostream& out, std::ostream& err) {
         return kExitFailure;
     }
     if (!preset) {
-        const int fits = PreselectedPreset(decoded.Picture.Width, decoded.Picture.Height);
+        TCropRect whole{0, 0, decoded.Picture.Width, decoded.Picture.Height};
+        const TCropRect part = ClipCrop(choices.Crop.value_or(whole), whole.Width, whole.Height);
+        const int fits = PreselectedPreset(part.Width, part.Height);
         if (fits >= 0) preset = fits;
     }
     std::string error;
@@ -93,9 +154,9 @@ int RunImport(const TArgs& args, std::ostream& out, std::ostream& err) {
         err << "lindwell-tool: " << error << "\n";
         return kExitFailure;
     }
-    const std::vector<uint8_t> bmp =
-        MakeImportBmp(decoded.Picture, design.DesignWidth, design.DesignHeight, colours);
-    if (bmp.empty() || !ApplyImportBmp(bmp, colours, design, palette, nullptr)) {
+    const TImportPattern pattern = MakeImportPattern(decoded.Picture, design.DesignWidth,
+                                                     design.DesignHeight, colours, choices);
+    if (pattern.Empty() || !ApplyImportPattern(pattern, colours, design, palette, nullptr)) {
         err << "lindwell-tool: " << files[0] << ": not enough memory to import the picture\n";
         return kExitFailure;
     }
@@ -106,6 +167,7 @@ int RunImport(const TArgs& args, std::ostream& out, std::ostream& err) {
         err << "lindwell-tool: " << saved.Message << "\n";
         return kExitFailure;
     }
+    out << FiguresText(PatternFigures(pattern, choices.FabricCount), choices.FabricCount);
     out.flush();
     return kExitOk;
 }

@@ -20,9 +20,12 @@ constexpr TCommand kCommands[] = {
      "load IN as the program would and save it again as OUT in the current layout", RunConvert},
     {"render", kRenderArguments, kRenderSummary, RunRender},
     {"chart", kChartArguments, kChartSummary, RunChart},
-    {"import", "PICTURE -o OUT.tpz [--size WxH | --preset 0..7] [--colours N]",
+    {"import",
+     "PICTURE -o OUT.tpz [--size WxH | --preset 0..7] [--colours N] [--cleanup off|normal|strong] "
+     "[--background off|auto|R,G,B] [--dither none|light] [--crop X,Y,W,H] [--fabric COUNT]",
      "File / Import of a picture: a design of at most N DMC colours (default: the preselected "
-     "size, 40 colours)",
+     "size, 40 colours, normal cleanup, no background, no dither, 14-count fabric); prints the "
+     "preview's figures",
      RunImport},
     {"export", "FILE.tpz -o OUT.oxs",
      "File / Export OXS: the design as an Open Cross Stitch file (objects laid in as stitches)",

@@ -231,6 +231,18 @@ bool TUndoManager::RemoveObject(TDesign& design, int32_t index) {
     return true;
 }
 
+bool TUndoManager::RecordObjectState(const TDesign& design, TDesignObject& object,
+                                     const TObjectState& before) {
+    if (!design.DesignObjects || design.DesignObjects->IndexOf(&object) < 0) return false;
+    DiscardUndone();
+    const uint64_t stamp = StampOf(object);
+    const bool stored = Store(
+        *undo_, [&] { return new (std::nothrow) TUndoObjectStateRecord(&object, stamp, before); });
+    undo_->Position = undo_->Count();
+    ResetRedo();
+    return stored;
+}
+
 void TUndoManager::DropOpenGroup() {
     TUndoList& undo = *undo_;
     int32_t i = undo.Count() - 1;
@@ -282,6 +294,8 @@ TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells, TUndoReco
     switch (r.Kind) {
     case ukObject:
         return SwapObject(design, *r.AsObject(), inverse, counterpart);
+    case ukObjectState:
+        return SwapObjectState(design, *r.AsObjectState(), inverse);
     case ukMask: {
         if (!design.InDesign(r.X, r.Y)) return TStep::Mismatch;
         uint8_t& mask = design.Back(r.X, r.Y);
@@ -371,6 +385,19 @@ TUndoManager::TStep TUndoManager::SwapObject(TDesign& design, TUndoObjectRecord&
     r.Object->ScaledImage.reset();
     holder->Index = at;
     holder->Held = true;
+    return TStep::Done;
+}
+
+TUndoManager::TStep TUndoManager::SwapObjectState(TDesign& design, TUndoObjectStateRecord& r,
+                                                  TUndoList* inverse) {
+    if (IndexOfObject(*design.DesignObjects, r.Object, r.Stamp) < 0) return TStep::Mismatch;
+    TDesignObject& object = *r.Object;
+    if (inverse && !Store(*inverse, [&] {
+            return new (std::nothrow)
+                TUndoObjectStateRecord(&object, r.Stamp, TObjectState::Of(object));
+        }))
+        return TStep::NoMemory;
+    r.State.ApplyTo(object);
     return TStep::Done;
 }
 

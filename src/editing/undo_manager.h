@@ -1,9 +1,9 @@
 #pragma once
 // TUndoManager: the undo history of the design's stitch cells, back-stitch
 // masks, back lines and size, in groups of one user gesture or command each.
-// The design window owns one for the whole run. The palette and the view are
-// not recorded, objects only where a command trades stitches for an object
-// (below).
+// The design window owns one for the whole run, and objects as they are
+// placed, changed and deleted (below). The palette and the view are not
+// recorded.
 //
 // Recording. A gesture starts with BeginGroup (a separator record); each
 // change is recorded just before it is made (RecordCell, RecordFlags), a back
@@ -26,15 +26,14 @@
 // in the middle was removed and its removal undone (the line then comes back
 // at the end), where taking the plain last line would remove the wrong one.
 //
-// Objects are recorded only where a command turns stitches into an object
-// or an object into stitches (To Object, the conversion of a picture), so
-// that Undo takes the whole command back; placing, moving, editing and
-// deleting objects by hand are not recorded. A removed object is held by its
-// record (and freed with it); an added one is named by its address and a
-// stamp the history gives the object. An object that is no longer in the
-// design when its record is replayed (deleted by hand meanwhile) is a record
-// that does not fit the design (see below): nothing is done to any other
-// object.
+// Objects are recorded as they come and go (placed, deleted, To Object, the
+// conversion of a picture) and as they change (moved, resized, edited,
+// recoloured: RecordObjectState after the change), so that Undo takes each
+// of these back. A removed object is held by its record (and freed with it);
+// an added or changed one is named by its address and a stamp the history
+// gives the object. An object that is not in the design when its record is
+// replayed is a record that does not fit the design (see below): nothing is
+// done to any other object.
 //
 // The history belongs to one design. The window calls OnDesignReplaced after
 // New and after Open (also a failed Open that touched the design): the
@@ -164,6 +163,11 @@ public:
     // freed all the same (false). False, and nothing happens, for an index
     // that names no object.
     bool RemoveObject(TDesign& design, int32_t index);
+    // An object of the design whose box, font, text or colour a change has
+    // just made different from `before` (TObjectState::Of before it). False
+    // when it could not be recorded (or is not in the design).
+    bool RecordObjectState(const TDesign& design, TDesignObject& object,
+                           const TObjectState& before);
     // Takes back the group being recorded, separator and all, when the
     // change it describes could not be made after all.
     void DropOpenGroup();
@@ -224,6 +228,7 @@ private:
                     TUndoRecord* counterpart);
     static TStep SwapObject(TDesign& design, TUndoObjectRecord& r, TUndoList* inverse,
                             TUndoRecord* counterpart);
+    static TStep SwapObjectState(TDesign& design, TUndoObjectStateRecord& r, TUndoList* inverse);
     uint64_t StampOf(TDesignObject& object);
     // Records `object` at `index` as added or removed; the stored record
     // (not yet holding the object), or nullptr.

@@ -45,4 +45,22 @@ void ClearUndoRecordFailures() {
     SetUndoRecordFailures(0, 0);
 }
 
+TObjectState TObjectState::Of(const TDesignObject& o) {
+    TObjectState s;
+    s.X = o.X, s.Y = o.Y, s.W = o.W, s.H = o.H;
+    s.Font = o.Font;
+    // A picture's Colour follows its pixels (drawing sets it): no part of
+    // what the user changes.
+    s.Colour = o.Kind == kObjectBitmap ? 0 : o.Colour;
+    std::memcpy(s.Text, o.Text, sizeof s.Text);
+    return s;
+}
+
+void TObjectState::ApplyTo(TDesignObject& o) const {
+    o.X = X, o.Y = Y, o.W = W, o.H = H;
+    o.Font = Font;
+    if (o.Kind != kObjectBitmap) o.Colour = Colour;
+    std::memcpy(o.Text, Text, sizeof o.Text);
+}
+
 } // namespace lw

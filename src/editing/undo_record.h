@@ -10,14 +10,17 @@
 // size   size preset        -             -                         -          -
 // sep    -                  -             -                         -          -
 // object -                  -             1 = removed, 0 = added    -          -
+// object state (TUndoObjectStateRecord): the object's box, font, text and
+//        colour before a move, resize, edit or recolour
 //
 // Records are small and numerous (a flood fill of the largest design writes
 // 960,000 of them), so they come from a pool of fixed-size slots instead of
 // the general heap: a cell, mask or separator record is 16 bytes (the
 // virtual-table pointer and 8 bytes of fields), a line record
 // (TUndoLineRecord, the only kind with X2 and Y2) is 24. Object records
-// (TUndoObjectRecord) are few, one per object a command adds or removes, and
-// come straight from the allocation seam. The pools
+// (TUndoObjectRecord, TUndoObjectStateRecord) are few, one per object a
+// gesture or command adds, removes or changes, and come straight from the
+// allocation seam. The pools
 // (editing/slot_pool.h) take 64 KiB slabs from the model's allocation seam
 // (model/memory.h), so the seam's failure plan also makes record allocation
 // fail. Freed slots are reused first; the slabs stay with a pool (its
@@ -40,10 +43,19 @@
 
 namespace lw {
 
-enum : uint8_t { ukCell = 0, ukMask = 1, ukLine = 2, ukSeparator = 3, ukSize = 4, ukObject = 5 };
+enum : uint8_t {
+    ukCell = 0,
+    ukMask = 1,
+    ukLine = 2,
+    ukSeparator = 3,
+    ukSize = 4,
+    ukObject = 5,
+    ukObjectState = 6
+};
 
 class TUndoLineRecord;
 class TUndoObjectRecord;
+class TUndoObjectStateRecord;
 
 class TUndoRecord : public TCollectionItem {
 public:
@@ -58,6 +70,8 @@ public:
     const TUndoLineRecord* Line() const;
     // The object record, or nullptr for the other kinds.
     TUndoObjectRecord* AsObject();
+    // The object state record, or nullptr for the other kinds.
+    TUndoObjectStateRecord* AsObjectState();
 
     uint8_t Kind;
     uint8_t V0;
@@ -127,6 +141,41 @@ inline TUndoObjectRecord* TUndoRecord::AsObject() {
     return Kind == ukObject ? static_cast<TUndoObjectRecord*>(this) : nullptr;
 }
 
+// What moving, resizing, editing or recolouring an object changes of it;
+// its kind and picture stay, and so does a picture's Colour (it follows the
+// picture's pixels).
+struct TObjectState {
+    int32_t X = 0, Y = 0, W = 0, H = 0;
+    TLogFont Font;
+    uint8_t Colour = 0;
+    char Text[31] = {};
+
+    static TObjectState Of(const TDesignObject& object);
+    void ApplyTo(TDesignObject& object) const;
+    friend bool operator==(const TObjectState&, const TObjectState&) = default;
+};
+
+// The state an object had before a change (in the undo list), or the one a
+// change replaced when it was undone (in the redo list). The object is named
+// by address and stamp, as in TUndoObjectRecord; it is never held.
+class TUndoObjectStateRecord final : public TUndoRecord {
+public:
+    TUndoObjectStateRecord(TDesignObject* object, uint64_t stamp,
+                           const TObjectState& state) noexcept
+        : TUndoRecord(ukObjectState, 0, 0, 0, 0, 0), Object(object), Stamp(stamp), State(state) {}
+
+    TDesignObject* Object;
+    uint64_t Stamp;
+    TObjectState State;
+
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, std::size_t) noexcept { Release(p); }
+};
+
+inline TUndoObjectStateRecord* TUndoRecord::AsObjectState() {
+    return Kind == ukObjectState ? static_cast<TUndoObjectStateRecord*>(this) : nullptr;
+}
+
 namespace detail {
 
 struct TRecordFailurePlan {
@@ -150,6 +199,12 @@ inline void* TUndoRecord::operator new(std::size_t size, const std::nothrow_t&) 
 }
 
 inline void* TUndoObjectRecord::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (detail::gRecordFailures.armed && detail::gRecordFailures.Fails()) return nullptr;
+    return AllocZeroed(size);
+}
+
+inline void* TUndoObjectStateRecord::operator new(std::size_t size,
+                                                  const std::nothrow_t&) noexcept {
     if (detail::gRecordFailures.armed && detail::gRecordFailures.Fails()) return nullptr;
     return AllocZeroed(size);
 }

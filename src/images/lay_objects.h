@@ -12,8 +12,11 @@ namespace lw {
 // the design and that the object does not leave alone (ObjectCellEntries,
 // render/object_pixels.h: a text's ink, a picture's pixels not nearest to
 // the fabric) gets UpperColour = LowerColour = that entry; Diagonal stays.
-// Picture pixels are matched against `palette`'s colours. No undo records,
-// Modified untouched, the objects stay in DesignObjects.
+// A text in the fabric entry 0 so empties the cells under its lettering.
+// Picture pixels are matched against `palette`'s colours, and a picture's
+// Colour becomes the entry of its last pixel (PictureColourOf), as drawing
+// sets it. No undo records, Modified untouched, the objects stay in
+// DesignObjects.
 void LayObjectsIntoGrid(TDesign& design, const TDesignPalette& palette, TTextSource& text);
 
 } // namespace lw

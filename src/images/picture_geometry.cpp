@@ -17,6 +17,8 @@ std::string PictureErrorText(const TDecodedPicture& decoded) {
     }
     case TPictureError::OutOfMemory:
         return kNoMemoryForPicture;
+    case TPictureError::CannotRead:
+        return decoded.Message;
     default:
         return kFormatNotRecognised;
     }

@@ -5,6 +5,8 @@
 #include <charconv>
 
 #include "images/bmp_image.h"
+#include "model/design_ops.h"
+#include "palette/symbols_by_use.h"
 
 namespace lw {
 
@@ -44,15 +46,18 @@ std::vector<TRgb> ReductionPalette(const std::vector<TRgb>& table, TRgb fabric, 
     return reduction;
 }
 
-bool ApplyImportBmp(std::span<const uint8_t> bytes, int n, TDesign& design, TDesignPalette& palette,
-                    const void* sender) {
+namespace {
+
+// The import's cells and palette from one index per pixel into `table`, of
+// which the first `used` colours are the picture's own; `fabric` (when not
+// null) marks the pixels left unstitched.
+void ApplyIndexes(const std::vector<TRgb>& table, size_t used, const uint8_t* indexes, int32_t w,
+                  int32_t h, const uint8_t* fabric, int n, TDesign& design, TDesignPalette& palette,
+                  const void* sender) {
     n = std::min(n, kMaxImportColours);
-    const auto bmp = ReadBmp(bytes);
-    if (!bmp) return false;
-    std::vector<TRgb> table;
-    for (int32_t j = 0; j < bmp->UsedColours; ++j)
-        table.push_back({bmp->Table[j].Red, bmp->Table[j].Green, bmp->Table[j].Blue});
-    const std::vector<TRgb> reduction = ReductionPalette(table, palette.ColourOf(0), n);
+    used = std::min(used, table.size());
+    const std::vector<TRgb> reduction = ReductionPalette(
+        std::vector<TRgb>(table.begin(), table.begin() + ptrdiff_t(used)), palette.ColourOf(0), n);
     for (size_t i = 1; i < reduction.size(); ++i)
         palette.SetColour(int(i), reduction[i]);
     palette.AnnounceChange(sender);
@@ -61,23 +66,48 @@ bool ApplyImportBmp(std::span<const uint8_t> bytes, int n, TDesign& design, TDes
     // out once per table entry. White is compared as the near white it
     // became, so that white parts of the picture stay stitched.
     uint8_t entryOf[256] = {};
-    for (size_t j = 0; j < bmp->Table.size(); ++j) {
-        TRgb c{bmp->Table[j].Red, bmp->Table[j].Green, bmp->Table[j].Blue};
-        if (c == TRgb{255, 255, 255}) c = kNearWhite;
+    for (size_t j = 0; j < table.size() && j < 256; ++j) {
+        const TRgb c = table[j] == TRgb{255, 255, 255} ? kNearWhite : table[j];
         entryOf[j] = uint8_t(NearestColourIndex(reduction, c));
     }
     for (int32_t x = 0; x < design.DesignWidth; ++x) {
         TStitchCell* column = design.StitchColumn(x);
         for (int32_t y = 0; y < design.DesignHeight; ++y) {
-            const uint8_t index = x < bmp->Width && y < bmp->Height
-                                      ? entryOf[bmp->Indexes[size_t(y) * bmp->Width + x]]
-                                      : 0;
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            const uint8_t index =
+                x < w && y < h && !(fabric && fabric[i]) ? entryOf[indexes[i]] : 0;
             column[y].UpperColour = index;
             column[y].LowerColour = index;
         }
     }
     palette.MatchToChart(n);
+    // The colours that fill the chart take the lightest, clearest symbols.
+    AssignSymbolsByUse(palette, TrianglesPerColour(design));
     design.Modified = true;
+}
+
+} // namespace
+
+bool ApplyImportBmp(std::span<const uint8_t> bytes, int n, TDesign& design, TDesignPalette& palette,
+                    const void* sender) {
+    const auto bmp = ReadBmp(bytes);
+    if (!bmp) return false;
+    std::vector<TRgb> table;
+    for (const auto& entry : bmp->Table)
+        table.push_back({entry.Red, entry.Green, entry.Blue});
+    ApplyIndexes(table, size_t(bmp->UsedColours), bmp->Indexes.data(), bmp->Width, bmp->Height,
+                 nullptr, n, design, palette, sender);
+    return true;
+}
+
+bool ApplyImportPattern(const TImportPattern& pattern, int n, TDesign& design,
+                        TDesignPalette& palette, const void* sender) {
+    const TIndexedPicture& cells = pattern.Cells;
+    if (cells.Empty() || cells.Pixels.size() != size_t(cells.Width) * size_t(cells.Height) ||
+        pattern.Fabric.size() != cells.Pixels.size() || cells.Table.size() > 256)
+        return false;
+    ApplyIndexes(cells.Table, cells.Table.size(), cells.Pixels.data(), cells.Width, cells.Height,
+                 pattern.Fabric.data(), n, design, palette, sender);
     return true;
 }
 

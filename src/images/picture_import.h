@@ -3,16 +3,17 @@
 // import both do once the design size and the number of colours are known.
 //
 //   decode (picture_decoder.h) -> PreselectedPreset, the size -> N ->
-//   MakeImportBmp -> ApplyImportBmp
+//   MakeImportPattern (import_pattern.h, with the preview's options) ->
+//   ApplyImportPattern
 //
-// The picture is handed on in memory in the 8-bit BMP form (bmp_image.h),
-// the form in which a reduced picture has always travelled between the
-// imaging steps; no temporary file is written.
+// MakeImportBmp and ApplyImportBmp are the plain reduction without the
+// options, handed on in memory in the 8-bit BMP form (bmp_image.h).
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "images/import_pattern.h"
 #include "images/picture_pipeline.h"
 #include "model/design.h"
 #include "palette/design_palette.h"
@@ -49,10 +50,16 @@ std::vector<TRgb> ReductionPalette(const std::vector<TRgb>& table, TRgb fabric, 
 // the reduction palette's colours (announced from `sender`), every cell of the
 // picture takes the index of the reduction-palette entry nearest to its
 // colour in both triangles, cells outside the picture are empty, then the
-// palette is matched to the DMC chart (MatchToChart(n)) and the design is
-// marked modified. n is capped at 219. False, changing nothing, when the
+// palette is matched to the DMC chart (MatchToChart(n)), the symbols are
+// handed out by use (palette/symbols_by_use.h) and the design is marked
+// modified. n is capped at 219. False, changing nothing, when the
 // bytes are not a BMP the reader accepts.
 bool ApplyImportBmp(std::span<const uint8_t> bmp, int n, TDesign& design, TDesignPalette& palette,
                     const void* sender);
+
+// The same for a pattern: its fabric cells stay empty too. False, changing
+// nothing, for a pattern whose parts do not fit together.
+bool ApplyImportPattern(const TImportPattern& pattern, int n, TDesign& design,
+                        TDesignPalette& palette, const void* sender);
 
 } // namespace lw

@@ -38,7 +38,8 @@ inline constexpr const char* kLoadErrorCaption = "error loading file";
 inline constexpr const char* kNoMemoryForPicture = "Not enough memory to read the picture.";
 // The text of a refused picture: "Error:Format not recognised" for damaged or
 // unknown files; for one over the size limit a text that says so and gives
-// the size and the limit; for a failed allocation that memory ran out.
+// the size and the limit; for a failed allocation that memory ran out; for
+// a file that could not be read (missing, no regular file) why.
 std::string PictureErrorText(const TDecodedPicture& decoded);
 
 // ---- geometry -----------------------------------------------------------------

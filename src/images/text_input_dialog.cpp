@@ -37,6 +37,8 @@ void TTextInputDialog::Command(int32_t id, int32_t notify) {
         request.MinPoints = 1;
         request.MaxPoints = 99;
         if (const auto chosen = ChooseFont(Parent(), request)) TakeChosenFont(Font, *chosen);
+        // Back to the text, so that Return presses OK, not Fonts again.
+        SetFocus(idTextInputText);
         return;
     }
     TDialog::Command(id, notify);

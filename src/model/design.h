@@ -64,6 +64,7 @@ struct TLogFont {
     uint8_t lfItalic = 0, lfUnderline = 0, lfStrikeOut = 0, lfCharSet = 0;
     uint8_t lfOutPrecision = 0, lfClipPrecision = 0, lfQuality = 0, lfPitchAndFamily = 0;
     char lfFaceName[32] = {};
+    friend bool operator==(const TLogFont&, const TLogFont&) = default;
 };
 inline constexpr int kLogFontFileSize = 50;
 

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "model/file_stream.h"
 #include "platform/raster/colour_table.h"
@@ -320,6 +322,26 @@ int32_t PictureColumns(const uint8_t* runs, size_t runBytes, int32_t count, TBit
 
 // ---- Reading --------------------------------------------------------------
 
+// What a file that is no design file is, told by its first 6 bytes (where a
+// design file holds its version), as the reason it is refused; empty when
+// they name no known kind. No version a design file holds starts so.
+std::string OtherFileKind(const uint8_t* head) {
+    using namespace std::string_view_literals;
+    const std::string_view bytes(reinterpret_cast<const char*>(head), 6);
+    auto starts = [&bytes](std::string_view magic) { return bytes.starts_with(magic); };
+    const char* picture = starts("\x89PNG"sv)                      ? "a PNG"
+                          : starts("\xFF\xD8\xFF"sv)               ? "a JPEG"
+                          : starts("GIF8"sv)                       ? "a GIF"
+                          : starts("BM"sv)                         ? "a BMP"
+                          : starts("II*\0"sv) || starts("MM\0*"sv) ? "a TIFF"
+                                                                   : nullptr;
+    if (picture)
+        return std::string("it is ") + picture + " picture (Import makes a design of a picture)";
+    if (starts("<?xml"sv) || starts("\xEF\xBB\xBF<?x"sv))
+        return "it is an XML file (Import OXS reads an OXS file)";
+    return {};
+}
+
 class TParser {
 public:
     TParser(TByteSource& source, TDesignFileImage& image) : src_(source), img_(image) {}
@@ -330,11 +352,24 @@ public:
         const uint8_t* v = Need(6, "the version");
         if (!v) return false;
         img_.Version = SixByteRealFromBytes(v);
-        if (CompareSixByteReals(img_.Version, kVersion1197) > 0 && !(ask && ask())) {
+        if (std::string kind = OtherFileKind(v); !kind.empty()) return Fail(kind);
+        if (CompareSixByteReals(img_.Version, kVersion10) < 0) return ParseOld();
+        // The size before the version question: a file of another kind, whose
+        // first bytes read as a far later version, is refused, not asked about.
+        const uint8_t* p = Need(8, "the design size");
+        if (!p) return false;
+        img_.Width = Le32(p);
+        img_.Height = Le32(p + 4);
+        const bool later = CompareSixByteReals(img_.Version, kVersion1197) > 0;
+        if (PresetOfSize(img_.Width, img_.Height) < 0)
+            return Fail(later ? std::string("its first bytes fit no design file")
+                              : "its size, " + std::to_string(img_.Width) + " x " +
+                                    std::to_string(img_.Height) +
+                                    " stitches, is none of the design sizes");
+        if (later && !(ask && ask())) {
             cancelled_ = true;
             return false;
         }
-        if (CompareSixByteReals(img_.Version, kVersion10) < 0) return ParseOld();
         return ParseCurrent();
     }
 
@@ -423,14 +458,8 @@ private:
         img_.Layout = TFileLayout::Current;
         img_.HasNames = true;
         img_.PaletteCount = kPaletteEntries;
-        const uint8_t* p = Need(8, "the design size");
+        const uint8_t* p = Need(kTextBytes, "the title");
         if (!p) return false;
-        img_.Width = Le32(p);
-        img_.Height = Le32(p + 4);
-        if (PresetOfSize(img_.Width, img_.Height) < 0)
-            return Fail("its size, " + std::to_string(img_.Width) + " x " +
-                        std::to_string(img_.Height) + " stitches, is none of the design sizes");
-        if (!(p = Need(kTextBytes, "the title"))) return false;
         TakeText(img_.Title, p, kTextBytes);
         if (!(p = Need(kColourBytes, "the colours"))) return false;
         std::memcpy(img_.Colours.data(), p, kColourBytes);

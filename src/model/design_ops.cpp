@@ -12,6 +12,7 @@
 
 #include "model/memory.h"
 #include "model/safe_file.h"
+#include "palette/design_palette.h"
 
 namespace lw {
 namespace {
@@ -268,6 +269,20 @@ TUsedArea ComputeUsedArea(const TDesign& design) {
         area.MaxY = std::max({area.MaxY, int32_t{l->Y1}, int32_t{l->Y2}});
     }
     return area;
+}
+
+std::vector<int64_t> TrianglesPerColour(const TDesign& design) {
+    std::vector<int64_t> counts(256, 0);
+    for (int32_t x = 0; x < design.DesignWidth; ++x) {
+        const TStitchCell* column = design.StitchColumn(x);
+        for (int32_t y = 0; y < design.DesignHeight; ++y) {
+            ++counts[column[y].UpperColour];
+            ++counts[column[y].LowerColour];
+        }
+    }
+    counts[0] = 0;
+    counts.resize(kPaletteEntries);
+    return counts;
 }
 
 TUsedArea GetUsedArea(TDesign& design) {

@@ -2,7 +2,9 @@
 // Operations on the design model that the commands build on. None of them
 // shows anything; failures come back as false with a message a person can
 // read, and leave the design as it was.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/design.h"
 
@@ -21,6 +23,10 @@ struct TUsedArea {
 // computes; GetUsedArea also stores the result in design.Used*.
 TUsedArea ComputeUsedArea(const TDesign& design);
 TUsedArea GetUsedArea(TDesign& design);
+
+// The cell triangles of each colour index (220 counts; a full cross counts
+// two, a half stitch one). Back stitches and objects do not count.
+std::vector<int64_t> TrianglesPerColour(const TDesign& design);
 
 // The model part of File/New: clears cells and masks (colours, Diagonal,
 // mask), frees back lines and objects, Modified := false, Untitled := true.

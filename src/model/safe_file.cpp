@@ -12,6 +12,8 @@
 #include <cstring>
 #include <new>
 
+#include "model/memory.h"
+
 namespace lw {
 
 namespace {
@@ -69,6 +71,32 @@ int WriteAllAt(int fd, const uint8_t* data, size_t n, off_t offset) {
         n -= static_cast<size_t>(done);
     }
     return 0;
+}
+
+// Reads exactly n bytes from the start of the file, or returns the errno.
+int ReadAllAt(int fd, uint8_t* data, size_t n) {
+    off_t offset = 0;
+    while (n > 0) {
+        const ssize_t done = ::pread(fd, data, n, offset);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (done == 0) return EIO; // shorter than fstat said
+        data += done;
+        offset += done;
+        n -= static_cast<size_t>(done);
+    }
+    return 0;
+}
+
+// Writes the old content back over a failed in-place write and cuts the file
+// to its old length; 0 or the errno.
+int PutBack(int fd, std::span<const uint8_t> old) {
+    int err = WriteAllAt(fd, old.data(), old.size(), 0);
+    if (!err && ::ftruncate(fd, static_cast<off_t>(old.size())) != 0) err = errno;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    return err;
 }
 
 // A temporary name beside `target` that fits the folder's name limit: the
@@ -261,20 +289,34 @@ private:
             bytes = made;
         }
         const int fd =
-            ::open(target_.Path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+            ::open(target_.Path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (fd < 0) return Fail(ErrnoText(errno));
         struct stat now {};
         if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode) || !SameInode(now, target_.Info)) {
             ::close(fd);
             return Fail("the file changed while it was being saved");
         }
+        // The old content, to put back if the new one cannot be written whole:
+        // the file is overwritten from its first byte.
+        std::vector<uint8_t, TSeamAllocator<uint8_t>> old;
+        try {
+            old.resize(static_cast<size_t>(now.st_size));
+        } catch (const std::bad_alloc&) {
+            ::close(fd);
+            return Fail("not enough memory to keep the old content while saving");
+        }
+        if (const int err = ReadAllAt(fd, old.data(), old.size())) {
+            ::close(fd);
+            return Fail(ErrnoText(err));
+        }
         const off_t size = static_cast<off_t>(bytes.size());
 #if defined(__linux__)
-        // Reserve the space first, so that a full disk is found before the
-        // old content is overwritten.
-        if (size > now.st_size && ::fallocate(fd, 0, 0, size) != 0 && errno != EOPNOTSUPP &&
-            errno != ENOSYS && errno != EINVAL) {
+        // Reserve the space first, without changing the file's size, so that
+        // a full disk is mostly found before the old content is overwritten.
+        if (size > now.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+            errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
             const int err = errno;
+            (void)::ftruncate(fd, now.st_size); // gives back what was reserved past the end
             ::close(fd);
             return Fail(ErrnoText(err));
         }
@@ -282,9 +324,17 @@ private:
         int err = WriteAllAt(fd, bytes.data(), bytes.size(), 0);
         if (!err && ::ftruncate(fd, size) != 0) err = errno;
         if (!err && options_.Sync && ::fsync(fd) != 0) err = errno;
-        if (::close(fd) != 0 && !err) err = errno;
-        if (err)
-            return Fail(ErrnoText(err) +
+        if (err) {
+            const int restoreErr = PutBack(fd, old);
+            ::close(fd);
+            if (restoreErr)
+                return Fail(ErrnoText(err) + ", and the old content could not be put back (" +
+                            ErrnoText(restoreErr) +
+                            "). The file may now be incomplete: save again, or under another name");
+            return Fail(ErrnoText(err) + ". The file keeps its old content");
+        }
+        if (::close(fd) != 0)
+            return Fail(ErrnoText(errno) +
                         ". The file may now be incomplete: save again, or under another name");
         outcome_ = {true, TWriteMethod::InPlace, {}};
         return outcome_;
@@ -348,8 +398,10 @@ bool SameFile(const std::string& a, const std::string& b) {
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && SameInode(sa, sb);
 }
 
-int OpenRegularFile(const std::string& path, std::string& message, struct stat* info) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+int OpenRegularFile(const std::string& path, std::string& message, struct stat* info,
+                    bool followLinks) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                                            (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         message = "Could not open " + Quoted(path) + ": " + ErrnoText(errno) + ".";
         return -1;

@@ -25,13 +25,16 @@
 //  - In place where a rename would lose something: the folder is not
 //    writable, the file has other hard links (a rename would cut them off),
 //    or its owner or group cannot be given to a new file. The whole new
-//    content is made in memory first; the file's space is reserved where the
-//    file system allows it; then it is written from the start, cut to the new
-//    length, and fsynced. Owner, mode and links stay as they are.
+//    content is made in memory first and the old content is read into memory
+//    beside it; the space is reserved where the file system allows it,
+//    without changing the file's size; then the new content is written from
+//    the start, cut to the new length, and fsynced. Owner, mode and links
+//    stay as they are.
 // Every write, fsync and close is checked. On failure the message says why,
 // an atomic save leaves the old file untouched and no temporary file behind,
-// and an in-place save that failed after it began writing says that the file
-// may now be incomplete.
+// and an in-place save that failed after it began writing puts the old
+// content back (and says so); only when that fails too does the message say
+// that the file may now be incomplete.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -86,8 +89,10 @@ bool SameFile(const std::string& a, const std::string& b);
 // fstat before anything is read, and blocking mode is then restored. Returns
 // the descriptor (the caller closes it), or -1 with a whole-sentence
 // `message` ("Could not open "NAME": ..." or ""NAME" is not a regular
-// file..."). `info` receives the file's status when given.
-int OpenRegularFile(const std::string& path, std::string& message, struct stat* info = nullptr);
+// file..."). `info` receives the file's status when given. Without
+// `followLinks` a symbolic link is refused as well (ELOOP).
+int OpenRegularFile(const std::string& path, std::string& message, struct stat* info = nullptr,
+                    bool followLinks = true);
 
 // Reads a whole regular file (OpenRegularFile, then every byte). Files larger
 // than maxBytes are refused. False with a message.

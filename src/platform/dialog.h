@@ -93,6 +93,8 @@ public:
 
     // ---- controls (ids that do not exist are ignored; queries give 0 / "") ---------
     bool HasControl(int32_t id) const;
+    // Where the last click on an owner-drawn control was, in its pixels.
+    TPoint LastClickPoint() const { return clickPoint_; }
     std::string GetText(int32_t id) const;
     void SetText(int32_t id, const std::string& text); // an edit keeps at most MaxLength
     bool GetCheck(int32_t id) const;
@@ -123,7 +125,10 @@ public:
     void SetPicture(int32_t id, const TBitmap& picture);
 
     // ---- acting as the user (tests and scripted modal runs) ---------------------------
-    void Click(int32_t id);                             // button, radio, check box
+    void Click(int32_t id); // button, radio, check box
+    // An owner-drawn control clicked at `at` (its pixels): LastClickPoint
+    // gives the point to the Command handler.
+    void ClickAt(int32_t id, TPoint at);
     void TypeText(int32_t id, const std::string& text); // edit: clears, then types each character
     void ChooseListItem(int32_t id, int32_t index);     // list box: click on the item
     void DoubleClickListItem(int32_t id, int32_t index);
@@ -145,6 +150,7 @@ private:
     std::unique_ptr<TDialogHost> host_;
     bool running_ = false;
     int32_t result_ = IDCANCEL;
+    TPoint clickPoint_;
 };
 
 } // namespace lw

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/memory.h"
 #include "model/safe_file.h"
 
 #include "platform/picture_completeness.h"
@@ -25,6 +26,18 @@ namespace {
 int AllocationLimitMb(int64_t maxPixels) {
     const int64_t mb = maxPixels * 8 / (1024 * 1024) + 64;
     return static_cast<int>(std::clamp<int64_t>(mb, 64, 1 << 20));
+}
+
+// Qt says only that it could not read a picture; when memory is this short
+// the reason was memory, not the file. Reading a picture of known size takes
+// its decoded image and the copy handed on (4 bytes a pixel each); one of
+// unknown kind at least the room a format plugin needs to load.
+constexpr size_t kReaderRoomBytes = size_t{32} << 20;
+
+bool MemoryShort(size_t bytes) {
+    void* block = AllocZeroed(bytes);
+    Release(block);
+    return block == nullptr;
 }
 
 // Lays a pixel with alpha onto white.
@@ -49,7 +62,10 @@ TDecodedPicture Decode(std::span<const uint8_t> bytes, int64_t maxPixels) {
     QImageReader reader(&device);
     reader.setAutoTransform(true);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead()) return result;
+    if (!reader.canRead()) {
+        if (MemoryShort(kReaderRoomBytes)) result.Error = TPictureError::OutOfMemory;
+        return result;
+    }
     // The header's size, before any pixel is decoded. Some formats give none
     // here; then Qt's allocation limit is the bound.
     const QSize claimed = reader.size();
@@ -72,7 +88,12 @@ TDecodedPicture Decode(std::span<const uint8_t> bytes, int64_t maxPixels) {
         result.Error = TPictureError::OutOfMemory;
         return result;
     }
-    if (image.isNull()) return result;
+    if (image.isNull()) {
+        if (claimed.isValid() &&
+            MemoryShort(static_cast<size_t>(claimed.width()) * size_t(claimed.height()) * 8))
+            result.Error = TPictureError::OutOfMemory;
+        return result;
+    }
     const int64_t w = image.width(), h = image.height();
     result.ClaimedWidth = w;
     result.ClaimedHeight = h;
@@ -116,18 +137,18 @@ TDecodedPicture DecodePictureFile(const std::string& path, int64_t maxPixels) {
     // than the pixels of the largest picture is not read at all. Read as a
     // plain file first: a named pipe or a device would block Qt's reader.
     const uint64_t maxBytes = static_cast<uint64_t>(maxPixels) * 4 + (1 << 20);
+    TDecodedPicture refused;
+    refused.Error = TPictureError::CannotRead;
     struct stat info {};
-    std::string message;
-    const int fd = OpenRegularFile(path, message, &info);
-    if (fd < 0) return {};
+    const int fd = OpenRegularFile(path, refused.Message, &info);
+    if (fd < 0) return refused;
     ::close(fd);
     if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-        TDecodedPicture result;
-        result.Error = TPictureError::TooLarge;
-        return result;
+        refused.Error = TPictureError::TooLarge;
+        return refused;
     }
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(path, maxBytes, bytes, message)) return {};
+    std::vector<uint8_t> bytes; // its message says when memory ran short
+    if (!ReadFileBytes(path, maxBytes, bytes, refused.Message)) return refused;
     return Decode(bytes, maxPixels);
 }
 

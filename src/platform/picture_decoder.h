@@ -38,7 +38,8 @@ enum class TPictureError {
     None,
     NotRecognised, // not a picture, an unknown format, or damaged or truncated
     TooLarge,      // the header claims more pixels than the limit
-    OutOfMemory,   // the pixels could not be allocated
+    OutOfMemory,   // memory ran short while reading or decoding
+    CannotRead,    // the file is missing, no regular file, or could not be read (Message)
 };
 
 struct TDecodedPicture {
@@ -46,6 +47,7 @@ struct TDecodedPicture {
     TRgbPicture Picture;      // empty unless Error is None
     int64_t ClaimedWidth = 0; // the size the header gave (when it gave one)
     int64_t ClaimedHeight = 0;
+    std::string Message; // CannotRead: why, as a whole sentence naming the file
     bool Ok() const { return Error == TPictureError::None; }
 };
 

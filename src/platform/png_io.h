@@ -15,8 +15,9 @@ bool EncodePng(int width, int height, const uint32_t* rgb, std::vector<uint8_t>*
                std::string* error);
 
 // Encodes the picture in memory, then writes it with WriteBytesSafely
-// (model/safe_file.h): on failure an existing file at `path` is untouched (or,
-// written in place, reported as possibly incomplete), a target that is no
+// (model/safe_file.h): on failure an existing file at `path` keeps its old
+// content (written in place, it is put back; only if that fails too is it
+// reported as possibly incomplete), a target that is no
 // regular file, is write-protected or is one of options.Protected is refused.
 // False with a readable message.
 bool WritePng(const std::string& path, int width, int height, const uint32_t* rgb,

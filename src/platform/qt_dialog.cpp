@@ -343,6 +343,13 @@ void TDialog::Click(int32_t id) {
         host_->Notify(id, BN_CLICKED);
 }
 
+void TDialog::ClickAt(int32_t id, TPoint at) {
+    TControl* c = host_ != nullptr ? host_->Find(id) : nullptr;
+    if (c == nullptr || !c->Widget->isEnabled() || c->Template.Kind != TControlKind::OwnerDraw)
+        return;
+    host_->ClickedAt(id, at);
+}
+
 void TDialog::TypeText(int32_t id, const std::string& text) {
     auto* e = As<QLineEdit>(host_ != nullptr ? host_->Find(id) : nullptr);
     if (e == nullptr || !e->isEnabled()) return;

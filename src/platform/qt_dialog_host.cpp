@@ -40,7 +40,8 @@ Qt::Alignment AlignmentOf(TTextAlign align) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// An owner-drawn control: shows its bitmap; a click is a button click.
+// An owner-drawn control: shows its bitmap; a click is a button click, its
+// point kept for the dialog.
 class TOwnerDrawView : public TScreenView {
 public:
     TOwnerDrawView(QWidget* parent, const TBitmap* bitmap, TDialogHost* host, int32_t id)
@@ -49,7 +50,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
-        if (e->button() == Qt::LeftButton) host_->Notify(id_, BN_CLICKED);
+        if (e->button() == Qt::LeftButton) {
+            const QPoint at = e->position().toPoint();
+            host_->ClickedAt(id_, {at.x(), at.y()});
+        }
     }
 
 private:
@@ -69,6 +73,33 @@ protected:
             return model()->index(action == MoveHome ? 0 : count() - 1, 0);
         return QListWidget::moveCursor(action, modifiers);
     }
+};
+
+// A radio button: the arrow keys move the choice within its group.
+class TRadioButton : public QRadioButton {
+public:
+    TRadioButton(const QString& text, QWidget* parent, TDialogHost* host, int32_t id)
+        : QRadioButton(text, parent), host_(host), id_(id) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            host_->StepRadio(id_, 1);
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            host_->StepRadio(id_, -1);
+            return;
+        default:
+            QRadioButton::keyPressEvent(e);
+        }
+    }
+
+private:
+    TDialogHost* host_;
+    int32_t id_;
 };
 
 // Items of a list box with owner-drawn items are drawn by the dialog.
@@ -211,7 +242,7 @@ QWidget* TDialogHost::MakeControl(TControl& control, const QRect& pixels) {
         break;
     }
     case TControlKind::RadioButton: {
-        auto* b = new QRadioButton(text, widget_);
+        auto* b = new TRadioButton(text, widget_, this, id);
         b->setAutoExclusive(false); // groups are ours (template order)
         TControl* self = &control;
         QObject::connect(b, &QRadioButton::clicked, b, [this, self, b]() {
@@ -343,6 +374,12 @@ void TDialogHost::Notify(int32_t id, int32_t code) {
     Dispatch([&] { dialog_.Command(id, code); });
 }
 
+void TDialogHost::ClickedAt(int32_t id, TPoint at) {
+    if (Suppress || !widget_) return;
+    dialog_.clickPoint_ = at;
+    Notify(id, BN_CLICKED);
+}
+
 void TDialogHost::Enter() {
     if (!widget_) return;
     // The focused push button, else the default one, else IDOK.
@@ -360,6 +397,24 @@ void TDialogHost::Enter() {
         }
     }
     Notify(IDOK, BN_CLICKED);
+}
+
+void TDialogHost::StepRadio(int32_t id, int step) {
+    const TControl* from = Find(id);
+    if (!from) return;
+    std::vector<TControl*> group;
+    size_t at = 0;
+    for (TControl& c : controls_) {
+        if (c.Template.Kind != TControlKind::RadioButton || c.Group != from->Group) continue;
+        if (&c == from) at = group.size();
+        if (&c == from || (c.Widget && c.Widget->isEnabled() && !c.Widget->isHidden()))
+            group.push_back(&c);
+    }
+    if (group.size() < 2) return;
+    const auto n = static_cast<long>(group.size());
+    TControl* next = group[static_cast<size_t>(((static_cast<long>(at) + step) % n + n) % n)];
+    next->Widget->setFocus(Qt::TabFocusReason);
+    static_cast<QRadioButton*>(next->Widget.data())->click();
 }
 
 void TDialogHost::Escape() {

@@ -53,8 +53,14 @@ public:
     // A notification from a control to the dialog (none while the program
     // itself changes controls).
     void Notify(int32_t id, int32_t code);
+    // A click on an owner-drawn control at a point of it.
+    void ClickedAt(int32_t id, TPoint at);
     void Enter();
     void Escape();
+    // An arrow key on radio button `id`: the next (step 1) or previous (-1)
+    // enabled, shown button of its group, round at the ends, takes the focus
+    // and is clicked, as in every radio group.
+    void StepRadio(int32_t id, int step);
     void DrawOwnerDrawn(TControl& control);
 
     bool Suppress = false;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include "platform/application.h"
 
@@ -14,9 +13,13 @@ namespace {
 QtMessageHandler previousHandler = nullptr;
 
 // The offscreen platform warns about every window operation it does not do
-// (raise, size hints, mouse grabs); those say nothing about our code.
+// (raise, size hints, mouse grabs); those say nothing about our code. Nor
+// does Qt's notice, outside a login session, that it falls back to a runtime
+// folder of its own: a command-line run needs none.
 void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+    if (type == QtWarningMsg &&
+        (message.startsWith(QLatin1String("This plugin does not support")) ||
+         message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))))
         return;
     if (previousHandler != nullptr) previousHandler(type, context, message);
 }
@@ -31,9 +34,10 @@ bool EnsureGuiApplication() {
     static int argc = 1;
     static char name[] = "lindwell";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv); // lives until the process ends
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    // Before the application: the runtime-folder notice comes while it starts.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         previousHandler = qInstallMessageHandler(QuietOffscreen);
+    new QApplication(argc, argv); // lives until the process ends
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The modal seam and its real runner on Qt: dialogs in nested event loops,
 // message boxes, file and font dialogs, the help viewer.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -8,7 +10,11 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QGroupBox>
+#include <QIntValidator>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -39,6 +45,23 @@ namespace {
 TModalRunner*& Installed() {
     static TModalRunner* runner = nullptr;
     return runner;
+}
+
+// The font chooser shows what the program takes from it: the effects
+// (strike-out, underline) and the writing system are hidden, and a typed
+// size outside the offered range is refused by the size field itself (Qt's
+// chooser has no colour field).
+void LimitFontDialog(QFontDialog& dialog, int minPoints, int maxPoints) {
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+    for (QComboBox* writingSystem : dialog.findChildren<QComboBox*>()) {
+        writingSystem->hide();
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->buddy() == writingSystem) label->hide();
+    }
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        if (qobject_cast<const QIntValidator*>(edit->validator()))
+            edit->setValidator(new QIntValidator(minPoints, maxPoints, edit));
 }
 
 QWidget* OwnerWidget(TWindow* owner) {
@@ -260,6 +283,7 @@ public:
         dialog.setOption(QFontDialog::DontUseNativeDialog, true);
         dialog.setOption(QFontDialog::ScalableFonts, true);
         dialog.setWindowTitle(QString::fromStdString(request.Caption));
+        LimitFontDialog(dialog, request.MinPoints, request.MaxPoints);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         const QFont chosen = dialog.selectedFont();
         TFontSpec result = request.Font;

@@ -27,9 +27,9 @@ bool ScreenImageFits(int32_t w, int32_t h, const TViewState& view) {
     return int64_t{w} * view.CellWidth * int64_t{h} * view.CellHeight <= kMaxObjectScreenPixels;
 }
 
-// The object's cells as they look on the screen: each non-zero entry the
-// face of a full cross of it at (i * CellWidth + 1, j * CellHeight + 1),
-// everything else kPixelWhite.
+// The object's cells as they look on the screen: each entry the face of a
+// full cross of it at (i * CellWidth + 1, j * CellHeight + 1) (the fabric's
+// face for entry 0), kPixelWhite where the object leaves the cell.
 TBitmap ScreenImageOf(const TBitmap& entries, const TViewState& view, TCellImages& cells) {
     const int32_t cw = view.CellWidth, ch = view.CellHeight;
     TBitmap out(entries.Width() * cw, entries.Height() * ch, kPixelWhite);
@@ -37,7 +37,7 @@ TBitmap ScreenImageOf(const TBitmap& entries, const TViewState& view, TCellImage
     for (int32_t j = 0; j < entries.Height(); ++j) {
         const uint8_t* row = entries.Row(j);
         for (int32_t i = 0; i < entries.Width(); ++i) {
-            if (row[i] == 0) continue;
+            if (row[i] == kLeaveCell) continue;
             const TBitmap* face = cells.PaintImage(row[i], row[i], 1);
             if (!face) continue;
             for (int32_t y = 0; y < ch - 1; ++y)
@@ -116,7 +116,7 @@ void DrawCellByCell(TDeviceContext& dc, const TCellRange& r, const TDesignObject
         const uint8_t* row = entries.Row(y - o.Y);
         for (int32_t x = r.FirstColumn; x <= r.LastColumn; ++x) {
             const uint8_t e = row[x - o.X];
-            if (e == 0) continue;
+            if (e == kLeaveCell) continue;
             if (const TBitmap* face = cells.PaintImage(e, e, 1))
                 dc.BitBlt(view.WindowX(x) + 1, view.WindowY(y) + 1, view.CellWidth - 1,
                           view.CellHeight - 1, *face, 0, 0);
@@ -203,17 +203,19 @@ void TObjectDrawing::DrawObject(TDeviceContext& dc, const TCellRange& clip, TDes
             o.ScaledImage.reset();
             if (ScreenImageFits(o.W, o.H, view)) {
                 TNearestEntries nearest(dc.Table());
-                const TBitmap entries = PictureObjectEntries(o, nearest);
+                const TBitmap entries = ObjectCellEntries(o, nearest, text_);
                 if (!entries.Empty())
                     o.ScaledImage = std::make_unique<TBitmap>(ScreenImageOf(entries, view, cells));
                 o.ImageCellWidth = static_cast<uint16_t>(cw);
+                o.Colour = PictureColourOf(entries);
             }
         }
         if (o.ScaledImage) {
             BlitCells(dc, r, o, view, *o.ScaledImage);
         } else {
             TNearestEntries nearest(dc.Table());
-            const TBitmap entries = PictureObjectEntries(o, nearest);
+            const TBitmap entries = ObjectCellEntries(o, nearest, text_);
+            o.Colour = PictureColourOf(entries);
             if (!entries.Empty()) DrawCellByCell(dc, r, o, view, cells, entries);
         }
     }

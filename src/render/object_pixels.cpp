@@ -41,13 +41,23 @@ TBitmap PictureObjectEntries(const TDesignObject& o, TNearestEntries& nearest) {
 }
 
 TBitmap ObjectCellEntries(const TDesignObject& o, TNearestEntries& nearest, TTextSource& text) {
-    if (o.Kind == kObjectBitmap) return PictureObjectEntries(o, nearest);
-    TBitmap out = TextObjectPixels(o, text);
+    const bool picture = o.Kind == kObjectBitmap;
+    TBitmap out = picture ? PictureObjectEntries(o, nearest) : TextObjectPixels(o, text);
     const uint8_t colour = std::min<uint8_t>(o.Colour, kDesignEntries - 1);
     uint8_t* p = out.Data();
-    for (size_t i = 0, n = size_t(out.Width()) * size_t(out.Height()); i < n; ++i)
-        p[i] = p[i] ? colour : 0;
+    for (size_t i = 0, n = size_t(out.Width()) * size_t(out.Height()); i < n; ++i) {
+        if (picture)
+            p[i] = p[i] ? p[i] : kLeaveCell;
+        else
+            p[i] = p[i] ? colour : kLeaveCell;
+    }
     return out;
+}
+
+uint8_t PictureColourOf(const TBitmap& entries) {
+    if (entries.Empty()) return 0;
+    const uint8_t last = entries.Pixel(entries.Width() - 1, entries.Height() - 1);
+    return last == kLeaveCell ? 0 : last;
 }
 
 } // namespace lw

@@ -56,9 +56,18 @@ TBitmap TextObjectPixels(const TDesignObject& object, TTextSource& text);
 // Empty for another kind, without an Image or without pixels.
 TBitmap PictureObjectEntries(const TDesignObject& object, TNearestEntries& nearest);
 
-// Either kind as W x H design entries, 0 where the object leaves the cell
-// as it is: a text's ink is its Colour, a picture's pixels their nearest
-// entry (0 for white, the fabric).
+// Marks a cell the object leaves as it is in ObjectCellEntries (no design
+// entry has this value).
+inline constexpr uint8_t kLeaveCell = 0xFF;
+
+// Either kind as W x H design entries, kLeaveCell where the object leaves
+// the cell as it is: a text's ink is its Colour, and ink of the fabric entry
+// 0 cuts the lettering out of the stitches beneath; a picture's pixels are
+// their nearest entry, those nearest to the fabric leave the cell.
 TBitmap ObjectCellEntries(const TDesignObject& object, TNearestEntries& nearest, TTextSource& text);
+
+// The entry a picture object's Colour takes from its cell entries: that of
+// its last pixel (bottom right), the fabric 0 where that one is left alone.
+uint8_t PictureColourOf(const TBitmap& entries);
 
 } // namespace lw

@@ -101,6 +101,7 @@ TMenuTemplate Menu100() {
                       MenuItem("&Colour Change...", cmColourChange),
                       MenuItem("S&wap Colour...", cmSwapColour),
                       MenuItem("&Remove Duplicates", cmRemoveDuplicates),
+                      MenuItem("Symbols by &Use", cmSymbolsByUse),
                   }),
         MenuPopup("&Design",
                   {

@@ -51,6 +51,7 @@ enum TCommand : int32_t {
     cmColourChange = 306,
     cmSwapColour = 307,
     cmRemoveDuplicates = 308,
+    cmSymbolsByUse = 309,
     // Tool window: at the end of the Tools menu
     cmToolWindowShow = 401,
     cmToolWindowHide = 402,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "editing/undo_manager.h"
 #include "images/object_to_stitches.h"
 #include "images/picture_objects.h"
 #include "images/picture_pipeline.h"
@@ -44,9 +45,27 @@ TTextSource& TextOf(TMouseDispatch& d) {
     return d.Window().ObjectDrawing().Text();
 }
 
+// Placing an object is an undo step of its own.
 void Add(TMouseDispatch& d, std::unique_ptr<TDesignObject> o) {
     d.SetModified();
-    if (!d.Design().DesignObjects->Append(std::move(o))) d.Window().ShowOutOfMemory();
+    TDesignObject* added = d.Design().DesignObjects->Append(std::move(o));
+    if (!added) {
+        d.Window().ShowOutOfMemory();
+        return;
+    }
+    if (TUndoManager* undo = d.Undo()) {
+        undo->BeginGroup();
+        undo->RecordObjectAdded(d.Design(), *added);
+    }
+}
+
+// A change of the object's box, font, text or colour since `before`, as an
+// undo step; nothing when it is as it was.
+void RecordChange(TMouseDispatch& d, TDesignObject& o, const TObjectState& before) {
+    TUndoManager* undo = d.Undo();
+    if (!undo || TObjectState::Of(o) == before) return;
+    undo->BeginGroup();
+    undo->RecordObjectState(d.Design(), o, before);
 }
 
 // ---- placing and deleting ---------------------------------------------------------
@@ -62,6 +81,8 @@ public:
         // The dialogs that follow need the mouse.
         d.Window().ReleaseCapture();
         Place(d, cell);
+        // The pressed cell was only the placement point: its marquee goes.
+        d.Window().EndBlock();
         d.View().SelectedObject = -1;
         d.Window().Invalidate(true);
     }
@@ -72,7 +93,13 @@ public:
         TDesignObject& o = d.Design().ObjectAt(i);
         if (o.Kind != kind_) return;
         const TRect rect = ObjectFrameRect(o, d.View());
-        d.Design().DesignObjects->AtFree(i);
+        // Undo brings it back; without a history it is simply freed.
+        if (TUndoManager* undo = d.Undo()) {
+            undo->BeginGroup();
+            undo->RemoveObject(d.Design(), i);
+        } else {
+            d.Design().DesignObjects->AtFree(i);
+        }
         d.View().SelectedObject = -1;
         d.SetModified();
         d.Window().Invalidate(rect, true);
@@ -157,6 +184,7 @@ public:
         if (!dragging_) {
             // The cells under the object, without it and its frame.
             dragging_ = true;
+            before_ = TObjectState::Of(*o);
             o->Fresh = 0;
             const int16_t selected = d.View().SelectedObject;
             d.View().SelectedObject = -1;
@@ -196,6 +224,7 @@ public:
                 Frame(d, *o, false);
             }
             Frame(d, *o, true);
+            if (dragging_) RecordChange(d, *o, before_);
         }
         dragging_ = false;
         resized_ = false;
@@ -214,7 +243,9 @@ public:
     void ColourPicked(TMouseDispatch& d) override {
         TDesignObject* o = Selected(d);
         if (!o) return;
+        const TObjectState before = TObjectState::Of(*o);
         o->Colour = d.CurrentColour();
+        RecordChange(d, *o, before);
         d.SetModified();
         Frame(d, *o, false);
         Frame(d, *o, true);
@@ -249,8 +280,10 @@ private:
 
     void EditText(TMouseDispatch& d, TDesignObject& o) {
         const TRect old = ObjectFrameRect(o, d.View());
+        const TObjectState before = TObjectState::Of(o);
         const bool confirmed = EditTextObject(&d.Window(), o, TextOf(d));
         if (confirmed) d.SetModified();
+        RecordChange(d, o, before);
         d.Window().Invalidate(old, true);
         Frame(d, o, false);
         Frame(d, o, true);
@@ -273,7 +306,8 @@ private:
     TPoint grabOffset_{};
     bool dragging_ = false;
     bool resized_ = false;
-    TBitmap background_; // DragBackground
+    TObjectState before_; // the object when the drag began
+    TBitmap background_;  // DragBackground
     TRect backgroundRect_{};
 };
 

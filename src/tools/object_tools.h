@@ -5,13 +5,14 @@
 // objects.
 //
 // Placing (left button): the marquee of the block tool without its drag
-// step (TMarqueeSteps); the release marks the pressed cell as a one-cell
-// block and makes the object there (the Text Input dialog, or the picture
-// file), then deselects and repaints everything. Deleting (right press): the
-// last object under the pointer (ObjectAt), if it is of the tool's kind, is
-// removed and its rectangle repainted; placing, moving, resizing, editing
-// and deleting objects are not recorded in the undo history (only the
-// conversion of a picture to stitches is, object and all).
+// step (TMarqueeSteps); the release makes the object at the pressed cell
+// (the Text Input dialog, or the picture file), then ends the one-cell block
+// the marquee marked there, deselects and repaints everything. Deleting
+// (right press): the last object under the pointer (ObjectAt), if it is of
+// the tool's kind, is removed and its rectangle repainted. Placing, deleting,
+// and each move, resize, edit or recolour that changes an object, are undo
+// steps of their own, as is the conversion of a picture to stitches, object
+// and all.
 //
 // Selecting and dragging (toolSelect), with the selected object O:
 //  - hover: over one of O's corner cells the grab mode is that corner and the

@@ -109,6 +109,9 @@ void TDesignWindow::ColourCommand(int32_t command) {
         // Picture objects' screen images are made again from the new indices.
         if (!cells_.RebuildCellCache(&design_)) ShowOutOfMemory();
         break;
+    case cmSymbolsByUse:
+        paletteWindow_.SymbolsByUse(design_);
+        break;
     }
 }
 
@@ -569,6 +572,7 @@ void TDesignWindow::Command(int32_t id) {
     case cmColourChange:
     case cmSwapColour:
     case cmRemoveDuplicates:
+    case cmSymbolsByUse:
         ColourCommand(id);
         break;
     case cmToolWindowShow:

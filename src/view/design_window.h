@@ -23,6 +23,7 @@
 
 #include "editing/block_buffer.h"
 #include "editing/undo_manager.h"
+#include "images/import_pattern.h"
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "palette/ui/palette_window.h"
@@ -119,6 +120,8 @@ public:
     int32_t AboutBoxCount = 0;
     // The last answer of the Max Colours dialog (0 before the first import).
     int16_t MaxColours = 0;
+    // The import preview's last choices (the crop is the picture's own).
+    TImportOptions ImportChoices;
 
     // ---- operations -------------------------------------------------------
     // Puts "Lindwell - Out of Memory" into the title until the next paint.

@@ -24,11 +24,15 @@ bool CloseQuery(TDesignWindow& window) {
 
 void NewDesign(TDesignWindow& window) {
     if (!CloseQuery(window)) return;
+    ClearForNewDesign(window);
+}
+
+void ClearForNewDesign(TDesignWindow& window) {
     ClearDesign(window.Design());
     if (window.Autosave()) window.Autosave()->DesignSettled();
     // The history describes the old design's cells and lines.
     if (window.UndoManager()) window.UndoManager()->OnDesignReplaced();
-    window.View().SelectedObject = -1;
+    window.DropSelection(); // the block and the selection were the old design's
     window.Invalidate(true);
     window.PlaceInfoWindow();
 }
@@ -55,7 +59,7 @@ bool LoadDesignInto(TDesignWindow& window, const std::string& path) {
 
 void ShowReplacedDesign(TDesignWindow& window, const std::string& fileName) {
     if (window.UndoManager()) window.UndoManager()->OnDesignReplaced();
-    window.View().SelectedObject = -1;
+    window.DropSelection();
     window.FileName = fileName;
     const int preset = window.Design().Preset;
     for (int32_t command = cmSizeFirst; command <= cmSizeLast; ++command)

@@ -21,6 +21,8 @@ bool CloseQuery(TDesignWindow& window);
 // and zoom stay) and repaints. The undo history is cleared: its records name
 // cells and lines of the design that is gone.
 void NewDesign(TDesignWindow& window);
+// NewDesign's steps after the close query.
+void ClearForNewDesign(TDesignWindow& window);
 
 // File/Open: after the close query, the file dialog on "*.tpz"; a chosen file
 // is loaded (a later version asks first). A file that cannot be read shows

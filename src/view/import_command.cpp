@@ -1,6 +1,9 @@
 #include "view/import_command.h"
 
+#include <algorithm>
+
 #include "images/picture_import.h"
+#include "model/design_ops.h"
 #include "platform/cursor.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -8,6 +11,7 @@
 #include "view/design_size_dialog.h"
 #include "view/design_window.h"
 #include "view/file_commands.h"
+#include "view/import_preview_dialog.h"
 #include "view/max_colours_dialog.h"
 
 namespace lw {
@@ -18,12 +22,35 @@ void ShowLoadError(TDesignWindow& window, const std::string& text) {
     MessageBox(&window, text, kLoadErrorCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The confirmed import replaces the design: a new design of the chosen size
+// with the pattern's stitches.
+void ReplaceWithPattern(TDesignWindow& window, int preset, const TImportPattern& pattern, int n) {
+    TDesign& design = window.Design();
+    TWaitCursor wait;
+    if (preset != design.Preset) {
+        std::string error;
+        if (!SetDesignSize(design, preset, &error)) {
+            MessageBox(&window, "The design size could not be changed: " + error, kProgramTitle,
+                       MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    ClearForNewDesign(window);
+    window.DesignSizeChanged();
+    if (n > kStartCellCacheTop) window.CellImages().CellCacheTop = static_cast<int16_t>(n);
+    ApplyImportPattern(pattern, n, design, window.Palette(), &window);
+    if (!window.CellImages().RebuildCellCache(&design)) window.ShowOutOfMemory();
+    window.PaletteWindow().Invalidate(true);
+    window.Invalidate(true);
+    window.PlaceInfoWindow();
+}
+
 } // namespace
 
 void ImportPicture(TDesignWindow& window) {
-    TDesign& design = window.Design();
-    NewDesign(window);
-    if (design.Modified) return; // the save question was cancelled
+    // The save question comes first, but the design stays as it is until
+    // the import is confirmed.
+    if (!CloseQuery(window)) return;
     const auto path = OpenFileDialog(&window, "*.*");
     if (!path) return;
 
@@ -37,36 +64,28 @@ void ImportPicture(TDesignWindow& window) {
         return;
     }
     const TRgbPicture& picture = decoded.Picture;
-    RunDesignSizeDialog(window, PreselectedPreset(picture.Width, picture.Height) + 1);
-    // Something else changed the design meanwhile: leave it alone.
-    if (design.Modified) return;
+    const int preset =
+        ChooseDesignSize(window, PreselectedPreset(picture.Width, picture.Height) + 1);
+    if (preset < 0) return;
+    // The answers are kept for the next import once this one is made.
+    int16_t answer = window.MaxColours;
+    if (!RunMaxColoursDialog(&window, answer)) return;
+    int n = std::min<int>(answer, kMaxImportColours);
 
-    RunMaxColoursDialog(&window, window.MaxColours);
-    // Closed without an answer before any import had given one.
-    if (window.MaxColours < 1) return;
-    if (window.MaxColours > kMaxImportColours) window.MaxColours = kMaxImportColours;
-    const int n = window.MaxColours;
-    if (n > kStartCellCacheTop) window.CellImages().CellCacheTop = static_cast<int16_t>(n);
-
-    std::vector<uint8_t> bmp;
-    bool imported = false;
-    {
-        TWaitCursor wait;
-        bmp = MakeImportBmp(picture, design.DesignWidth, design.DesignHeight, n);
-        imported = !bmp.empty() && ApplyImportBmp(bmp, n, design, window.Palette(), &window);
-        if (imported) window.CellImages().RebuildCellCache(&design);
-    }
-    if (bmp.empty()) {
+    const TSizePreset size = SizePresets[size_t(preset)];
+    TImportOptions choices = window.ImportChoices;
+    choices.Crop.reset();
+    TImportPattern pattern;
+    if (!RunImportPreview(&window, picture, size.Width, size.Height, window.Palette(), n, choices,
+                          pattern))
+        return;
+    window.MaxColours = static_cast<int16_t>(n);
+    window.ImportChoices = choices;
+    if (pattern.Empty()) {
         window.ShowOutOfMemory();
         return;
     }
-    if (!imported) {
-        ShowLoadError(window, kFormatNotRecognised);
-        return;
-    }
-    window.PaletteWindow().Invalidate(true);
-    window.Invalidate(true);
-    window.PlaceInfoWindow();
+    ReplaceWithPattern(window, preset, pattern, n);
 }
 
 } // namespace lw

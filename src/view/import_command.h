@@ -2,16 +2,18 @@
 // File / Import (command 108): a picture file becomes a new design whose
 // every colour is a DMC thread.
 //
-// After File / New (with its save question; a cancelled question ends the
-// command), the open dialog on "*.*" picks the picture. It is decoded (a
-// picture that cannot be read gets "Error:Format not recognised" and the new
-// empty design remains), the "New Design Size" dialog suggests the first size
-// that holds it, and the picture is fitted into the design size without
-// being enlarged. The Max Colours dialog gives N (kept for the next import;
-// capped at 219). The picture, reduced to N - 1 thread colours, fills palette
-// entries 1.., every cell of the picture takes its nearest entry in both
-// triangles, cells outside the picture stay empty, the palette is matched to
-// the DMC chart, the design is modified and the window repaints.
+// After the save question of a changed design, the open dialog on "*.*"
+// picks the picture. It is decoded (a picture that cannot be decoded gets
+// "Error:Format not recognised"; memory running short and a file that cannot
+// be read say so), the "New Design Size" dialog suggests the
+// first size that holds it, the Max Colours dialog gives N (kept for the next
+// import; capped at 219), and the import preview shows the pattern and takes
+// the last choices (import_preview_dialog.h). Cancel (or Escape) in any of
+// them ends the command with the design as it was. OK in the preview makes
+// the new design of the chosen size from the pattern shown: the picture
+// fitted without being enlarged, its threads in palette entries 1.., cells
+// outside the picture and the background left as fabric empty, the symbols
+// handed out by use; the design is modified and the window repaints.
 namespace lw {
 
 class TDesignWindow;

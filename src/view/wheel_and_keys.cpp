@@ -37,7 +37,9 @@ void ReplayUndo(TDesignWindow& window, bool redo) {
         return list ? list->Count() : 0;
     };
     const int32_t objects = objectCount();
-    if (TUndoManager* undo = window.UndoManager()) redo ? undo->Redo(design) : undo->Undo(design);
+    TUndoManager* undo = window.UndoManager();
+    // Nothing to undo or redo changes nothing, so the design is not modified.
+    if (!undo || !(redo ? undo->Redo(design) : undo->Undo(design))) return;
     // An object came or went (To Object, a conversion): a selection by index
     // may name another object now.
     if (objectCount() != objects) window.View().SelectedObject = -1;
@@ -65,6 +67,9 @@ void ZoomAbout(TDesignWindow& window, int level, TPoint client) {
 
 void DesignWindowWheel(TDesignWindow& window, TWheelState& state, TPoint client, int32_t delta,
                        bool horizontal, uint32_t keyState) {
+    // A held button's stroke works in window pixels (an object's saved
+    // background, the marquee's anchor): neither zoom nor scroll under it.
+    if (window.View().MouseBusy) return;
     const bool zooming = (keyState & MK_CONTROL) != 0;
     const bool sideways = horizontal || (keyState & MK_SHIFT) != 0;
     if (zooming != state.Zooming || sideways != state.Sideways) state = {0, zooming, sideways};
@@ -74,7 +79,6 @@ void DesignWindowWheel(TDesignWindow& window, TWheelState& state, TPoint client,
     if (notches == 0) return;
     TViewState& view = window.View();
     if (zooming) {
-        if (view.MouseBusy) return;
         ZoomAbout(window, std::clamp(view.ZoomLevel + notches, 0, kZoomLevels - 1), client);
     } else if (sideways) {
         // Turning away from the user (a positive delta) shows what lies left.

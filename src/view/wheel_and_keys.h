@@ -21,8 +21,9 @@ inline constexpr int32_t kWheelLines = 3;
 bool RunKeyCommand(TDesignWindow& window, int32_t command);
 
 // Undoes the most recent group of the undo history, or redoes the most
-// recently undone one, with the wait cursor, and repaints; Modified is set,
-// and a size that changed with it moves the menu check and the scroll range.
+// recently undone one, with the wait cursor, and repaints; when that changed
+// the design, Modified is set and a size that changed with it moves the menu
+// check and the scroll range (nothing to undo or redo changes nothing).
 // What the Undo tool's left and right presses do.
 void ReplayUndo(TDesignWindow& window, bool redo);
 
@@ -39,7 +40,8 @@ struct TWheelState {
 
 // The wheel over the design window: each notch scrolls three cells (Shift, or
 // a sideways wheel: to the side); with Ctrl each notch zooms one level, away
-// from the user zooming in. No zooming while a mouse button is being handled.
+// from the user zooming in. The wheel does nothing while a mouse button is
+// being handled: the stroke works in window pixels.
 void DesignWindowWheel(TDesignWindow& window, TWheelState& state, TPoint client, int32_t delta,
                        bool horizontal, uint32_t keyState);
 

@@ -3,6 +3,8 @@
 // the same design and never the user's own file, a failure shown once and
 // retried, and ticks that wait for a drag or a dialog. Then the recovery
 // file going away after Save, Save As, New, Open and the window's close.
+#include <sys/stat.h>
+
 #include "autosave_fixture.h"
 #include "model/design_ops.h"
 #include "platform/message_box.h"
@@ -125,6 +127,41 @@ TEST_F(AutosaveTick, AFailureIsShownOnceAndRetriedAtTheNextInterval) {
     again.Message(AutosaveFailedText(reason), kAutosaveFailedCaption, MB_OK | MB_ICONEXCLAMATION,
                   IDOK);
     EXPECT_EQ(Scripted(again, [&] { clock_->Advance(kMinute); }), "");
+}
+
+TEST_F(AutosaveTick, AnExistingFolderKeepsTheModeTheUserGaveIt) {
+    std::filesystem::create_directories(Folder);
+    ASSERT_EQ(::chmod(Folder.c_str(), 0750), 0);
+    PutStitch(D(), 1, 1, 1);
+    A().SetInterval(1);
+    clock_->Advance(kMinute);
+    EXPECT_TRUE(Exists(RecoveryFile()));
+    struct stat st {};
+    ASSERT_EQ(::stat(Folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+}
+
+TEST_F(AutosaveTick, AFolderMadeReadOnlyIsNotWrittenAndSaidOnce) {
+    std::filesystem::create_directories(Folder);
+    ASSERT_EQ(::chmod(Folder.c_str(), 0500), 0);
+    PutStitch(D(), 1, 1, 1);
+    std::string reason;
+    {
+        TRecoveryStore probe(Folder);
+        reason = probe.Write(D(), W().Palette(), "").Message;
+    }
+    EXPECT_NE(reason.find("cannot be written"), std::string::npos) << reason;
+    A().SetInterval(1);
+    TModalScript once;
+    once.Message(AutosaveFailedText(reason), kAutosaveFailedCaption, MB_OK | MB_ICONEXCLAMATION,
+                 IDOK);
+    EXPECT_EQ(Scripted(once, [&] { clock_->Advance(kMinute); }), "");
+    clock_->Advance(3 * kMinute); // the strict script fails on a second box
+    struct stat st {};
+    ASSERT_EQ(::stat(Folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0500u);
+    EXPECT_EQ(FolderNames(Folder), std::vector<std::string>{});
+    ::chmod(Folder.c_str(), 0700); // for the scratch folder's removal
 }
 
 TEST_F(AutosaveTick, ATickDuringADragWaitsForTheRelease) {

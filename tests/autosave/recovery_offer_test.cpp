@@ -2,6 +2,8 @@
 // saving, through the modal script: open one (it comes back modified, titled
 // or untitled), keep them, delete one; never a file of a running program;
 // and the checks on a stored original name, which is outside input.
+#include <sys/stat.h>
+
 #include "autosave/recovery_dialog.h"
 #include "autosave_fixture.h"
 #include "model/design_ops.h"
@@ -180,6 +182,67 @@ TEST_F(RecoveryOffer, OnlyFilesNamedAsTheStoreNamesThemAreLookedAt) {
     Start(); // nothing offered
     EXPECT_EQ(FolderNames(Folder).size(), 3u);
 }
+
+// ---- files of the folder that are no regular files -----------------------------------
+
+enum class TIntruder { Fifo, Folder, Link };
+
+struct TIntruderCase {
+    const char* Name;
+    const char* Suffix; // the file it takes the place of
+    TIntruder Kind;
+};
+
+class RecoveryIntruder : public AutosaveTest,
+                         public ::testing::WithParamInterface<TIntruderCase> {};
+
+// A FIFO with no writer would block a plain open for ever; a link could lead
+// anywhere. Each is passed over as if the file were missing: a lock that is
+// none is free, a name that is none brings the design back untitled, and a
+// design that is none is not offered.
+TEST_P(RecoveryIntruder, IsPassedOverWithoutBlocking) {
+    const TIntruderCase& c = GetParam();
+    const std::string own = dir_.File("pattern.tpz");
+    const TLeftover left = LeaveRecoveryFile(Folder, 5, own);
+    const std::string file = Folder + "/" + left.Session + c.Suffix;
+    const std::string elsewhere = dir_.File("elsewhere");
+    std::filesystem::rename(file, elsewhere);
+    switch (c.Kind) {
+    case TIntruder::Fifo:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        break;
+    case TIntruder::Folder:
+        std::filesystem::create_directory(file);
+        break;
+    case TIntruder::Link:
+        std::filesystem::create_symlink(elsewhere, file);
+        break;
+    }
+    if (std::string(c.Suffix) == ".tpz") {
+        Start(); // nothing offered
+        EXPECT_FALSE(D().Modified);
+        return;
+    }
+    Start([](TModalScript& s) { s.Dialog("RECOVERY", IDOK); });
+    EXPECT_EQ(D().Stitch(6, 7).UpperColour, 5);
+    EXPECT_TRUE(D().Modified);
+    const bool nameReplaced = std::string(c.Suffix) == ".name";
+    EXPECT_EQ(D().Untitled, nameReplaced);
+    EXPECT_EQ(W().FileName, nameReplaced ? "" : own);
+}
+
+const TIntruderCase kIntruderCases[] = {
+    {"FifoAsLock", ".lock", TIntruder::Fifo},     {"FolderAsLock", ".lock", TIntruder::Folder},
+    {"LinkAsLock", ".lock", TIntruder::Link},     {"FifoAsName", ".name", TIntruder::Fifo},
+    {"FolderAsName", ".name", TIntruder::Folder}, {"LinkAsName", ".name", TIntruder::Link},
+    {"FifoAsDesign", ".tpz", TIntruder::Fifo},    {"FolderAsDesign", ".tpz", TIntruder::Folder},
+    {"LinkAsDesign", ".tpz", TIntruder::Link},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RecoveryIntruder, ::testing::ValuesIn(kIntruderCases),
+                         [](const ::testing::TestParamInfo<TIntruderCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // ---- a stored original name ---------------------------------------------------------
 

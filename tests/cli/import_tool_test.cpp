@@ -55,8 +55,9 @@ TEST_F(ImportTool, GivesTheDesignOfTheMenuCommandsPipeline) {
     TDesign want;
     TDesignPalette wantPalette;
     ASSERT_TRUE(SetDesignSize(want, 0));
-    ASSERT_TRUE(
-        ApplyImportBmp(MakeImportBmp(picture_, 150, 100, 40), 40, want, wantPalette, nullptr));
+    const TImportPattern pattern = MakeImportPattern(picture_, 150, 100, 40, TImportOptions{});
+    ASSERT_TRUE(ApplyImportPattern(pattern, 40, want, wantPalette, nullptr));
+    EXPECT_EQ(r.Out, FiguresText(PatternFigures(pattern, 14), 14));
     ASSERT_EQ(got.DesignWidth, 150);
     ASSERT_EQ(got.DesignHeight, 100);
     std::set<int> used;
@@ -96,6 +97,58 @@ TEST_F(ImportTool, OptionsChooseSizeAndColours) {
     EXPECT_EQ(used, (std::set<int>{0, 1, 2, 3, 4})); // N = 5: four entries and the fabric
 }
 
+// The preview's options give the pattern MakeImportPattern gives for them.
+TEST_F(ImportTool, PreviewOptionsGiveTheirPattern) {
+    struct TCase {
+        const char* Arguments;
+        TImportOptions Options;
+    };
+    TImportOptions off, strongLight, autoBackground, whiteCropped;
+    off.Cleanup = TCleanup::Off;
+    strongLight.Cleanup = TCleanup::Strong;
+    strongLight.Dither = TDither::Light;
+    autoBackground.Background = TBackground::Auto;
+    whiteCropped.Background = TBackground::Colour;
+    whiteCropped.BackgroundColour = {255, 255, 255};
+    whiteCropped.Crop = TCropRect{10, 5, 100, 80};
+    whiteCropped.FabricCount = 18;
+    const TCase cases[] = {
+        {"--cleanup off", off},
+        {"--cleanup strong --dither light", strongLight},
+        {"--background auto", autoBackground},
+        {"--background 255,255,255 --crop 10,5,100,80 --fabric 18", whiteCropped},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        const TRun r =
+            Run("import '" + File("ramp.png") + "' -o '" + File("o.tpz") + "' " + c.Arguments);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        TDesign got, want;
+        TDesignPalette gotPalette, wantPalette;
+        ASSERT_TRUE(LoadDesign(got, gotPalette, File("o.tpz"), [] { return false; }).Ok);
+        const TImportPattern pattern = MakeImportPattern(picture_, 150, 100, 40, c.Options);
+        ASSERT_TRUE(ApplyImportPattern(pattern, 40, want, wantPalette, nullptr));
+        EXPECT_EQ(r.Out, FiguresText(PatternFigures(pattern, c.Options.FabricCount),
+                                     c.Options.FabricCount));
+        int differences = 0;
+        for (int32_t y = 0; y < 100; ++y)
+            for (int32_t x = 0; x < 150; ++x)
+                differences += got.Stitch(x, y).UpperColour != want.Stitch(x, y).UpperColour;
+        EXPECT_EQ(differences, 0);
+        EXPECT_EQ(gotPalette.Colours, wantPalette.Colours);
+    }
+    // The white corner touches the border: left as fabric.
+    ASSERT_EQ(
+        Run("import '" + File("ramp.png") + "' -o '" + File("b.tpz") + "' --background 255,255,255")
+            .Status,
+        0);
+    TDesign b;
+    TDesignPalette pb;
+    ASSERT_TRUE(LoadDesign(b, pb, File("b.tpz"), [] { return false; }).Ok);
+    EXPECT_EQ(b.Stitch(5, 5).UpperColour, 0);
+    EXPECT_NE(b.Stitch(60, 60).UpperColour, 0);
+}
+
 TEST_F(ImportTool, RefusedPictureWritesNothing) {
     std::ofstream(File("broken.jpg")) << "\xFF\xD8\xFF\xE0 truncated";
     const TRun r = Run("import '" + File("broken.jpg") + "' -o '" + File("out.tpz") + "'");
@@ -116,6 +169,28 @@ TEST_F(ImportTool, TheDesignNeverReplacesThePicture) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }
 
+// Under a limit of the address space the picture cannot be decoded: that is
+// said, not that its format is unknown. A missing picture is missing.
+TEST_F(ImportTool, ShortMemoryAndAMissingPictureSayWhatHappened) {
+    const TRun missing = Run("import '" + File("none.png") + "' -o '" + File("out.tpz") + "'");
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_NE(missing.Err.find("No such file"), std::string::npos) << missing.Err;
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+    // 3000 x 2000 pixels take 24 MB decoded, twice over when handed on.
+    std::vector<uint32_t> big(size_t{3000} * 2000);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint32_t(i % 3000 / 12) << 16 | uint32_t(i / 3000 / 8) << 8 | 0x40;
+    std::string error;
+    ASSERT_TRUE(WritePng(File("big.png"), 3000, 2000, big.data(), &error)) << error;
+    const TRun r = RunTool("import '" + File("big.png") + "' -o '" + File("out.tpz") + "'",
+                           "ulimit -v 102400; ");
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("memory"), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("not recognised"), std::string::npos) << r.Err;
+    EXPECT_FALSE(fs::exists(File("out.tpz")));
+}
+
 TEST_F(ImportTool, BadArgumentsAreUsageErrors) {
     const std::string in = "'" + File("ramp.png") + "'";
     const std::string out = " -o '" + File("out.tpz") + "'";
@@ -129,6 +204,13 @@ TEST_F(ImportTool, BadArgumentsAreUsageErrors) {
         "import " + in + out + " --colours many",            //
         "import " + in + out + " --size 300x200 --preset 2", // the size twice
         "import " + in + out + " --frobnicate",              //
+        "import " + in + out + " --cleanup some",            //
+        "import " + in + out + " --background 1,2",          // R,G,B needs three
+        "import " + in + out + " --background 1,2,300",      // 0..255
+        "import " + in + out + " --dither heavy",            //
+        "import " + in + out + " --crop 1,2,3",              // X,Y,W,H
+        "import " + in + out + " --crop 0,0,0,10",           // nothing to import
+        "import " + in + out + " --fabric 0",                //
     };
     for (const std::string& args : bad) {
         const TRun r = Run(args);

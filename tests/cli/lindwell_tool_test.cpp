@@ -164,6 +164,8 @@ TEST_F(LindwellTool, RefusedInputWritesNothing) {
     newer[0] = 0x84, newer[5] = 0x40; // 12.0
     Write("newer.tpz", newer);
     Write("empty.tpz", {});
+    // A picture's first bytes read as a far later version.
+    Write("picture.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H'});
 
     struct Case {
         std::string input, reason;
@@ -173,6 +175,7 @@ TEST_F(LindwellTool, RefusedInputWritesNothing) {
         {"empty.tpz", "it is empty"},
         {"missing.tpz", "Could not open"},
         {"newer.tpz", "File was created with a later program release."},
+        {"picture.png", "is not a usable design file: it is a PNG picture"},
     };
     for (const Case& c : cases) {
         for (const char* command : {"convert", "info", "dump"}) {
@@ -188,6 +191,11 @@ TEST_F(LindwellTool, RefusedInputWritesNothing) {
             EXPECT_FALSE(std::filesystem::exists(File("out.tpz")));
         }
     }
+    const TRun chart = Run("chart '" + File("picture.png") + "' -o '" + File("out.pdf") + "'");
+    EXPECT_EQ(chart.Status, 1);
+    EXPECT_TRUE(Contains(chart.Err, "it is a PNG picture")) << chart.Err;
+    EXPECT_FALSE(Contains(chart.Err, "later program release")) << chart.Err;
+    EXPECT_FALSE(std::filesystem::exists(File("out.pdf")));
     // An existing output stays as it was.
     Write("out.tpz", {1, 2, 3});
     EXPECT_EQ(Run("convert '" + File("cut.tpz") + "' '" + File("out.tpz") + "'").Status, 1);
@@ -207,6 +215,19 @@ TEST_F(LindwellTool, UnwritableOutputFails) {
     const TRun r = Run("convert '" + File("a.tpz") + "' '" + File("no/such/dir/b.tpz") + "'");
     EXPECT_EQ(r.Status, 1);
     EXPECT_TRUE(Contains(r.Err, "Could not save")) << r.Err;
+}
+
+// Outside a login session there is no XDG_RUNTIME_DIR; Qt's notice about
+// its own fallback is nothing a command-line user needs to read.
+TEST_F(LindwellTool, ARunOutsideALoginSessionPrintsNoQtNotice) {
+    WriteSample("a.tpz");
+    const TRun r = RunTool("chart '" + File("a.tpz") + "' -o '" + File("a.pdf") + "'",
+                           "unset XDG_RUNTIME_DIR QT_QPA_PLATFORM; ");
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(std::filesystem::exists(File("a.pdf")));
+    // (Under the leak checker its own report follows on stderr.)
+    EXPECT_FALSE(Contains(r.Err, "QStandardPaths")) << r.Err;
+    EXPECT_FALSE(Contains(r.Err, "XDG_RUNTIME_DIR")) << r.Err;
 }
 
 TEST_F(LindwellTool, ConvertRefusesToReplaceItsInput) {

@@ -351,14 +351,9 @@ TEST_F(RenderTool, AFullDiskFailsAndKeepsTheOldPicture) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 TEST_F(RenderTool, MemoryShortageWhilePaintingRefusesWithAMessage) {
-    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+    if (test::kAddressSanitizer)
+        GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
     { std::ofstream(File("big.png")) << "old"; }
     const TRun r =
         Run("'" + File("sample.tpz") + "' -o '" + File("big.png") + "' --view 4096x4096 --zoom 5",

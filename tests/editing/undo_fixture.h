@@ -68,6 +68,9 @@ inline std::string Layout(const TUndoList& list) {
             s += o.Removed() ? (o.Held ? 'X' : 'x') : (o.Held ? 'O' : 'o');
             break;
         }
+        case ukObjectState:
+            s += 's';
+            break;
         default:
             s += '?';
         }

@@ -3,6 +3,7 @@
 // by hand in between and memory running out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -130,6 +131,58 @@ TEST_F(UndoObjectsTest, RedoAfterASeparatorOnlyGestureRecordsTheObjectAgain) {
     EXPECT_EQ(Holders(o), 1);
     ASSERT_TRUE(undo->Redo(design));
     EXPECT_EQ(IndexOf(o), 0);
+}
+
+TEST_F(UndoObjectsTest, ChangesOfAnObjectAreUndoneAndRedoneInTurnAlsoWhenRecordedAgain) {
+    TDesignObject& o = AddObject(5, 5, 3);
+    o.Kind = kObjectText;
+    std::snprintf(o.Text, sizeof o.Text, "%s", "Rose");
+    o.Colour = 4;
+    const TObjectState placed = TObjectState::Of(o);
+    auto change = [&](auto&& edit) {
+        const TObjectState before = TObjectState::Of(o);
+        edit();
+        undo->BeginGroup();
+        ASSERT_TRUE(undo->RecordObjectState(design, o, before));
+    };
+    change([&] { o.X = 20, o.Y = 9; });
+    const TObjectState moved = TObjectState::Of(o);
+    change([&] {
+        o.W = 7, o.Font.lfHeight = 12, o.Colour = 9;
+        std::snprintf(o.Text, sizeof o.Text, "%s", "Roses");
+    });
+    const TObjectState edited = TObjectState::Of(o);
+    ASSERT_TRUE(undo->Undo(design));
+    EXPECT_EQ(TObjectState::Of(o), moved);
+    ASSERT_TRUE(undo->Undo(design));
+    EXPECT_EQ(TObjectState::Of(o), placed);
+    EXPECT_FALSE(undo->Undo(design));
+    ASSERT_TRUE(undo->Redo(design));
+    EXPECT_EQ(TObjectState::Of(o), moved);
+    // A gesture that changes nothing discards the undone step from the undo
+    // list: Redo records it anew, and it can be undone again.
+    undo->BeginGroup();
+    ASSERT_TRUE(undo->Redo(design));
+    EXPECT_EQ(TObjectState::Of(o), edited);
+    ASSERT_TRUE(undo->Undo(design));
+    EXPECT_EQ(TObjectState::Of(o), moved);
+    EXPECT_EQ(Objects(), 1);
+}
+
+TEST_F(UndoObjectsTest, AChangedObjectThatIsGoneEndsTheHistory) {
+    TDesignObject& other = AddObject(40, 40, 3);
+    TDesignObject& o = AddObject(5, 5, 2);
+    const TObjectState before = TObjectState::Of(o);
+    o.X = 30;
+    undo->BeginGroup();
+    ASSERT_TRUE(undo->RecordObjectState(design, o, before));
+    EXPECT_EQ(Layout(undo->UndoList()), "SSs");
+    design.DesignObjects->Free(&o);
+    EXPECT_FALSE(undo->Undo(design));
+    EXPECT_EQ(Layout(undo->UndoList()), "S");
+    EXPECT_EQ(other.X, 40) << "no other object is touched";
+    TDesignObject stray;
+    EXPECT_FALSE(undo->RecordObjectState(design, stray, before)) << "not in the design";
 }
 
 TEST_F(UndoObjectsTest, AnObjectDeletedByHandEndsTheHistoryAndNoOtherObjectIsTouched) {

@@ -68,6 +68,19 @@ TEST_F(LayFixture, TextInkBecomesFullCellsOfItsColourOnlyInsideTheDesign) {
     EXPECT_EQ(design.DesignObjects->Count(), 1);
 }
 
+TEST_F(LayFixture, TextInTheFabricColourCutsItsLetteringOutOfTheStitches) {
+    // "A" at font height 4: ink in column 0, rows 1..2; column 1 is paper.
+    AddText(design, 20, 10, 2, 4, 0, "A");
+    for (int32_t y = 10; y < 14; ++y)
+        for (int32_t x = 20; x < 22; ++x)
+            design.Stitch(x, y) = {6, 6, 1, 0};
+    LayObjectsIntoGrid(design, palette, text);
+    EXPECT_EQ(design.Stitch(20, 11).UpperColour, 0);
+    EXPECT_EQ(design.Stitch(20, 12).LowerColour, 0);
+    EXPECT_EQ(design.Stitch(20, 10).UpperColour, 6) << "paper leaves the stitch";
+    EXPECT_EQ(design.Stitch(21, 11).UpperColour, 6);
+}
+
 TEST_F(LayFixture, PicturePixelsTakeTheirNearestEntryAndWhiteLeavesCells) {
     TBitmap image(3, 2, kPixelWhite);
     image.SetPixel(0, 0, DesignPixel(9));
@@ -102,6 +115,18 @@ TEST_F(LayFixture, PictureIsStretchedToItsBoxAndMatchedAgainstThePalette) {
     }
     EXPECT_TRUE(design.Stitch(4, 0).IsEmpty());
     EXPECT_TRUE(design.Stitch(0, 2).IsEmpty());
+}
+
+TEST_F(LayFixture, APicturesColourBecomesTheEntryOfItsLastPixel) {
+    TBitmap image(2, 2, DesignPixel(7));
+    image.SetPixel(1, 1, DesignPixel(33));
+    TDesignObject& o = AddPicture(design, 0, 0, std::move(image));
+    o.Colour = 99;
+    LayObjectsIntoGrid(design, palette, text);
+    EXPECT_EQ(o.Colour, 33);
+    o.Image->SetPixel(1, 1, kPixelWhite);
+    LayObjectsIntoGrid(design, palette, text);
+    EXPECT_EQ(o.Colour, 0) << "white is nearest to the fabric";
 }
 
 TEST_F(LayFixture, ObjectsWhollyOutsideOrWithoutPixelsLayNothing) {

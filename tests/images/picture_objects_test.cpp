@@ -83,11 +83,20 @@ TEST(PictureObjects, ARefusedPictureSaysItsFormatIsNotRecognised) {
     EXPECT_EQ(file.Error, "Error:Format not recognised");
 }
 
+TEST(PictureObjects, AMissingFileIsReportedAsMissing) {
+    ASSERT_TRUE(EnsureGuiApplication());
+    TDesignPalette palette;
+    const std::string path = LINDWELL_TESTDATA "/pictures/no-such-picture.png";
+    const auto made = LoadPictureObject(path, 0, 0, 150, 100, palette, 6);
+    EXPECT_EQ(made.Object, nullptr);
+    EXPECT_EQ(made.Error, "Could not open \"" + path + "\": No such file or directory.");
+}
+
 TEST(PictureObjects, APhotoFromAFileHoldsOnlyDesignEntries) {
     ASSERT_TRUE(EnsureGuiApplication());
     TDesignPalette palette;
-    const auto made = LoadPictureObject(LINDWELL_SHARED_TESTDATA "/images/chelsea_200x133.png", 1,
-                                        2, 150, 100, palette, 6);
+    const auto made = LoadPictureObject(LINDWELL_TESTDATA "/pictures/gradient_200x133.png", 1, 2,
+                                        150, 100, palette, 6);
     ASSERT_NE(made.Object, nullptr) << made.Error;
     const TPictureSize fitted = FitPicture(200, 133, 150, 100);
     EXPECT_EQ(made.Object->W, fitted.Width);
@@ -110,7 +119,7 @@ TEST(PictureObjects, ADesignWithBothKindsSavesAndReadsBackByteForByte) {
     TDesign design;
     ClearDesign(design);
     TDesignPalette palette;
-    auto picture = LoadPictureObject(LINDWELL_SHARED_TESTDATA "/images/chelsea_200x133.png", -5, 40,
+    auto picture = LoadPictureObject(LINDWELL_TESTDATA "/pictures/gradient_200x133.png", -5, 40,
                                      150, 100, palette, 6);
     ASSERT_NE(picture.Object, nullptr);
     picture.Object->W = 60; // resized

@@ -125,6 +125,28 @@ TEST_F(TextObjectsTest, FontsTakesFaceWeightItalicAndSizeFromTheChooser) {
     EXPECT_EQ(o->W, 4 * 20);
 }
 
+TEST_F(TextObjectsTest, ReturnAfterFontsConfirmsTheText) {
+    TFontSpec answer;
+    answer.FaceName = "Liberation Sans";
+    answer.Height = -20;
+    test::ScopedModalScript modals;
+    modals
+        .DialogActs("TEXTIN",
+                    [](TDialog& d) {
+                        d.TypeText(idTextInputText, "Rose");
+                        d.SetFocus(idTextInputFonts); // a click on the button focuses it
+                        d.Click(idTextInputFonts);
+                        EXPECT_EQ(d.FocusedControl(), idTextInputText);
+                        d.PressEnter();
+                    })
+        .Font(answer);
+    const auto o = MakeTextObject(nullptr, 0, 0, 1, text);
+    ASSERT_NE(o, nullptr);
+    EXPECT_STREQ(o->Text, "Rose");
+    EXPECT_STREQ(o->Font.lfFaceName, "Liberation Sans");
+    EXPECT_TRUE(TextInputTemplate().Controls[2].Default) << "OK";
+}
+
 TEST_F(TextObjectsTest, EditingKeepsTheFontOnCancelButResetsTheBoxToTheExtent) {
     TDesignObject o;
     o.Kind = kObjectText;

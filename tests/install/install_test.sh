@@ -2,7 +2,8 @@
 # The installation into a temporary root (DESTDIR), then one of:
 #   files      the installed file list is tests/install/expected-files.txt
 #   validate   the desktop entry, the AppStream metainfo, the MIME package, the
-#              icons and the man pages pass their validators; the MIME
+#              icons and the (compressed) man pages pass their validators,
+#              the changelog names this version; the MIME
 #              database built from the package names a design file's type
 # install_test.sh MODE BUILD_DIR OUTPUT_DIR
 set -euo pipefail
@@ -46,7 +47,11 @@ validate)
     # name and by its first bytes, an older one by its name.
     cp -r "$share/mime" "$out/mime"
     update-mime-database -V "$out/mime" > "$out/mime.log" 2>&1 || { cat "$out/mime.log"; fail "update-mime-database"; }
-    if grep -qi 'warning\|error' "$out/mime.log"; then cat "$out/mime.log"; fail "MIME package warnings"; fi
+    # Without the paths, which may hold such words themselves (build-werror).
+    if sed "s|$out||g" "$out/mime.log" | grep -qi 'warning\|error'; then
+        cat "$out/mime.log"
+        fail "MIME package warnings"
+    fi
     mkdir -p "$out/data/mime" "$out/home"
     cp -r "$out/mime/." "$out/data/mime/"
     type_of() {
@@ -75,10 +80,14 @@ PY
     python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
         "$share/icons/hicolor/scalable/apps/$id.svg" || fail "the SVG icon is no XML"
 
-    for page in "$share"/man/man1/*.1; do
-        warnings=$(groff -man -ww -z "$page" 2>&1)
+    for page in "$share"/man/man1/*.1.gz; do
+        warnings=$(gzip -dc "$page" | groff -man -ww -z 2>&1)
         [ -z "$warnings" ] || { echo "$warnings" >&2; fail "$page has groff warnings"; }
     done
+    # The changelog as Debian reads it: the package's version, a dated entry.
+    gzip -dc "$share/doc/lindwell/changelog.gz" | grep -q "^lindwell ($(sed -n \
+        's/^project(Lindwell VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")) " ||
+        fail "the changelog does not name this version"
     ;;
 *)
     fail "unknown mode $mode"

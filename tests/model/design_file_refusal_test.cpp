@@ -195,6 +195,39 @@ TEST(DesignFileRefusal, DamagedFilesChangeNothing) {
     }
 }
 
+// Files of other kinds say what they are, without the later-version question
+// that their first bytes, read as a version, would bring.
+TEST(DesignFileRefusal, AFileOfAnotherKindSaysSoWithoutAskingAboutItsVersion) {
+    auto with = [](std::string head) {
+        std::vector<uint8_t> bytes(head.begin(), head.end());
+        bytes.resize(20000, 0);
+        return bytes;
+    };
+    test::TCurrentFile later;
+    later.Version = SixByteRealFromDouble(300.0);
+    std::vector<uint8_t> laterBadSize = later.Build();
+    TBytes size;
+    size.I32(1).I32(2);
+    std::copy(size.Bytes.begin(), size.Bytes.end(), laterBadSize.begin() + 6);
+    const std::pair<std::vector<uint8_t>, const char*> cases[] = {
+        {with("\x89PNG\r\n\x1a\n"), "it is a PNG picture (Import makes a design of a picture)"},
+        {with("\xFF\xD8\xFF\xE0"), "it is a JPEG picture"},
+        {with("GIF89a"), "it is a GIF picture"},
+        {with("BM"), "it is a BMP picture"},
+        {with("<?xml version=\"1.0\"?><chart>"), "it is an XML file (Import OXS"},
+        {laterBadSize, "its first bytes fit no design file"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        SCOPED_TRACE(reason);
+        TDesignFileImage image;
+        int asked = 0;
+        const TFileResult r = ParseDesignBytes(bytes, image, test::Answer(true, &asked));
+        EXPECT_FALSE(r.Ok);
+        EXPECT_NE(r.Message.find(reason), std::string::npos) << r.Message;
+        EXPECT_EQ(asked, 0);
+    }
+}
+
 TEST(DesignFileRefusal, TheFullFileItselfLoads) {
     // The refusals above are refusals of damage, not of this file.
     TDesign d;

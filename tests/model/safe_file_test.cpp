@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/design_file_fixture.h"
+#include "model/memory.h"
 
 namespace lw {
 namespace {
@@ -109,21 +110,85 @@ TEST_F(SafeFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     ExpectNames({"file.bin"});
 }
 
+// A file-size limit makes writes beyond it fail as a full disk would, also
+// for root: the write that crosses it is cut short, the next one fails.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes) {
+        EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved_;
+        small.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    ~TFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    struct rlimit saved_ {};
+    void (*previous_)(int) = nullptr;
+};
+
 TEST_F(SafeFile, InPlaceOnAFullDiskIsFoundBeforeTheOldContentIsTouched) {
     fs::create_hard_link(path, folder.File("other.bin"));
-    // A file-size limit makes the space reservation fail as a full disk
-    // would, also for root.
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const TWriteOutcome w = WriteBytesSafely(path, std::vector<uint8_t>(100000, 'x'), NoSync());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, previous);
+    TWriteOutcome w;
+    {
+        TFileSizeLimit limit(4096);
+        w = WriteBytesSafely(path, std::vector<uint8_t>(100000, 'x'), NoSync());
+    }
     EXPECT_FALSE(w.Ok);
     EXPECT_NE(w.Message.find("Could not save"), std::string::npos) << w.Message;
+    EXPECT_EQ(ReadBytes(path), kOld);
+}
+
+// The space reservation does not grow the file, and a write cut short puts
+// the old content back: both names see the old file byte for byte.
+TEST_F(SafeFile, AFailedInPlaceWriteLeavesTheOldFileByteForByte) {
+    const std::string other = folder.File("other.bin");
+    fs::create_hard_link(path, other);
+    const std::vector<uint8_t> old(3000, 'o'); // below the limit, the new content above it
+    WriteBytes(path, old);
+    TWriteOutcome w;
+    {
+        TFileSizeLimit limit(4096);
+        w = WriteBytesSafely(path, std::vector<uint8_t>(100000, 'x'), NoSync());
+    }
+    EXPECT_FALSE(w.Ok);
+    EXPECT_NE(w.Message.find("keeps its old content"), std::string::npos) << w.Message;
+    EXPECT_EQ(w.Message.find("incomplete"), std::string::npos) << w.Message;
+    EXPECT_EQ(Stat(path).st_size, off_t(old.size())) << "not extended";
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(ReadBytes(other), old);
+    ExpectNames({"file.bin", "other.bin"});
+}
+
+TEST_F(SafeFile, AnOldContentThatCannotBePutBackIsReported) {
+    fs::create_hard_link(path, folder.File("other.bin"));
+    // Larger than the limit: writing it back fails as the new content did.
+    WriteBytes(path, std::vector<uint8_t>(8000, 'o'));
+    TWriteOutcome w;
+    {
+        TFileSizeLimit limit(4096);
+        w = WriteBytesSafely(path, std::vector<uint8_t>(100000, 'x'), NoSync());
+    }
+    EXPECT_FALSE(w.Ok);
+    EXPECT_NE(w.Message.find("could not be put back"), std::string::npos) << w.Message;
+    EXPECT_NE(w.Message.find("may now be incomplete"), std::string::npos) << w.Message;
+}
+
+TEST_F(SafeFile, NoMemoryToKeepTheOldContentLeavesTheFileUntouched) {
+    fs::create_hard_link(path, folder.File("other.bin"));
+    TWriteOutcome w;
+    {
+        TAllocationFailureScope noMemory(0, -1);
+        w = WriteBytesSafely(path, kNew, NoSync());
+    }
+    EXPECT_FALSE(w.Ok);
+    EXPECT_NE(w.Message.find("not enough memory"), std::string::npos) << w.Message;
     EXPECT_EQ(ReadBytes(path), kOld);
 }
 

@@ -161,6 +161,34 @@ TEST_F(OxsExport, ObjectsAreLaidInAsFullCrossesAndTheDesignStaysAsItWas) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(OxsExport, ATextInTheFabricColourIsCutOutOfTheStitchesBeneath) {
+    for (int32_t y = 10; y < 14; ++y)
+        for (int32_t x = 10; x < 12; ++x)
+            d.Stitch(x, y) = {3, 3, 1, 0};
+    auto* text = new TDesignObject;
+    text->Kind = kObjectText;
+    std::strcpy(text->Text, "A"); // at height 4: ink in column 0, rows 1..2
+    text->Colour = 0;
+    text->X = 10, text->Y = 10, text->W = 2, text->H = 4;
+    text->Font.lfHeight = 4;
+    d.DesignObjects->Insert(text);
+    TFakeTextSource fonts;
+    const std::string dir = ::testing::TempDir() + "oxs-export-cut";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(ExportOxs(d, p, fonts, dir + "/a.oxs").Ok);
+    EXPECT_EQ(d.Stitch(10, 11).UpperColour, 3) << "the design keeps its stitches";
+    TDesignFileImage image;
+    ASSERT_TRUE(ReadOxsFile(dir + "/a.oxs", image).Ok);
+    TDesign back;
+    TDesignPalette backPalette;
+    ASSERT_TRUE(ApplyDesignFile(back, backPalette, std::move(image)).Ok);
+    EXPECT_TRUE(back.Stitch(10, 11).IsEmpty());
+    EXPECT_TRUE(back.Stitch(10, 12).IsEmpty());
+    EXPECT_EQ(FaceOf(backPalette, back.Stitch(10, 10).UpperColour), FaceOf(p, 3));
+    EXPECT_EQ(FaceOf(backPalette, back.Stitch(11, 11).UpperColour), FaceOf(p, 3));
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(OxsExport, TheFileGoesThroughTheSafeWriter) {
     const std::string dir = ::testing::TempDir() + "oxs-export-safe";
     std::filesystem::create_directories(dir);

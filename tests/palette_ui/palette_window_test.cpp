@@ -2,6 +2,7 @@
 // right button, double click and the palette-changed rules.
 #include <gtest/gtest.h>
 
+#include "palette/symbols_by_use.h"
 #include "palette/ui/palette_commands.h"
 #include "palette/ui/palette_resources.h"
 #include "palette_ui/palette_ui_fixture.h"
@@ -382,6 +383,33 @@ TEST_F(PaletteWindowTest, RemoveDuplicatesAnnouncesForTheDesignWindowAndRepaints
     EXPECT_EQ(Host().Senders.size(), 1u);
     EXPECT_TRUE(Host().PaintPending());
     EXPECT_TRUE(design.Modified);
+}
+
+TEST_F(PaletteWindowTest, SymbolsByUseAsksFirstThenHandsOutByStitches) {
+    TDesign design;
+    for (int32_t x = 0; x < 10; ++x)
+        design.Stitch(x, 0) = {30, 30, 0, 0};
+    design.Stitch(0, 1) = {5, 0, 0, 0}; // a half stitch
+    int edited = 0;
+    Strip().EntryEdited = [&edited] { ++edited; };
+    const auto before = palette_.Symbols;
+    {
+        ScopedModalScript modals;
+        modals.Message(kSymbolsByUseQuestion, IDNO);
+        EXPECT_FALSE(Strip().SymbolsByUse(design));
+    }
+    EXPECT_EQ(palette_.Symbols, before);
+    EXPECT_EQ(edited, 0);
+    {
+        ScopedModalScript modals;
+        modals.Message(kSymbolsByUseQuestion, IDYES);
+        EXPECT_TRUE(Strip().SymbolsByUse(design));
+    }
+    const std::vector<int16_t> order = SymbolsInOrderOfUse(2);
+    EXPECT_EQ(palette_.SymbolOf(30), order[0]);
+    EXPECT_EQ(palette_.SymbolOf(5), order[1]);
+    EXPECT_EQ(palette_.SymbolOf(0), 0);
+    EXPECT_EQ(edited, 1);
 }
 
 TEST_F(PaletteWindowTest, AskingTheStripToCloseHidesIt) {

@@ -7,6 +7,7 @@
 
 #include "platform/dialog.h"
 #include "platform/host_support.h"
+#include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/qt_dialog_host.h"
 #include "support/modal_script.h"
@@ -166,6 +167,45 @@ TEST_F(DialogTest, UserActionsNotifyAndProgramChangesDoNot) {
     d.Log.clear();
     d.Click(141); // disabled: nothing
     EXPECT_TRUE(d.Log.empty());
+}
+
+TEST_F(DialogTest, ArrowsMoveTheChoiceRoundItsRadioGroupSkippingDisabledButtons) {
+    TDialogTemplate t;
+    t.Width = 200, t.Height = 100;
+    auto radio = [](int32_t id, int32_t top, bool group) {
+        auto c = Control(TControlKind::RadioButton, id, "r", {10, top, 90, top + 10});
+        c.Group = group;
+        return c;
+    };
+    t.Controls = {radio(10, 0, true),   radio(11, 12, false), radio(12, 24, false),
+                  radio(13, 36, false), radio(20, 48, true),  radio(21, 60, false)};
+    struct TRadios : TDialog {
+        explicit TRadios(TDialogTemplate t) : TDialog(nullptr, std::move(t)) {}
+        std::vector<int32_t> Clicked;
+        void Command(int32_t id, int32_t notify) override {
+            if (notify == BN_CLICKED) Clicked.push_back(id);
+        }
+    } d(t);
+    ASSERT_TRUE(d.Create());
+    d.SetCheck(10, true);
+    d.SetCheck(20, true);
+    d.EnableControl(12, false);
+    struct TStep {
+        int32_t From, Key, To;
+    };
+    for (const TStep& s : {TStep{10, VK_DOWN, 11}, TStep{11, VK_DOWN, 13}, TStep{13, VK_RIGHT, 10},
+                           TStep{10, VK_UP, 13}, TStep{13, VK_LEFT, 11}}) {
+        d.PressKey(s.From, s.Key);
+        EXPECT_EQ(d.FocusedControl(), s.To) << s.From << " key " << s.Key;
+        for (int32_t id : {10, 11, 12, 13})
+            EXPECT_EQ(d.GetCheck(id), id == s.To) << s.From << " key " << s.Key << ": " << id;
+    }
+    EXPECT_EQ(d.Clicked, (std::vector<int32_t>{11, 13, 10, 13, 11}));
+    EXPECT_TRUE(d.GetCheck(20)) << "the other group is left alone";
+    d.PressKey(21, VK_UP);
+    EXPECT_TRUE(d.GetCheck(20));
+    EXPECT_FALSE(d.GetCheck(21));
+    EXPECT_TRUE(d.GetCheck(11));
 }
 
 TEST_F(DialogTest, ListBoxesKeepOrderSelectAndNotifyOnUserChoice) {

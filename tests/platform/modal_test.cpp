@@ -2,12 +2,17 @@
 // the help viewer. A zero timer plays the user inside the nested loop.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -213,6 +218,55 @@ TEST_F(ModalTest, FontChooserReturnsTheChosenFontInPixels) {
     EXPECT_FALSE(chosen->FaceName.empty());
 
     WhenShown<QFontDialog>([](QFontDialog* d) { d->reject(); });
+    EXPECT_EQ(ChooseFont(nullptr, request), std::nullopt);
+}
+
+TEST_F(ModalTest, FontChooserHidesTheEffectsAndWritingSystemAndTakesSizes1To99) {
+    TFontRequest request;
+    request.Font.FaceName = "Liberation Sans";
+    request.Font.Height = -16;
+    WhenShown<QFontDialog>([](QFontDialog* d) {
+        int checkBoxes = 0, combos = 0;
+        for (QCheckBox* c : d->findChildren<QCheckBox*>()) {
+            ++checkBoxes;
+            EXPECT_FALSE(c->isVisible()) << c->text().toStdString();
+        }
+        for (QComboBox* c : d->findChildren<QComboBox*>()) {
+            ++combos;
+            EXPECT_FALSE(c->isVisible()) << "the writing system";
+        }
+        EXPECT_EQ(checkBoxes, 2) << "Strikeout and Underline exist, hidden";
+        EXPECT_EQ(combos, 1);
+        for (QLabel* l : d->findChildren<QLabel*>()) {
+            if (!l->isVisible()) continue;
+            EXPECT_FALSE(l->text().contains("Writing", Qt::CaseInsensitive) ||
+                         l->text().contains("Effects", Qt::CaseInsensitive))
+                << l->text().toStdString();
+        }
+        QLineEdit* size = nullptr;
+        for (QLineEdit* e : d->findChildren<QLineEdit*>())
+            if (e->validator() && qobject_cast<const QIntValidator*>(e->validator())) size = e;
+        ASSERT_NE(size, nullptr);
+        struct TTyped {
+            QString Text;
+            bool Taken;
+        };
+        for (const TTyped& t : {TTyped{"99", true}, TTyped{"1", true}, TTyped{"100", false},
+                                TTyped{"150", false}, TTyped{"0", false}}) {
+            QString text = t.Text;
+            int at = 0;
+            EXPECT_EQ(size->validator()->validate(text, at) == QValidator::Acceptable, t.Taken)
+                << t.Text.toStdString();
+        }
+        size->clear();
+        for (QChar ch : QString("150")) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (ch.unicode() - '0'), Qt::NoModifier,
+                          QString(ch));
+            QApplication::sendEvent(size, &key);
+        }
+        EXPECT_NE(size->text(), "150") << "the field refuses the third digit";
+        d->reject();
+    });
     EXPECT_EQ(ChooseFont(nullptr, request), std::nullopt);
 }
 

@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/memory.h"
 #include "platform/picture_completeness.h"
 #include "platform/picture_decoder.h"
 
@@ -194,7 +196,12 @@ TEST(PictureDecoder, ReadsFiles) {
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     ExpectPixels(DecodePictureFile(path), Source());
     std::filesystem::remove(path);
-    EXPECT_EQ(DecodePictureFile(path).Error, TPictureError::NotRecognised);
+    // A missing file is reported as missing, not as a picture of no format.
+    const TDecodedPicture missing = DecodePictureFile(path);
+    EXPECT_EQ(missing.Error, TPictureError::CannotRead);
+    EXPECT_NE(missing.Message.find("Could not open \"" + path + "\": No such file"),
+              std::string::npos)
+        << missing.Message;
 }
 
 // A named pipe would block the reader until something writes into it; a
@@ -205,8 +212,12 @@ TEST(PictureDecoder, FilesThatAreNotPlainFilesAreRefusedWithoutBlocking) {
     std::filesystem::create_directories(dir);
     const std::string fifo = (dir / "pipe.png").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(DecodePictureFile(fifo).Error, TPictureError::NotRecognised);
-    EXPECT_EQ(DecodePictureFile(dir.string()).Error, TPictureError::NotRecognised);
+    const TDecodedPicture pipe = DecodePictureFile(fifo);
+    EXPECT_EQ(pipe.Error, TPictureError::CannotRead);
+    EXPECT_NE(pipe.Message.find("named pipe"), std::string::npos) << pipe.Message;
+    const TDecodedPicture folder = DecodePictureFile(dir.string());
+    EXPECT_EQ(folder.Error, TPictureError::CannotRead);
+    EXPECT_NE(folder.Message.find("folder"), std::string::npos) << folder.Message;
     std::filesystem::remove_all(dir);
 }
 
@@ -305,6 +316,30 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"BmpOfZeroSize", [] { return BmpClaiming(0, 0); },
                      TPictureError::NotRecognised}),
     [](const testing::TestParamInfo<TRefusalCase>& info) { return std::string(info.param.Name); });
+
+// Qt gives no reason when it cannot read a picture. When memory is short
+// (here the allocation seam refuses every block) that is the reason given,
+// both for a picture no reader took and for one whose pixels did not come.
+TEST(PictureDecoder, AReadThatFailsWhileMemoryIsShortSaysSo) {
+    TBytes damaged = Encode(Source(), "png");
+    // Garbage inside the compressed pixels; the chunks and IEND stay whole.
+    const std::string_view all(reinterpret_cast<const char*>(damaged.data()), damaged.size());
+    const size_t idat = all.find("IDAT");
+    ASSERT_NE(idat, std::string_view::npos);
+    const size_t length = size_t(damaged[idat - 4]) << 24 | size_t(damaged[idat - 3]) << 16 |
+                          size_t(damaged[idat - 2]) << 8 | damaged[idat - 1];
+    for (size_t i = idat + 6; i < idat + 4 + length; ++i)
+        damaged[i] ^= 0x5A;
+    const TBytes text = {'h', 'e', 'l', 'l', 'o', '\n'};
+    ASSERT_EQ(DecodePictureBytes(damaged).Error, TPictureError::NotRecognised);
+    ASSERT_EQ(DecodePictureBytes(text).Error, TPictureError::NotRecognised);
+    TAllocationFailureScope noMemory(0, -1);
+    EXPECT_EQ(DecodePictureBytes(damaged).Error, TPictureError::OutOfMemory);
+    EXPECT_EQ(DecodePictureBytes(text).Error, TPictureError::OutOfMemory);
+    EXPECT_GT(FailedAllocationCount(), 0);
+    // A whole picture still decodes: only a failed read asks about memory.
+    EXPECT_TRUE(DecodePictureBytes(Encode(Source(), "png")).Ok());
+}
 
 TEST(PictureDecoder, TooLargeNamesTheClaimedSize) {
     const TDecodedPicture d = DecodePictureBytes(PngClaiming(100000, 100000));

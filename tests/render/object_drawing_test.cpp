@@ -55,7 +55,7 @@ void LayAsStitches(TDesign& d, const TDeviceColourTable& colours, TTextSource& t
         const TBitmap e = ObjectCellEntries(o, nearest, text);
         for (int32_t j = 0; j < e.Height(); ++j)
             for (int32_t i = 0; i < e.Width(); ++i)
-                if (e.Pixel(i, j) && d.InDesign(o.X + i, o.Y + j))
+                if (e.Pixel(i, j) != kLeaveCell && d.InDesign(o.X + i, o.Y + j))
                     d.Stitch(o.X + i, o.Y + j) = {e.Pixel(i, j), e.Pixel(i, j), 0, 0};
     }
     d.DesignObjects->FreeAll();
@@ -67,6 +67,7 @@ void Scenery(test::ViewFixture& f) {
             if ((x * 7 + y * 3) % 5 == 0) f.Stitch(x, y, uint8_t(1 + (x + y) % 30), 0, x % 2);
     f.Stitch(3, 3, 12, 12);
     AddText(f.design, 2, 1, 5, "Ab", 8);
+    AddText(f.design, 12, 10, 0, "Cut", 8); // the fabric colour: lettering cut out
     AddPicture(f.design, 10, 6, 12, 9);
     AddPicture(f.design, -4, 20, 9, 6);                          // over the left edge
     AddText(f.design, f.design.DesignWidth - 3, 30, 7, "Xy", 6); // over the right edge
@@ -171,6 +172,17 @@ TEST_F(ObjectDrawingTest, APictureBuildsItsScreenImageOncePerSizeAndZoom) {
     Draw(o);
     EXPECT_EQ(o.ScaledImage->Width(), 5 * 8);
     EXPECT_EQ(o.ImageCellWidth, 8);
+}
+
+TEST_F(ObjectDrawingTest, APicturesColourBecomesTheNearestEntryOfItsLastPixel) {
+    TDesignObject& o = AddPicture(f.design, 1, 1, 4, 3); // pixel (3, 2) is entry 8
+    ASSERT_EQ(o.Colour, 0);
+    Draw(o);
+    EXPECT_EQ(o.Colour, 8);
+    o.Image->SetPixel(3, 2, kPixelWhite);
+    o.ScaledImage.reset();
+    Draw(o);
+    EXPECT_EQ(o.Colour, 0) << "white is nearest to the fabric";
 }
 
 TEST_F(ObjectDrawingTest, ATextIsRasterisedOnceAndRecolouredByAnotherImage) {

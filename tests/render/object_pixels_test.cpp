@@ -95,8 +95,14 @@ TEST(ObjectPixels, TextCellsCarryTheColourOnTheInk) {
     const TDesignObject o = TextObject(3, 6, "A", 6);
     const TBitmap e = ObjectCellEntries(o, nearest, text);
     EXPECT_EQ(e.Pixel(0, 1), 6);
-    EXPECT_EQ(e.Pixel(2, 1), 0);
-    EXPECT_EQ(e.Pixel(0, 0), 0);
+    EXPECT_EQ(e.Pixel(2, 1), kLeaveCell);
+    EXPECT_EQ(e.Pixel(0, 0), kLeaveCell);
+    // Ink of the fabric entry is entry 0, not a cell left alone.
+    TDesignObject cut = TextObject(3, 6, "A", 6);
+    cut.Colour = 0;
+    const TBitmap fabric = ObjectCellEntries(cut, nearest, text);
+    EXPECT_EQ(fabric.Pixel(0, 1), 0);
+    EXPECT_EQ(fabric.Pixel(2, 1), kLeaveCell);
 }
 
 TEST(ObjectPixels, BoxesWithoutPixels) {

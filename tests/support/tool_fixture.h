@@ -16,6 +16,14 @@
 
 namespace lw::test {
 
+// Tests that limit the tool's address space skip under AddressSanitizer,
+// whose shadow memory needs it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 inline const std::string kToolPath = std::string(LINDWELL_BINARY_DIR) + "/src/cli/lindwell-tool";
 
 struct TToolRun {

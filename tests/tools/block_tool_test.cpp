@@ -12,6 +12,7 @@
 #include "tools_fixture.h"
 #include "view/block_menu.h"
 #include "view/file_commands.h"
+#include "view/wheel_and_keys.h"
 
 namespace lw::test {
 namespace {
@@ -65,6 +66,28 @@ TEST_F(BlockToolTest, DraggingMarksTheCellsBetweenPressAndReleaseOnePixelInsideT
     EXPECT_TRUE(OutlineDrawn({43, 25, 65, 47}));
     EXPECT_EQ(Px(43, 25), before.Pixel(43, 25)) << "the first corner is no point of an edge";
     EXPECT_EQ(Px(50, 30), before.Pixel(50, 30)) << "inside the block nothing is drawn";
+}
+
+TEST_F(BlockToolTest, TheWheelDuringADragScrollsNothingAndAFillCoversTheRowsShown) {
+    LDown(At(3, 4));
+    Move(At(6, 10));
+    W().MouseWheel(At(6, 10), -kWheelNotch, false, MK_LBUTTON);
+    W().MouseWheel(At(6, 10), -kWheelNotch, false, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(V().YPos, 0);
+    EXPECT_EQ(V().XPos, 0);
+    Move(At(6, 12));
+    LUp(At(6, 12));
+    EXPECT_EQ(Cells(), (TBlockRange{3, 4, 6, 12}));
+    Colour(5);
+    W().Command(cmBlockFill);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 10; ++x) {
+            const bool inside = x >= 3 && x <= 6 && y >= 4 && y <= 12;
+            EXPECT_EQ(D().Stitch(x, y).UpperColour, inside ? 5 : 0) << x << "," << y;
+        }
+    // Without a held button the wheel scrolls again.
+    W().MouseWheel(At(6, 10), -kWheelNotch, false, 0);
+    EXPECT_EQ(V().YPos, kWheelLines);
 }
 
 TEST_F(BlockToolTest, ReleaseSnapsThePressCornerBackAndTheOtherToTheNearestLine) {

@@ -4,15 +4,20 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "editing/undo_fixture.h"
 #include "platform/cursor.h"
+#include "platform/png_io.h"
 #include "render/object_font.h"
 #include "render/object_frame.h"
+#include "resources/dialogs_import.h"
 #include "resources/dialogs_objects.h"
 #include "tools/object_tools.h"
 #include "tools_fixture.h"
+#include "view/wheel_and_keys.h"
 
 namespace lw::test {
 namespace {
@@ -91,8 +96,7 @@ TEST_F(ObjectToolsTest, TheTextToolPlacesATextAtThePressedCellAndMarksIt) {
     EXPECT_EQ(o.H, 30);
     EXPECT_STREQ(o.Text, "Ab");
     EXPECT_EQ(V().SelectedObject, -1);
-    EXPECT_TRUE(W().BlockDefined);
-    EXPECT_EQ(BlockCellsOf(W()), (TBlockRange{5, 6, 5, 6}));
+    EXPECT_FALSE(W().BlockDefined) << "the placement point is no block";
     EXPECT_TRUE(D().Modified);
     EXPECT_FALSE(W().HasCapture());
     Settle();
@@ -104,14 +108,77 @@ TEST_F(ObjectToolsTest, TheTextToolPlacesATextAtThePressedCellAndMarksIt) {
     EXPECT_EQ(Face(o.X + o.W + 1, o.Y + 5), DesignPixel(0));
 }
 
-TEST_F(ObjectToolsTest, CancellingTheTextInputPlacesNothingButKeepsTheBlock) {
+TEST_F(ObjectToolsTest, CancellingTheTextInputPlacesNothingAndLeavesNothingOnTheScreen) {
     Tool(toolText);
+    const TBitmap before = W().Screen();
     TModalScript script;
     script.Dialog("TEXTIN", IDCANCEL, [](TDialog& d) { d.TypeText(idTextInputText, "Ab"); });
     EXPECT_EQ(Scripted(script, [&] { Click(3, 3); }), "");
     EXPECT_EQ(Objects(), 0);
-    EXPECT_TRUE(W().BlockDefined);
+    EXPECT_FALSE(W().BlockDefined);
     EXPECT_FALSE(D().Modified);
+    Settle();
+    for (int32_t y = V().WindowY(2); y < V().WindowY(5); ++y)
+        for (int32_t x = V().WindowX(2); x < V().WindowX(5); ++x)
+            ASSERT_EQ(W().Screen().Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+    ExpectScreenAsRepainted();
+}
+
+TEST_F(ObjectToolsTest, NothingOfATextClickStaysAfterAnImport) {
+    Tool(toolText);
+    TModalScript cancel;
+    cancel.Dialog("TEXTIN", IDCANCEL);
+    EXPECT_EQ(Scripted(cancel, [&] { Click(5, 5); }), "");
+    Settle();
+    TScratchDir dir;
+    const std::string path = dir.File("white.png");
+    const std::vector<uint32_t> white(20 * 10, 0xFFFFFF);
+    std::string error;
+    ASSERT_TRUE(WritePng(path, 20, 10, white.data(), &error)) << error;
+    TModalScript script;
+    script.OpenFile(path, "*.*")
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, [](TDialog& d) { d.TypeText(idMaxColours, "2"); })
+        .Dialog("IMPORTPREVIEW", IDOK);
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    Settle();
+    for (int32_t y = V().WindowY(5) + 1; y < V().WindowY(6); ++y)
+        for (int32_t x = V().WindowX(5) + 1; x < V().WindowX(6); ++x)
+            EXPECT_NE(W().Screen().Pixel(x, y), kPixelBlack) << x << "," << y;
+    ExpectScreenAsRepainted();
+}
+
+TEST_F(ObjectToolsTest, ABlockEndsWhenAnImportOrNewReplacesTheDesign) {
+    Tool(toolBlock);
+    Drag({{5, 5}, {8, 8}});
+    ASSERT_TRUE(W().BlockDefined);
+    Settle();
+    const TPoint outline{V().WindowX(5) + 3, V().WindowY(5) + 1}; // on its top edge
+    ASSERT_EQ(W().Screen().Pixel(outline.X, outline.Y), kPixelBlack);
+    TScratchDir dir;
+    const std::string path = dir.File("red.png");
+    const std::vector<uint32_t> red(20 * 10, 0xE01010);
+    std::string error;
+    ASSERT_TRUE(WritePng(path, 20, 10, red.data(), &error)) << error;
+    TModalScript script;
+    script.OpenFile(path, "*.*")
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, [](TDialog& d) { d.TypeText(idMaxColours, "2"); })
+        .Dialog("IMPORTPREVIEW", IDOK);
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    EXPECT_FALSE(W().BlockDefined);
+    EXPECT_FALSE(W().IsMenuItemEnabled(cmBlockCopy));
+    Settle();
+    EXPECT_NE(W().Screen().Pixel(outline.X, outline.Y), kPixelBlack);
+    ExpectScreenAsRepainted();
+    // So does New.
+    Tool(toolBlock);
+    Drag({{5, 5}, {8, 8}});
+    D().Modified = false;
+    W().ChooseMenuItem(cmNew);
+    EXPECT_FALSE(W().BlockDefined);
+    Settle();
+    EXPECT_NE(W().Screen().Pixel(outline.X, outline.Y), kPixelBlack);
 }
 
 TEST_F(ObjectToolsTest, TheRightButtonDeletesOnlyObjectsOfTheToolsKind) {
@@ -167,6 +234,24 @@ TEST_F(ObjectToolsTest, AMoveFollowsTheGrabbedCellAndLeavesTheScreenAsARepaintWo
     EXPECT_EQ(Face(15, 13), DesignPixel(8));
     EXPECT_EQ(Face(10, 10), DesignPixel(0));
     EXPECT_TRUE(Framed(Object(0)));
+    ExpectScreenAsRepainted();
+}
+
+TEST_F(ObjectToolsTest, TheWheelDuringAMoveScrollsNothingAndLeavesNoStalePixels) {
+    for (int32_t x = 5; x < 30; ++x)
+        for (int32_t y = 8; y < 20; ++y)
+            Stitch(x, y, uint8_t(1 + (x + y) % 7));
+    AddPicture(10, 10, 6, 5, 8);
+    Repaint();
+    Tool(toolSelect);
+    LDown(At(12, 11));
+    Move(At(13, 12));
+    W().MouseWheel(At(13, 12), -kWheelNotch, false, MK_LBUTTON);
+    EXPECT_EQ(V().YPos, 0);
+    Move(At(15, 13));
+    LUp(At(15, 13));
+    EXPECT_EQ(Object(0).X, 13);
+    EXPECT_EQ(Object(0).Y, 12);
     ExpectScreenAsRepainted();
 }
 
@@ -372,7 +457,7 @@ TEST_F(ObjectToolsTest, ToObjectLiftsTheBlockIntoAPictureAsOneUndoStep) {
 TEST_F(ObjectToolsTest, TheBitmapToolPlacesAPictureFromAFile) {
     Tool(toolBitmap);
     TModalScript script;
-    script.OpenFile(std::string(LINDWELL_SHARED_TESTDATA "/images/chelsea_200x133.png"), "*.*");
+    script.OpenFile(std::string(LINDWELL_TESTDATA "/pictures/gradient_200x133.png"), "*.*");
     EXPECT_EQ(Scripted(script, [&] { Click(4, 5); }), "");
     ASSERT_EQ(Objects(), 1);
     const TDesignObject& o = Object(0);
@@ -411,11 +496,102 @@ TEST_F(ObjectToolsTest, TheBitmapToolRefusesADamagedPictureAndCancelPlacesNothin
     EXPECT_EQ(Scripted(cancel, [&] { Click(4, 5); }), "");
     EXPECT_EQ(Objects(), 0);
     EXPECT_FALSE(D().Modified);
-    EXPECT_TRUE(W().BlockDefined);
+    EXPECT_FALSE(W().BlockDefined);
 }
 
 // One session with every modal scripted: a text placed, edited and moved, a
 // block lifted into a picture, the picture converted, and both undone.
+TEST_F(ObjectToolsTest, EveryChangeOfAnObjectIsAnUndoStepThatUndoAndRedoTakeBackExactly) {
+    for (int32_t x = 0; x < 40; ++x)
+        Stitch(x, 14, uint8_t(1 + x % 5));
+    TDesignObject& picture = AddPicture(30, 20, 4, 4, 8); // put there by hand: not recorded
+    Repaint();
+    const int32_t start = UndoCount();
+    TModalScript script;
+    script.Dialog("TEXTIN", IDOK, [](TDialog& d) { d.TypeText(idTextInputText, "Ab"); })
+        .Dialog("TEXTIN", IDOK, [](TDialog& d) { d.TypeText(idTextInputText, "Hello"); });
+    // The state after each step; an empty optional: no text object.
+    std::vector<std::optional<TObjectState>> states;
+    auto text = [&]() -> std::optional<TObjectState> {
+        for (int32_t i = 0; i < Objects(); ++i)
+            if (Object(i).Kind == kObjectText) return TObjectState::Of(Object(i));
+        return std::nullopt;
+    };
+    states.push_back(text());
+    ASSERT_EQ(Scripted(script,
+                       [&] {
+                           Tool(toolText);
+                           Colour(9);
+                           Click(5, 6); // place
+                           states.push_back(text());
+                           Tool(toolSelect);
+                           Click(6, 7); // selecting alone is no step
+                           EXPECT_EQ(UndoCount(), start + 2);
+                           Drag({{6, 7}, {10, 9}, {16, 12}}); // move
+                           states.push_back(text());
+                           const TDesignObject& o = Object(1);
+                           Move(At(o.X + o.W - 1, o.Y + o.H - 1), 0);
+                           Drag({{o.X + o.W - 1, o.Y + o.H - 1}, {o.X + 9, o.Y + 19}}); // resize
+                           states.push_back(text());
+                           Colour(17);
+                           W().UserMessage(um_ColourPicked, 0, 0); // recolour
+                           states.push_back(text());
+                           W().LButtonDblClk(At(o.X + 1, o.Y + 1), MK_LBUTTON); // edit
+                           states.push_back(text());
+                           Tool(toolText);
+                           RightClick(o.X + 1, o.Y + 1); // delete
+                           states.push_back(text());
+                       }),
+              "");
+    ASSERT_EQ(states.size(), 7u);
+    for (size_t i = 1; i < states.size() - 1; ++i) {
+        ASSERT_TRUE(states[i].has_value()) << i;
+        EXPECT_NE(states[i], states[i - 1]) << "step " << i << " changed the text";
+    }
+    EXPECT_EQ(states[2]->X, 15);
+    EXPECT_EQ(states[3]->W, 9);
+    EXPECT_EQ(states[3]->H, 19);
+    EXPECT_EQ(states[4]->Colour, 17);
+    EXPECT_STREQ(states[5]->Text, "Hello");
+    EXPECT_EQ(states.back(), std::nullopt);
+    EXPECT_EQ(Objects(), 1);
+
+    Tool(toolUndo);
+    for (size_t i = states.size() - 1; i-- > 0;) {
+        D().Modified = false;
+        Click(100, 80);
+        EXPECT_EQ(text(), states[i]) << "undone back to step " << i;
+        EXPECT_TRUE(D().Modified);
+        ExpectScreenAsRepainted();
+    }
+    EXPECT_EQ(UndoCount(), start);
+    for (size_t i = 1; i < states.size(); ++i) {
+        RightClick(100, 80);
+        EXPECT_EQ(text(), states[i]) << "redone up to step " << i;
+    }
+    EXPECT_EQ(Objects(), 1);
+    EXPECT_EQ(&Object(0), &picture) << "the other object is left alone";
+    EXPECT_EQ(picture.X, 30);
+}
+
+TEST_F(ObjectToolsTest, AMoveOfAPictureIsOneUndoStepAndADragBackToItsPlaceNone) {
+    TDesignObject& o = AddPicture(10, 10, 6, 5, 8);
+    Tool(toolSelect);
+    const int32_t start = UndoCount();
+    Drag({{12, 11}, {13, 12}, {12, 11}});
+    EXPECT_EQ(UndoCount(), start) << "back where it was: nothing to undo";
+    Drag({{12, 11}, {15, 13}});
+    ASSERT_EQ(o.X, 13);
+    Tool(toolUndo);
+    Click(100, 80);
+    EXPECT_EQ(o.X, 10);
+    EXPECT_EQ(o.Y, 10);
+    ExpectScreenAsRepainted();
+    RightClick(100, 80);
+    EXPECT_EQ(o.X, 13);
+    EXPECT_EQ(o.Y, 12);
+}
+
 TEST_F(ObjectToolsTest, PlaceEditMoveConvertAndUndoInOneSession) {
     for (int32_t x = 40; x < 46; ++x)
         for (int32_t y = 30; y < 34; ++y)

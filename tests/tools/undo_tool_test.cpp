@@ -24,6 +24,13 @@ protected:
     }
 };
 
+TEST_F(UndoToolTest, ClicksWithNothingToUndoOrRedoLeaveTheDesignUnmodified) {
+    UndoClick();
+    RedoClick();
+    EXPECT_FALSE(D().Modified);
+    EXPECT_FALSE(W().PaintPending()) << "nothing changed, nothing to repaint";
+}
+
 TEST_F(UndoToolTest, UndoesAndRedoesStrokesInReverseOrder) {
     Put(2, 2, 7, 7, 1);
     Tool(toolCross);

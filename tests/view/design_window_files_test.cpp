@@ -12,7 +12,9 @@
 #include "design_window_fixture.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
+#include "platform/keys.h"
 #include "view/file_commands.h"
+#include "view/window_title.h"
 
 namespace lw::test {
 namespace {
@@ -195,6 +197,25 @@ TEST_F(DesignWindowFiles, OpenOfA300By200FileSwitchesSizeChecksItemAndZoomsTo300
     EXPECT_FALSE(D().Untitled);
     // The palette of the file is on the screen.
     EXPECT_EQ(DisplayColourTable().DesignEntry(12), (TDeviceRgb{1, 2, 3}));
+}
+
+TEST_F(DesignWindowFiles, UndoWithNothingToUndoLeavesANewOrJustOpenedDesignUnmodified) {
+    W().SendKey('Z', MK_CONTROL);
+    W().SendKey('Y', MK_CONTROL);
+    EXPECT_FALSE(D().Modified) << "a new design";
+    const std::string path = MakeDesignFile(dir_, "opened.tpz", 0, 5, 5, 3);
+    TModalScript script;
+    script.OpenFile(path, "*.tpz");
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmOpen); }), "");
+    W().SendKey('Z', MK_CONTROL);
+    W().SendKey('Z', MK_CONTROL | MK_SHIFT);
+    EXPECT_FALSE(D().Modified) << "a design just opened";
+    Settle();
+    EXPECT_EQ(W().Title(), DesignWindowTitle(path, false));
+    EXPECT_EQ(D().Stitch(5, 5).UpperColour, 3);
+    // No save question: the strict script would fail on one.
+    W().ChooseMenuItem(cmNew);
+    EXPECT_TRUE(D().Untitled);
 }
 
 TEST_F(DesignWindowFiles, OpenCancelledStillZoomsTo300) {

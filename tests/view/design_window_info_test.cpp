@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "design_window_fixture.h"
+#include "platform/keys.h"
 #include "platform/text_rasteriser.h"
 #include "resources/dialogs_view.h"
 #include "view/design_info_dialog.h"
@@ -320,6 +321,27 @@ TEST_F(DesignWindowTest, DesignSizeDialogChecksTheSuggestionAndResizesOnOk) {
     EXPECT_EQ(D().DesignHeight, 200);
     EXPECT_EQ(D().Stitch(10, 10).UpperColour, 3);
     EXPECT_TRUE(W().IsMenuItemChecked(805));
+}
+
+TEST_F(DesignWindowTest, DesignSizeDialogArrowsMoveTheChoiceWithinTheGroup) {
+    TModalScript script;
+    script.DialogActs("DESSIZE", [](TDialog& d) {
+        d.SetFocus(idSizeFirst + 2);
+        d.PressKey(idSizeFirst + 2, VK_DOWN);
+        EXPECT_TRUE(d.GetCheck(idSizeFirst + 3));
+        EXPECT_FALSE(d.GetCheck(idSizeFirst + 2));
+        EXPECT_EQ(d.FocusedControl(), idSizeFirst + 3);
+        d.PressKey(idSizeFirst + 3, VK_DOWN);
+        d.PressKey(idSizeFirst + 4, VK_DOWN);
+        d.PressKey(idSizeFirst + 5, VK_UP);
+        EXPECT_EQ(d.FocusedControl(), idSizeFirst + 4);
+        d.PressEnter();
+    });
+    bool ok = false;
+    EXPECT_EQ(Scripted(script, [&] { ok = RunDesignSizeDialog(W(), 3); }), "");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(D().DesignWidth, 600) << "preset 4, reached by Down, Down, Down, Up";
+    EXPECT_EQ(D().DesignHeight, 400);
 }
 
 TEST_F(DesignWindowTest, DesignSizeDialogWithoutChoiceOrCancelledChangesNothing) {

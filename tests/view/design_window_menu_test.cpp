@@ -106,6 +106,7 @@ TEST(Menu100, HasEveryPopupItemAndSeparatorInOrder) {
         "  306 &Colour Change...",
         "  307 S&wap Colour...",
         "  308 &Remove Duplicates",
+        "  309 Symbols by &Use",
         "&Design",
         "  801 &Blocks",
         "  802 &Crosses [x]",

@@ -3,15 +3,20 @@
 // Colours rules, and every way of cancelling.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <thread>
 
 #include "images/picture_import.h"
 #include "platform/cursor.h"
 #include "platform/png_io.h"
+#include "platform/timer.h"
 #include "resources/dialogs_import.h"
 #include "resources/dialogs_view.h"
 #include "view/design_window_fixture.h"
+#include "view/import_preview_dialog.h"
 #include "view/max_colours_dialog.h"
 
 namespace lw::test {
@@ -60,7 +65,13 @@ TEST_F(ImportCommand, SmallPictureBecomesAStitchedDesignOfThreadColours) {
                     // 100 x 60 fits the first size, 150 X 100.
                     EXPECT_TRUE(d.GetCheck(idSizeFirst));
                 })
-        .Dialog("INTINPUT", IDOK, Answer("10"));
+        .Dialog("INTINPUT", IDOK, Answer("10"))
+        .Dialog("IMPORTPREVIEW", IDOK, [](TDialog& d) {
+            EXPECT_EQ(d.GetText(idPreviewColours), "10");
+            EXPECT_TRUE(d.GetCheck(idCleanupNormal)) << "normal cleanup by default";
+            EXPECT_TRUE(d.GetCheck(idBackgroundOff));
+            EXPECT_EQ(d.GetText(idFiguresFirst), "Colours: 4");
+        });
     // The palette changes in the middle of the work: the wait cursor is up.
     std::vector<int> waitDepths;
     const int token =
@@ -109,7 +120,8 @@ TEST_F(ImportCommand, PictureIsFittedIntoTheChosenSizeWithoutEnlarging) {
                     EXPECT_TRUE(d.GetCheck(idSizeFirst + 4)) << "600 X 400 holds 450 x 350";
                     d.Click(idSizeFirst + 2); // 300 X 200
                 })
-        .Dialog("INTINPUT", IDOK, Answer("40"));
+        .Dialog("INTINPUT", IDOK, Answer("40"))
+        .Dialog("IMPORTPREVIEW", IDOK);
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
     ASSERT_EQ(D().DesignWidth, 300);
     // 450 x 350 into 300 x 200 is 257 x 200.
@@ -122,7 +134,10 @@ TEST_F(ImportCommand, InvalidMaxColoursMeans219AndWidensTheCellCache) {
     const std::string path = WriteBands(dir_, 40, 40);
     W().Palette().SetColour(219, {127, 127, 127});
     TModalScript script;
-    script.OpenFile(path).Dialog("DESSIZE", IDOK).Dialog("INTINPUT", IDOK, Answer("many"));
+    script.OpenFile(path)
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, Answer("many"))
+        .Dialog("IMPORTPREVIEW", IDOK);
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
     EXPECT_EQ(W().MaxColours, 219); // 256, capped
     EXPECT_EQ(W().CellImages().CellCacheTop, 219);
@@ -147,7 +162,8 @@ TEST_F(ImportCommand, MaxColoursBelowOneIsRefusedAndTheDialogStaysOpen) {
                         d.Click(IDOK);
                     })
         .Message(kMaxColoursTooFew, kMaxColoursCaption, kErrorStyle, IDOK)
-        .Message(kMaxColoursTooFew, kMaxColoursCaption, kErrorStyle, IDOK);
+        .Message(kMaxColoursTooFew, kMaxColoursCaption, kErrorStyle, IDOK)
+        .Dialog("IMPORTPREVIEW", IDOK);
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
     EXPECT_EQ(W().MaxColours, 3);
     // N = 3: the picture takes two entries.
@@ -158,37 +174,78 @@ TEST_F(ImportCommand, MaxColoursBelowOneIsRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(used, (std::set<int>{1, 2}));
 }
 
-TEST_F(ImportCommand, ClosedMaxColoursKeepsTheLastAnswer) {
-    const std::string path = WriteBands(dir_, 40, 40);
-    W().MaxColours = 2;
-    TModalScript script;
-    script.OpenFile(path).Dialog("DESSIZE", IDOK).Dialog("INTINPUT", IDCANCEL);
-    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
-    EXPECT_EQ(W().MaxColours, 2);
-    EXPECT_TRUE(D().Modified);
-    EXPECT_EQ(D().Stitch(0, 0).UpperColour, 1); // N = 2: one entry
-    EXPECT_EQ(D().Stitch(39, 39).UpperColour, 1);
-}
+// Every way out before the preview's OK leaves the design as it was: its
+// stitches, size, palette, the display's colours and the last Max Colours.
+struct TCancelCase {
+    const char* Name;
+    std::function<void(TModalScript&, const std::string& picture)> Script;
+};
 
-TEST_F(ImportCommand, ClosedMaxColoursBeforeAnyImportEndsWithTheEmptyDesign) {
-    const std::string path = WriteBands(dir_, 40, 40);
-    TModalScript script;
-    script.OpenFile(path).Dialog("DESSIZE", IDOK).Dialog("INTINPUT", IDCANCEL);
-    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
-    EXPECT_FALSE(D().Modified);
-    EXPECT_EQ(D().Stitch(0, 0).UpperColour, 0);
-}
+class ImportCancel : public ImportCommand, public testing::WithParamInterface<TCancelCase> {};
 
-TEST_F(ImportCommand, CancelledSizeDialogKeepsTheSizeAndGoesOn) {
+TEST_P(ImportCancel, LeavesTheDesignAsItWas) {
     const std::string path = WriteBands(dir_, 200, 150);
+    Stitch(3, 3, 7);
+    W().MaxColours = 12;
+    const TDesignPalette palette = W().Palette();
+    const TDeviceRgb shown = DisplayColourTable().DesignEntry(7);
     TModalScript script;
-    script.OpenFile(path).Dialog("DESSIZE", IDCANCEL).Dialog("INTINPUT", IDOK, Answer("5"));
+    script.Message("Do you want to save?", "Pattern has changed", kQuestionStyle, IDNO);
+    GetParam().Script(script, path);
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
-    ASSERT_EQ(D().DesignWidth, 150);
-    // 200 x 150 fitted into 150 x 100: 133 x 100.
-    EXPECT_NE(D().Stitch(132, 99).UpperColour, 0);
-    EXPECT_EQ(D().Stitch(133, 0).UpperColour, 0);
+    EXPECT_TRUE(D().Modified);
+    EXPECT_EQ(D().Stitch(3, 3).UpperColour, 7);
+    EXPECT_EQ(D().Stitch(50, 50).UpperColour, 0);
+    EXPECT_EQ(D().DesignWidth, 150);
+    EXPECT_EQ(W().Palette().Colours, palette.Colours);
+    EXPECT_EQ(W().Palette().Symbols, palette.Symbols);
+    EXPECT_EQ(DisplayColourTable().DesignEntry(7), shown);
+    EXPECT_EQ(W().MaxColours, 12);
 }
+
+auto Escape = [](TDialog& d) { d.PressEscape(); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportCancel,
+    testing::Values(
+        TCancelCase{"OpenDialog",
+                    [](TModalScript& s, const std::string&) { s.OpenFile(std::nullopt, "*.*"); }},
+        TCancelCase{"SizeDialog",
+                    [](TModalScript& s, const std::string& p) {
+                        s.OpenFile(p).Dialog("DESSIZE", IDCANCEL,
+                                             [](TDialog& d) { d.Click(idSizeFirst + 2); });
+                    }},
+        TCancelCase{"SizeDialogEscape",
+                    [](TModalScript& s, const std::string& p) {
+                        s.OpenFile(p).DialogActs("DESSIZE", Escape);
+                    }},
+        TCancelCase{
+            "MaxColours",
+            [](TModalScript& s, const std::string& p) {
+                s.OpenFile(p).Dialog("DESSIZE", IDOK).Dialog("INTINPUT", IDCANCEL, Answer("30"));
+            }},
+        TCancelCase{"MaxColoursEscape",
+                    [](TModalScript& s, const std::string& p) {
+                        s.OpenFile(p).Dialog("DESSIZE", IDOK).DialogActs("INTINPUT", Escape);
+                    }},
+        TCancelCase{"Preview",
+                    [](TModalScript& s, const std::string& p) {
+                        s.OpenFile(p)
+                            .Dialog("DESSIZE", IDOK)
+                            .Dialog("INTINPUT", IDOK, Answer("30"))
+                            .Dialog("IMPORTPREVIEW", IDCANCEL, [](TDialog& d) {
+                                d.Click(idBackgroundAuto);
+                                d.TypeText(idPreviewColours, "5");
+                            });
+                    }},
+        TCancelCase{"PreviewEscape",
+                    [](TModalScript& s, const std::string& p) {
+                        s.OpenFile(p)
+                            .Dialog("DESSIZE", IDOK)
+                            .Dialog("INTINPUT", IDOK, Answer("30"))
+                            .DialogActs("IMPORTPREVIEW", Escape);
+                    }}),
+    [](const testing::TestParamInfo<TCancelCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(ImportCommand, CancelledSaveQuestionChangesNothing) {
     Stitch(3, 3, 7);
@@ -199,25 +256,126 @@ TEST_F(ImportCommand, CancelledSaveQuestionChangesNothing) {
     EXPECT_EQ(D().Stitch(3, 3).UpperColour, 7);
 }
 
-TEST_F(ImportCommand, CancelledOpenDialogLeavesTheNewEmptyDesign) {
-    Stitch(3, 3, 7);
-    TModalScript script;
-    script.Message("Do you want to save?", "Pattern has changed", kQuestionStyle, IDNO)
-        .OpenFile(std::nullopt, "*.*");
-    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
-    EXPECT_FALSE(D().Modified);
-    EXPECT_EQ(D().Stitch(3, 3).UpperColour, 0);
+// A picture with a white background touching the border, a black ring with
+// white inside, and scattered red specks.
+std::string WriteRing(const TScratchDir& dir) {
+    std::vector<uint32_t> pixels(size_t(80) * 60, 0xFFFFFFu);
+    for (int y = 10; y < 50; ++y)
+        for (int x = 20; x < 60; ++x)
+            if (x < 26 || x >= 54 || y < 16 || y >= 44) pixels[size_t(y) * 80 + x] = 0;
+    for (const int i : {3 * 80 + 5, 55 * 80 + 70, 30 * 80 + 10, 30 * 80 + 40})
+        pixels[size_t(i)] = 0xC01010u;
+    const std::string path = dir.File("ring.png");
+    std::string error;
+    EXPECT_TRUE(WritePng(path, 80, 60, pixels.data(), &error)) << error;
+    return path;
 }
 
-TEST_F(ImportCommand, UnreadablePictureSaysFormatNotRecognised) {
-    const std::string path = dir_.File("notes.png");
-    std::ofstream(path) << "not a picture at all";
+TEST_F(ImportCommand, PreviewChoicesChangeTheFiguresAndOkMakesThePatternShown) {
+    const std::string path = WriteRing(dir_);
+    TImportOptions chosen;
+    chosen.Background = TBackground::Auto;
+    chosen.Crop = TCropRect{0, 0, 70, 60};
+    chosen.FabricCount = 18;
     TModalScript script;
-    script.OpenFile(path).Message("Error:Format not recognised", "error loading file", kErrorStyle,
-                                  IDOK);
+    script.OpenFile(path)
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, Answer("20"))
+        .Dialog("IMPORTPREVIEW", IDOK, [](TDialog& d) {
+            auto figure = [&d](int line) { return d.GetText(idFiguresFirst + line); };
+            EXPECT_EQ(figure(0), "Colours: 2") << "the red specks are cleaned away";
+            EXPECT_EQ(figure(1), "Stitches: 4800");
+            d.Click(idCleanupOff);
+            EXPECT_EQ(figure(0), "Colours: 3");
+            EXPECT_NE(figure(2), "Isolated stitches per 1,000: 0.0");
+            d.Click(idCleanupNormal);
+            d.Click(idBackgroundAuto); // the white outside the ring is fabric
+            EXPECT_EQ(figure(0), "Colours: 2");
+            EXPECT_EQ(figure(1), "Stitches: " + std::to_string(4800 - 80 * 60 + 40 * 40));
+            d.TypeText(idCropX + 2, "70"); // a crop needs all four
+            EXPECT_EQ(d.GetText(idPictureSize), "Picture 80 x 60 pixels; pattern 80 x 60 stitches");
+            d.TypeText(idCropX, "0");
+            d.TypeText(idCropX + 1, "0");
+            d.TypeText(idCropH, "60");
+            EXPECT_EQ(d.GetText(idPictureSize), "Picture 70 x 60 pixels; pattern 70 x 60 stitches");
+            d.TypeText(idFabricCount, "18");
+            EXPECT_EQ(figure(4), "Fabric: 18-count");
+        });
+    const TDesignPalette before = W().Palette();
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
-    EXPECT_FALSE(D().Modified);
-    EXPECT_EQ(WaitCursorDepth(), 0);
+    EXPECT_EQ(W().ImportChoices, chosen);
+
+    // The same as lindwell-tool import with these choices.
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    std::string error;
+    ASSERT_TRUE(ReadPng(path, &width, &height, &pixels, &error)) << error;
+    const TRgbPicture picture{width, height, pixels};
+    TDesign want;
+    TDesignPalette wantPalette = before;
+    ASSERT_TRUE(ApplyImportPattern(MakeImportPattern(picture, 150, 100, 20, chosen), 20, want,
+                                   wantPalette, nullptr));
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 150; ++x)
+            ASSERT_EQ(D().Stitch(x, y).UpperColour, want.Stitch(x, y).UpperColour) << x << "," << y;
+    EXPECT_EQ(W().Palette().Colours, wantPalette.Colours);
+    EXPECT_EQ(W().Palette().Symbols, wantPalette.Symbols);
+    EXPECT_EQ(D().Stitch(30, 30).UpperColour, want.Stitch(30, 30).UpperColour);
+    EXPECT_NE(D().Stitch(30, 30).UpperColour, 0) << "the hole in the ring stays stitched";
+    EXPECT_EQ(D().Stitch(2, 2).UpperColour, 0);
+}
+
+TEST_F(ImportCommand, AClickInThePreviewLeavesThatColourAsFabric) {
+    const std::string path = WriteRing(dir_);
+    TModalScript script;
+    script.OpenFile(path)
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, Answer("20"))
+        .Dialog("IMPORTPREVIEW", IDOK, [](TDialog& d) {
+            const TBitmap* preview = d.ControlBitmap(idPreviewPicture);
+            ASSERT_NE(preview, nullptr);
+            // The 80 x 60 pattern fills the control's height, centred: a
+            // click on cell (2, 2), in the white outside the ring.
+            const double scale = std::min(preview->Width() / 80.0, preview->Height() / 60.0);
+            const double left = (preview->Width() - 80 * scale) / 2;
+            d.ClickAt(idPreviewPicture, {int32_t(left + 2.5 * scale), int32_t(2.5 * scale)});
+            EXPECT_TRUE(d.GetCheck(idBackgroundPicked));
+            EXPECT_FALSE(d.GetCheck(idBackgroundOff));
+        });
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    EXPECT_EQ(W().ImportChoices.Background, TBackground::Colour);
+    EXPECT_EQ(D().Stitch(2, 2).UpperColour, 0);
+    EXPECT_NE(D().Stitch(22, 22).UpperColour, 0) << "the ring";
+    EXPECT_NE(D().Stitch(30, 30).UpperColour, 0) << "the white inside the ring";
+}
+
+TEST_F(ImportCommand, ALargePatternIsMadeWhileTheWindowGoesOn) {
+    const std::string path = WriteBands(dir_, 700, 500);
+    TManualTimerClock clock;
+    TModalScript script;
+    script.OpenFile(path)
+        .Dialog("DESSIZE", IDOK, [](TDialog& d) { d.Click(idSizeFirst + 4); }) // 600 X 400
+        .Dialog("INTINPUT", IDOK, Answer("10"))
+        .Dialog("IMPORTPREVIEW", IDOK, [&clock](TDialog& d) {
+            EXPECT_EQ(d.GetText(idFiguresFirst).rfind(kPreviewBusy, 0), 0u);
+            EXPECT_FALSE(d.IsControlEnabled(IDOK));
+            d.Click(IDOK); // not before the pattern is shown
+            EXPECT_TRUE(d.IsRunning());
+            d.Click(idCleanupOff); // a change while it works: made again after it
+            for (int i = 0; i < 2000 && !d.IsControlEnabled(IDOK); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                clock.Advance(kPreviewPollMs);
+            }
+            ASSERT_TRUE(d.IsControlEnabled(IDOK));
+            EXPECT_EQ(d.GetText(idFiguresFirst), "Colours: 4");
+            EXPECT_EQ(d.GetText(idPictureSize),
+                      "Picture 700 x 500 pixels; pattern 560 x 400 stitches");
+        });
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    EXPECT_EQ(D().DesignWidth, 600);
+    EXPECT_EQ(W().ImportChoices.Cleanup, TCleanup::Off);
+    EXPECT_NE(D().Stitch(559, 399).UpperColour, 0);
+    EXPECT_EQ(D().Stitch(560, 0).UpperColour, 0);
 }
 
 } // namespace

@@ -112,6 +112,30 @@ TEST_F(StartupFile, AGoodFileIsOpenedAfterTheAboutBox) {
     EXPECT_EQ(w.Title(), "Lindwell - heart.tpz");
 }
 
+// As lindwell(1) says: nothing is drawn beneath the About box, and the file
+// is opened once it is closed.
+TEST_F(StartupFile, TheFileIsOpenedOnlyOnceTheAboutBoxIsClosed) {
+    const std::string path = MakeFile("later.tpz");
+    TModalScript script;
+    bool emptyUnderAbout = false;
+    script.Dialog("ABOUTBOXB", IDOK, [&](TDialog&) {
+        ProcessPendingEvents(); // the posted open must wait for the box as well
+        emptyUnderAbout = window_->Design().DesignWidth == 150 && window_->FileName.empty() &&
+                          window_->Design().Stitch(4, 5).IsEmpty();
+    });
+    ASSERT_EQ(Scripted(script,
+                       [&] {
+                           window_ = std::make_unique<TDesignWindow>();
+                           window_->StartupFile = path;
+                           ASSERT_TRUE(window_->Create());
+                           window_->UpdateWindow();
+                           ProcessPendingEvents();
+                       }),
+              "");
+    EXPECT_TRUE(emptyUnderAbout);
+    EXPECT_EQ(window_->Design().Stitch(4, 5).UpperColour, 7);
+}
+
 TEST_F(StartupFile, ARelativeNameIsKeptAsAFullPathForSaving) {
     const std::string path = MakeFile("rel.tpz");
     const std::filesystem::path before = std::filesystem::current_path();

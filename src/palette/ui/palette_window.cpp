@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "model/design_ops.h"
+#include "palette/symbols_by_use.h"
 #include "palette/ui/palette_commands.h"
 #include "palette/ui/palette_resources.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/keys.h"
+#include "platform/message_box.h"
 #include "platform/raster/device_context.h"
 
 namespace lw {
@@ -120,6 +123,16 @@ void TPaletteWindow::RemoveDuplicates(TDesign& design) {
     palette_.AnnounceChange(Parent());
     design.Modified = true;
     if (Parent() != nullptr) Parent()->Invalidate(false);
+}
+
+bool TPaletteWindow::SymbolsByUse(const TDesign& design) {
+    if (MessageBox(Parent(), kSymbolsByUseQuestion, kSymbolsByUseCaption,
+                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    AssignSymbolsByUse(palette_, TrianglesPerColour(design));
+    Invalidate(false);
+    EditedWithoutAnnouncement();
+    return true;
 }
 
 void TPaletteWindow::ApplyColours() {

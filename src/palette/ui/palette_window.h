@@ -36,6 +36,11 @@
 
 namespace lw {
 
+inline constexpr const char* kSymbolsByUseCaption = "Symbols by Use";
+inline constexpr const char* kSymbolsByUseQuestion =
+    "Give every colour a new symbol by how much it is used? The colours with the most "
+    "stitches take the lightest, clearest symbols.";
+
 // Sent (wParam 0, lParam 0) to the design window after a swatch was picked.
 inline constexpr int32_t um_ColourPicked = WM_USER + 100;
 // The arrow-repeat timer: id 100, every 100 ms; the first repeat comes on the
@@ -86,6 +91,11 @@ public:
     // the sender, sets Modified and repaints the parent without erasing,
     // under the wait cursor. Records no undo step.
     void RemoveDuplicates(TDesign& design);
+    // 309 "Symbols by &Use": asks first (kSymbolsByUseQuestion); on Yes the
+    // colours take their symbols by stitch count (palette/symbols_by_use.h),
+    // the strip is repainted and EntryEdited runs. Records no undo step.
+    // True when the symbols were handed out.
+    bool SymbolsByUse(const TDesign& design);
     // Repaints the current entry's swatch (nothing when it is not visible).
     void RedrawCurrentSwatch();
     // Applies the palette's colours to the display colour table.
