@@ -30,6 +30,7 @@ int RunConvert(const TArgs& args, std::ostream& out, std::ostream& err);
 int RunImport(const TArgs& args, std::ostream& out, std::ostream& err);
 int RunExport(const TArgs& args, std::ostream& out, std::ostream& err);
 int RunImportOxs(const TArgs& args, std::ostream& out, std::ostream& err);
+int RunThreads(const TArgs& args, std::ostream& out, std::ostream& err);
 
 // Prints "usage: lindwell-tool NAME ARGUMENTS" for the named command to
 // `err` and returns kExitUsage.

@@ -34,6 +34,10 @@ constexpr TCommand kCommands[] = {
      "File / Import OXS: an Open Cross Stitch file as a design file (--merge-colours: more than "
      "219 colours merged into the 219 most used)",
      RunImportOxs},
+    {"threads", "[--brand dmc|anchor]",
+     "the thread catalogue (default DMC): a line per thread, its number, name and "
+     "\"red green blue\" separated by tabs",
+     RunThreads},
 };
 
 const TCommand* Find(const char* name) {

@@ -22,6 +22,9 @@
 // while dragged) and then call ScrollBar(id, code, newPos).
 // Owner-drawn controls keep a TBitmap of their size; DrawItem draws it and the
 // host shows it through the display colour table, like a window's screen.
+// On them the left button either clicks (released within the platform's drag
+// distance of where it was pressed: BN_CLICKED, LastClickPoint the press) or
+// drags (ItemDrag while it moves and once more on release).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,6 +89,10 @@ public:
     // Draws an owner-drawn control; `item` has the control's size and keeps
     // what was drawn before.
     virtual void DrawItem(int32_t /*id*/, TBitmap& /*item*/) {}
+    // A drag with the left button on an owner-drawn control, in its pixels:
+    // from the point pressed to the pointer now (outside the control too);
+    // `done` on release.
+    virtual void ItemDrag(int32_t /*id*/, TPoint /*from*/, TPoint /*to*/, bool /*done*/) {}
     // Draws one item of a list box with owner-drawn items.
     virtual void DrawListItem(int32_t /*id*/, int32_t /*index*/, TBitmap& /*item*/,
                               bool /*selected*/) {}
@@ -126,9 +133,14 @@ public:
 
     // ---- acting as the user (tests and scripted modal runs) ---------------------------
     void Click(int32_t id); // button, radio, check box
-    // An owner-drawn control clicked at `at` (its pixels): LastClickPoint
-    // gives the point to the Command handler.
+    // The left button on an owner-drawn control (its pixels): pressed,
+    // moved while held, released; ClickAt presses and releases at one point,
+    // DragAt presses at `from`, moves halfway, then to `to` and releases.
+    void PressAt(int32_t id, TPoint at);
+    void MoveTo(int32_t id, TPoint at);
+    void ReleaseAt(int32_t id, TPoint at);
     void ClickAt(int32_t id, TPoint at);
+    void DragAt(int32_t id, TPoint from, TPoint to);
     void TypeText(int32_t id, const std::string& text); // edit: clears, then types each character
     void ChooseListItem(int32_t id, int32_t index);     // list box: click on the item
     void DoubleClickListItem(int32_t id, int32_t index);

@@ -343,11 +343,39 @@ void TDialog::Click(int32_t id) {
         host_->Notify(id, BN_CLICKED);
 }
 
-void TDialog::ClickAt(int32_t id, TPoint at) {
-    TControl* c = host_ != nullptr ? host_->Find(id) : nullptr;
+namespace {
+
+TControl* EnabledOwnerDrawn(TDialogHost* host, int32_t id) {
+    TControl* c = host != nullptr ? host->Find(id) : nullptr;
     if (c == nullptr || !c->Widget->isEnabled() || c->Template.Kind != TControlKind::OwnerDraw)
-        return;
-    host_->ClickedAt(id, at);
+        return nullptr;
+    return c;
+}
+
+} // namespace
+
+void TDialog::PressAt(int32_t id, TPoint at) {
+    if (EnabledOwnerDrawn(host_.get(), id) != nullptr) host_->ItemPressed(id, at);
+}
+
+void TDialog::MoveTo(int32_t id, TPoint at) {
+    if (EnabledOwnerDrawn(host_.get(), id) != nullptr) host_->ItemMoved(id, at);
+}
+
+void TDialog::ReleaseAt(int32_t id, TPoint at) {
+    if (EnabledOwnerDrawn(host_.get(), id) != nullptr) host_->ItemReleased(id, at);
+}
+
+void TDialog::ClickAt(int32_t id, TPoint at) {
+    PressAt(id, at);
+    ReleaseAt(id, at);
+}
+
+void TDialog::DragAt(int32_t id, TPoint from, TPoint to) {
+    PressAt(id, from);
+    MoveTo(id, {(from.X + to.X) / 2, (from.Y + to.Y) / 2});
+    MoveTo(id, to);
+    ReleaseAt(id, to);
 }
 
 void TDialog::TypeText(int32_t id, const std::string& text) {

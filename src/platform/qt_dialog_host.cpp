@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/application.h"
 #include "platform/qt_window_host.h"
@@ -40,8 +41,8 @@ Qt::Alignment AlignmentOf(TTextAlign align) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// An owner-drawn control: shows its bitmap; a click is a button click, its
-// point kept for the dialog.
+// An owner-drawn control: shows its bitmap; the left button's press, moves
+// and release go to the host, which makes clicks and drags of them.
 class TOwnerDrawView : public TScreenView {
 public:
     TOwnerDrawView(QWidget* parent, const TBitmap* bitmap, TDialogHost* host, int32_t id)
@@ -50,13 +51,22 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* e) override {
         e->accept();
-        if (e->button() == Qt::LeftButton) {
-            const QPoint at = e->position().toPoint();
-            host_->ClickedAt(id_, {at.x(), at.y()});
-        }
+        if (e->button() == Qt::LeftButton) host_->ItemPressed(id_, PointOf(e));
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        e->accept();
+        if (e->buttons() & Qt::LeftButton) host_->ItemMoved(id_, PointOf(e));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        e->accept();
+        if (e->button() == Qt::LeftButton) host_->ItemReleased(id_, PointOf(e));
     }
 
 private:
+    static TPoint PointOf(const QMouseEvent* e) {
+        const QPoint at = e->position().toPoint();
+        return {at.x(), at.y()};
+    }
     TDialogHost* host_;
     int32_t id_;
 };
@@ -374,9 +384,31 @@ void TDialogHost::Notify(int32_t id, int32_t code) {
     Dispatch([&] { dialog_.Command(id, code); });
 }
 
-void TDialogHost::ClickedAt(int32_t id, TPoint at) {
+void TDialogHost::ItemPressed(int32_t id, TPoint at) {
+    pressedItem_ = id;
+    pressedAt_ = at;
+    dragging_ = false;
+}
+
+void TDialogHost::ItemMoved(int32_t id, TPoint at) {
+    if (id != pressedItem_ || Suppress || !widget_) return;
+    if (!dragging_ && std::abs(at.X - pressedAt_.X) + std::abs(at.Y - pressedAt_.Y) <
+                          QApplication::startDragDistance())
+        return;
+    dragging_ = true;
+    Dispatch([&] { dialog_.ItemDrag(id, pressedAt_, at, false); });
+}
+
+void TDialogHost::ItemReleased(int32_t id, TPoint at) {
+    if (id != pressedItem_) return;
+    pressedItem_ = -1;
     if (Suppress || !widget_) return;
-    dialog_.clickPoint_ = at;
+    if (dragging_) {
+        dragging_ = false;
+        Dispatch([&] { dialog_.ItemDrag(id, pressedAt_, at, true); });
+        return;
+    }
+    dialog_.clickPoint_ = pressedAt_;
     Notify(id, BN_CLICKED);
 }
 

@@ -53,8 +53,11 @@ public:
     // A notification from a control to the dialog (none while the program
     // itself changes controls).
     void Notify(int32_t id, int32_t code);
-    // A click on an owner-drawn control at a point of it.
-    void ClickedAt(int32_t id, TPoint at);
+    // The left button on an owner-drawn control, at a point of it: a click
+    // or a drag as dialog.h tells.
+    void ItemPressed(int32_t id, TPoint at);
+    void ItemMoved(int32_t id, TPoint at);
+    void ItemReleased(int32_t id, TPoint at);
     void Enter();
     void Escape();
     // An arrow key on radio button `id`: the next (step 1) or previous (-1)
@@ -78,6 +81,10 @@ private:
     TDialog& dialog_;
     QPointer<TDialogWidget> widget_;
     std::vector<TControl> controls_;
+    // The owner-drawn control the left button was pressed on (-1: none).
+    int32_t pressedItem_ = -1;
+    TPoint pressedAt_;
+    bool dragging_ = false;
     double unitX_ = 1.5; // pixels per dialog unit
     double unitY_ = 1.625;
 };

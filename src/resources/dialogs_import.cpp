@@ -30,7 +30,7 @@ TDialogTemplate ImportPreviewTemplate() {
     t.Controls = {
         MakeControl(TControlKind::OwnerDraw, idPreviewPicture, "", 6, 6, 300, 200),
         Text("", 6, 210, 300, 10, TTextAlign::Left, idPictureSize),
-        Text("Click the preview to leave that colour as fabric.", 6, 222, 300),
+        Text("Click the preview to leave that colour as fabric; drag to crop.", 6, 222, 300),
         Text("Max Colours", x, 8, 60),
         Edit(idPreviewColours, x + 66, 6, 30, 3),
         Frame("Confetti cleanup", x, 22, w, 26),

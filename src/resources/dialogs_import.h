@@ -12,8 +12,8 @@ inline constexpr int32_t idMaxColours = 101;
 TDialogTemplate MaxColoursTemplate();
 
 // IMPORTPREVIEW: caption "Import Preview"; the pattern as it will be
-// (owner-drawn, a click picks the background colour) and the choices that
-// redraw it, the figures beside them, OK and Cancel.
+// (owner-drawn: a click picks the background colour, a drag the crop) and
+// the choices that redraw it, the figures beside them, OK and Cancel.
 inline constexpr int32_t idPreviewPicture = 201;
 inline constexpr int32_t idPreviewColours = 202;
 inline constexpr int32_t idCleanupOff = 203;

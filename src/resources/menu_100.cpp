@@ -102,6 +102,7 @@ TMenuTemplate Menu100() {
                       MenuItem("S&wap Colour...", cmSwapColour),
                       MenuItem("&Remove Duplicates", cmRemoveDuplicates),
                       MenuItem("Symbols by &Use", cmSymbolsByUse),
+                      MenuItem("&Thread Colours...", cmThreadColours),
                   }),
         MenuPopup("&Design",
                   {

@@ -52,6 +52,7 @@ enum TCommand : int32_t {
     cmSwapColour = 307,
     cmRemoveDuplicates = 308,
     cmSymbolsByUse = 309,
+    cmThreadColours = 310,
     // Tool window: at the end of the Tools menu
     cmToolWindowShow = 401,
     cmToolWindowHide = 402,

@@ -112,6 +112,9 @@ void TDesignWindow::ColourCommand(int32_t command) {
     case cmSymbolsByUse:
         paletteWindow_.SymbolsByUse(design_);
         break;
+    case cmThreadColours:
+        paletteWindow_.ThreadColours(design_);
+        break;
     }
 }
 
@@ -573,6 +576,7 @@ void TDesignWindow::Command(int32_t id) {
     case cmSwapColour:
     case cmRemoveDuplicates:
     case cmSymbolsByUse:
+    case cmThreadColours:
         ColourCommand(id);
         break;
     case cmToolWindowShow:

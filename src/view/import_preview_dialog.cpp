@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -116,7 +118,7 @@ void TImportPreviewDialog::Remake() {
     const TPictureSize fit = FitPicture(part.Width, part.Height, designW_, designH_);
     if (int64_t(fit.Width) * fit.Height > kPreviewAtOnceCells) {
         try {
-            StartJob();
+            StartJob(part);
             return;
         } catch (const std::system_error&) { // no thread to be had: at once
         }
@@ -124,15 +126,17 @@ void TImportPreviewDialog::Remake() {
     {
         TWaitCursor wait;
         pattern_ = MakeImportPattern(picture_, designW_, designH_, colours_, options_);
+        patternPart_ = part;
     }
     ShowPattern();
 }
 
-void TImportPreviewDialog::StartJob() {
+void TImportPreviewDialog::StartJob(const TCropRect& part) {
     job_ = std::async(std::launch::async, [&picture = picture_, w = designW_, h = designH_,
                                            n = colours_, options = options_] {
         return MakeImportPattern(picture, w, h, n, options);
     });
+    jobPart_ = part;
     pending_ = false;
     polls_ = 0;
     EnableControl(IDOK, false);
@@ -150,6 +154,7 @@ void TImportPreviewDialog::Poll() {
         return;
     }
     pattern_ = job_.get();
+    patternPart_ = jobPart_;
     ticker_->KillTimer(1);
     if (pending_) return Remake();
     EnableControl(IDOK, true);
@@ -157,10 +162,8 @@ void TImportPreviewDialog::Poll() {
 }
 
 void TImportPreviewDialog::ShowPattern() {
-    const TCropRect part =
-        ClipCrop(options_.Crop.value_or(TCropRect{}), picture_.Width, picture_.Height);
     std::ostringstream size;
-    size << "Picture " << part.Width << " x " << part.Height << " pixels; pattern "
+    size << "Picture " << patternPart_.Width << " x " << patternPart_.Height << " pixels; pattern "
          << pattern_.Cells.Width << " x " << pattern_.Cells.Height << " stitches";
     SetText(idPictureSize, size.str());
     ShowFigures();
@@ -187,7 +190,7 @@ void TImportPreviewDialog::ShowPatternColours() {
 
 TImportPreviewDialog::TFit TImportPreviewDialog::FitOf(int32_t w, int32_t h) const {
     TFit fit;
-    const int32_t pw = pattern_.Cells.Width, ph = pattern_.Cells.Height;
+    const int32_t pw = picture_.Width, ph = picture_.Height;
     if (pw <= 0 || ph <= 0) return fit;
     fit.Scale = std::min(double(w) / pw, double(h) / ph);
     fit.Left = (w - int32_t(pw * fit.Scale)) / 2;
@@ -195,37 +198,125 @@ TImportPreviewDialog::TFit TImportPreviewDialog::FitOf(int32_t w, int32_t h) con
     return fit;
 }
 
+TRect TImportPreviewDialog::OnScreen(const TFit& fit, const TCropRect& part) const {
+    auto at = [&fit](int32_t origin, int32_t v) {
+        return origin + int32_t(std::lround(v * fit.Scale));
+    };
+    return {at(fit.Left, part.X), at(fit.Top, part.Y), at(fit.Left, part.X + part.Width),
+            at(fit.Top, part.Y + part.Height)};
+}
+
+TPoint TImportPreviewDialog::PicturePoint(const TFit& fit, TPoint at) const {
+    return {std::clamp(int32_t(std::lround((at.X - fit.Left) / fit.Scale)), 0, picture_.Width),
+            std::clamp(int32_t(std::lround((at.Y - fit.Top) / fit.Scale)), 0, picture_.Height)};
+}
+
+std::optional<size_t> TImportPreviewDialog::CellAt(const TRect& part, TPoint at) const {
+    const TIndexedPicture& cells = pattern_.Cells;
+    if (pattern_.Empty() || at.X < part.Left || at.Y < part.Top || at.X >= part.Right ||
+        at.Y >= part.Bottom)
+        return std::nullopt;
+    const int64_t cx = int64_t(at.X - part.Left) * cells.Width / part.Width();
+    const int64_t cy = int64_t(at.Y - part.Top) * cells.Height / part.Height();
+    return size_t(cy) * cells.Width + size_t(cx);
+}
+
+const TBitmap& TImportPreviewDialog::Backdrop(int32_t w, int32_t h) {
+    const TDeviceColourTable& table = DisplayColourTable();
+    if (backdrop_.Width() == w && backdrop_.Height() == h && backdropColours_ == table.Version())
+        return backdrop_;
+    backdrop_ = TBitmap(w, h, kPixelGrey);
+    backdropColours_ = table.Version();
+    const TFit fit = FitOf(w, h);
+    const TRect frame = OnScreen(fit, {0, 0, picture_.Width, picture_.Height});
+    for (int32_t y = std::max(frame.Top, 0); y < std::min(frame.Bottom, h); ++y)
+        for (int32_t x = std::max(frame.Left, 0) + (y + 1) % 2; x < std::min(frame.Right, w);
+             x += 2) {
+            const int32_t px = std::min(int32_t((x - fit.Left) / fit.Scale), picture_.Width - 1);
+            const int32_t py = std::min(int32_t((y - fit.Top) / fit.Scale), picture_.Height - 1);
+            const uint32_t c = picture_.Pixels[size_t(py) * picture_.Width + px];
+            backdrop_.SetPixel(x, y,
+                               table.NearestPixel({uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)}));
+        }
+    return backdrop_;
+}
+
+namespace {
+
+// A dashed black and white outline, seen on any colour.
+void DrawBand(TBitmap& item, const TRect& r) {
+    auto dot = [&item](int32_t x, int32_t y, int32_t along) {
+        if (item.Contains(x, y)) item.SetPixel(x, y, (along / 3) % 2 ? kPixelWhite : kPixelBlack);
+    };
+    for (int32_t x = r.Left; x < r.Right; ++x) {
+        dot(x, r.Top, x);
+        dot(x, r.Bottom - 1, x);
+    }
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        dot(r.Left, y, y);
+        dot(r.Right - 1, y, y);
+    }
+}
+
+} // namespace
+
 void TImportPreviewDialog::DrawItem(int32_t id, TBitmap& item) {
     if (id != idPreviewPicture) return;
     const uint8_t around = DisplayColourTable().NearestPixel({160, 160, 160});
     const TIndexedPicture& cells = pattern_.Cells;
     const TFit fit = FitOf(item.Width(), item.Height());
+    const TRect frame = OnScreen(fit, {0, 0, picture_.Width, picture_.Height});
+    const TRect part = OnScreen(fit, patternPart_);
+    const bool cropped = part != frame;
+    const TBitmap* backdrop = cropped ? &Backdrop(item.Width(), item.Height()) : nullptr;
     for (int32_t y = 0; y < item.Height(); ++y)
         for (int32_t x = 0; x < item.Width(); ++x) {
-            const int32_t cx = int32_t((x - fit.Left) / fit.Scale);
-            const int32_t cy = int32_t((y - fit.Top) / fit.Scale);
             uint8_t pixel = around;
-            if (!pattern_.Empty() && x >= fit.Left && y >= fit.Top && cx < cells.Width &&
-                cy < cells.Height) {
-                const size_t i = size_t(cy) * cells.Width + cx;
-                pixel = DesignPixel(pattern_.IsFabric(i) ? 0 : cells.Pixels[i] + 1);
+            if (const auto i = CellAt(part, {x, y})) {
+                pixel = DesignPixel(pattern_.IsFabric(*i) ? 0 : cells.Pixels[*i] + 1);
+            } else if (backdrop != nullptr) {
+                pixel = backdrop->Pixel(x, y);
             }
             item.SetPixel(x, y, pixel);
         }
+    if (band_)
+        DrawBand(item, *band_);
+    else if (cropped)
+        DrawBand(item, part);
+}
+
+void TImportPreviewDialog::ItemDrag(int32_t id, TPoint from, TPoint to, bool done) {
+    const TBitmap* item = ControlBitmap(idPreviewPicture);
+    if (id != idPreviewPicture || item == nullptr) return;
+    const TFit fit = FitOf(item->Width(), item->Height());
+    const TPoint a = PicturePoint(fit, from), b = PicturePoint(fit, to);
+    const TCropRect crop{std::min(a.X, b.X), std::min(a.Y, b.Y), std::abs(b.X - a.X),
+                         std::abs(b.Y - a.Y)};
+    band_.reset();
+    if (!done)
+        band_ = OnScreen(fit, crop);
+    else if (crop.Width >= 1 && crop.Height >= 1)
+        return SetCrop(crop);
+    InvalidateControl(idPreviewPicture);
+}
+
+// A crop drawn on the preview: the fields show it, the pattern follows.
+void TImportPreviewDialog::SetCrop(const TCropRect& crop) {
+    const int32_t values[] = {crop.X, crop.Y, crop.Width, crop.Height};
+    for (int32_t i = 0; i < 4; ++i)
+        SetText(idCropX + i, std::to_string(values[i]));
+    options_.Crop = crop;
+    Remake();
+    if (job_.valid()) InvalidateControl(idPreviewPicture); // the band goes meanwhile
 }
 
 void TImportPreviewDialog::PickBackground(TPoint at) {
     const TBitmap* item = ControlBitmap(idPreviewPicture);
     if (item == nullptr || pattern_.Empty()) return;
-    const TFit fit = FitOf(item->Width(), item->Height());
-    if (at.X < fit.Left || at.Y < fit.Top) return;
-    const int32_t cx = int32_t((at.X - fit.Left) / fit.Scale);
-    const int32_t cy = int32_t((at.Y - fit.Top) / fit.Scale);
-    if (cx >= pattern_.Cells.Width || cy >= pattern_.Cells.Height) return;
-    const size_t i = size_t(cy) * pattern_.Cells.Width + cx;
-    if (pattern_.IsFabric(i)) return; // already fabric
+    const auto i = CellAt(OnScreen(FitOf(item->Width(), item->Height()), patternPart_), at);
+    if (!i || pattern_.IsFabric(*i)) return; // already fabric
     options_.Background = TBackground::Colour;
-    options_.BackgroundColour = pattern_.Cells.Table[pattern_.Cells.Pixels[i]];
+    options_.BackgroundColour = pattern_.Cells.Table[pattern_.Cells.Pixels[*i]];
     SetCheck(idBackgroundPicked, true);
     Remake();
 }

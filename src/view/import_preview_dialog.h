@@ -5,6 +5,10 @@
 // dithering, the crop, the fabric count), with the figures beside it. OK
 // keeps the pattern shown; Cancel, Escape and the close box give it up.
 //
+// The preview shows the whole picture: the pattern in the crop's place, the
+// rest of the picture stippled grey around it. A drag on it draws a new crop
+// (the X, Y, W, H fields follow); a click picks the background colour.
+//
 // While it is open the display's design entries show the pattern's threads
 // (entry 0 stays the fabric); they are the design palette's again when it
 // closes.
@@ -14,6 +18,7 @@
 // on meanwhile with "Making the pattern" and OK greyed until it is shown.
 #include <future>
 #include <memory>
+#include <optional>
 
 #include "images/import_pattern.h"
 #include "palette/design_palette.h"
@@ -39,6 +44,7 @@ public:
     void Command(int32_t id, int32_t notify) override;
     void Ok() override;
     void DrawItem(int32_t id, TBitmap& item) override;
+    void ItemDrag(int32_t id, TPoint from, TPoint to, bool done) override;
 
     // The choices and the pattern shown (after OK: the ones to import; an
     // empty pattern when memory ran out).
@@ -50,18 +56,28 @@ private:
     void ShowChoices();
     void ReadChoices();
     void Remake();
-    void StartJob();
+    void StartJob(const TCropRect& part);
     void Poll();
     void ShowPattern();
     void ShowFigures();
     void PickBackground(TPoint at);
     void ShowPatternColours();
-    // The preview's scale and origin in the owner-drawn control.
+    void SetCrop(const TCropRect& crop);
+    // The whole picture's scale and origin in the owner-drawn control.
     struct TFit {
         double Scale = 1;
         int32_t Left = 0, Top = 0;
     };
     TFit FitOf(int32_t w, int32_t h) const;
+    // Where a part of the picture shows in the control.
+    TRect OnScreen(const TFit& fit, const TCropRect& part) const;
+    // The pattern cell under a point of the control, the pattern shown in
+    // `part` of it; none outside.
+    std::optional<size_t> CellAt(const TRect& part, TPoint at) const;
+    // The picture point nearest to a point of the control, on the picture.
+    TPoint PicturePoint(const TFit& fit, TPoint at) const;
+    // The picture, stippled grey, as the control shows it outside the crop.
+    const TBitmap& Backdrop(int32_t w, int32_t h);
 
     const TRgbPicture& picture_;
     int32_t designW_, designH_;
@@ -69,9 +85,14 @@ private:
     TImportOptions options_;
     const TDesignPalette& palette_;
     TImportPattern pattern_;
-    bool ready_ = false; // the controls hold the choices
+    TCropRect patternPart_;     // the part of the picture pattern_ was made of
+    std::optional<TRect> band_; // the crop being dragged, in the control's pixels
+    TBitmap backdrop_;
+    uint64_t backdropColours_ = 0; // the display table's version it was made with
+    bool ready_ = false;           // the controls hold the choices
     // The worker's pattern; `pending_`: the choices changed while it worked.
     std::future<TImportPattern> job_;
+    TCropRect jobPart_;
     bool pending_ = false;
     int polls_ = 0;
     std::unique_ptr<TWindow> ticker_; // its timer polls the worker

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "platform/dialog.h"
@@ -100,6 +101,11 @@ public:
         Log.push_back("Draw " + std::to_string(id) + " " + std::to_string(item.Width()) + "x" +
                       std::to_string(item.Height()));
         item.Fill(PreviewPixel);
+    }
+    void ItemDrag(int32_t id, TPoint from, TPoint to, bool done) override {
+        Log.push_back("Drag " + std::to_string(id) + " " + std::to_string(from.X) + "," +
+                      std::to_string(from.Y) + " " + std::to_string(to.X) + "," +
+                      std::to_string(to.Y) + (done ? " done" : ""));
     }
 };
 
@@ -289,6 +295,49 @@ TEST_F(DialogTest, OwnerDrawnControlIsDrawnByTheDialogAndShownThroughTheTable) {
     EXPECT_EQ(d.Draws, 2);
     EXPECT_EQ(ShownColour(view, {1, 1}), 0u);
     DisplayColourTable().SetDesignEntry(3, {255, 255, 255});
+}
+
+TEST_F(DialogTest, OwnerDrawnControlTellsAClickFromADrag) {
+    TSampleDialog d;
+    ASSERT_TRUE(d.Create());
+    QWidget* view = nullptr;
+    for (QWidget* w : d.Host()->Widget()->findChildren<QWidget*>())
+        if (dynamic_cast<TScreenView*>(w) != nullptr) view = w;
+    ASSERT_NE(view, nullptr);
+    auto mouse = [view](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    const int near = QApplication::startDragDistance() / 2 - 1;
+    ASSERT_GE(near, 1);
+    d.Log.clear();
+    mouse(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {5 + near, 5 + near}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {5 + near, 5 + near}, Qt::NoButton);
+    EXPECT_EQ(d.Log, std::vector<std::string>{"Command 150 " + std::to_string(BN_CLICKED)})
+        << "a press released near where it was is a click";
+    EXPECT_EQ(d.LastClickPoint(), (TPoint{5, 5}));
+
+    d.Log.clear();
+    mouse(QEvent::MouseMove, {30, 30}, Qt::NoButton); // no button held: nothing
+    mouse(QEvent::MouseButtonPress, {2, 3}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {30, 4}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {-4, 60}, Qt::LeftButton); // outside the control too
+    mouse(QEvent::MouseButtonRelease, {31, 32}, Qt::NoButton);
+    const std::vector<std::string> drag{"Drag 150 2,3 30,4", "Drag 150 2,3 -4,60",
+                                        "Drag 150 2,3 31,32 done"};
+    EXPECT_EQ(d.Log, drag) << "a drag is no click";
+
+    d.Log.clear();
+    d.DragAt(150, {2, 3}, {30, 31});
+    d.ClickAt(150, {7, 8});
+    const std::vector<std::string> acted{"Drag 150 2,3 16,17", "Drag 150 2,3 30,31",
+                                         "Drag 150 2,3 30,31 done",
+                                         "Command 150 " + std::to_string(BN_CLICKED)};
+    EXPECT_EQ(d.Log, acted) << "the helpers act as the mouse does";
+    EXPECT_EQ(d.LastClickPoint(), (TPoint{7, 8}));
 }
 
 // ASPECT-like: OK accepts 1..20 or shows a message and stays open.

@@ -107,6 +107,7 @@ TEST(Menu100, HasEveryPopupItemAndSeparatorInOrder) {
         "  307 S&wap Colour...",
         "  308 &Remove Duplicates",
         "  309 Symbols by &Use",
+        "  310 &Thread Colours...",
         "&Design",
         "  801 &Blocks",
         "  802 &Crosses [x]",

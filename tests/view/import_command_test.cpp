@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -53,6 +54,27 @@ bool IsChartColour(TRgb c) {
 
 class ImportCommand : public DesignWindowTest {
 protected:
+    // The design is the one lindwell-tool import makes of the picture at
+    // `path` with 20 colours and these choices in a 150 x 100 design.
+    void ExpectTheToolsDesign(const std::string& path, const TImportOptions& chosen,
+                              const TDesignPalette& before) {
+        int32_t width = 0, height = 0;
+        std::vector<uint32_t> pixels;
+        std::string error;
+        ASSERT_TRUE(ReadPng(path, &width, &height, &pixels, &error)) << error;
+        const TRgbPicture picture{width, height, pixels};
+        TDesign want;
+        TDesignPalette wantPalette = before;
+        ASSERT_TRUE(ApplyImportPattern(MakeImportPattern(picture, 150, 100, 20, chosen), 20, want,
+                                       wantPalette, nullptr));
+        for (int32_t y = 0; y < 100; ++y)
+            for (int32_t x = 0; x < 150; ++x)
+                ASSERT_EQ(D().Stitch(x, y).UpperColour, want.Stitch(x, y).UpperColour)
+                    << x << "," << y;
+        EXPECT_EQ(W().Palette().Colours, wantPalette.Colours);
+        EXPECT_EQ(W().Palette().Symbols, wantPalette.Symbols);
+    }
+
     TScratchDir dir_;
 };
 
@@ -305,24 +327,25 @@ TEST_F(ImportCommand, PreviewChoicesChangeTheFiguresAndOkMakesThePatternShown) {
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
     EXPECT_EQ(W().ImportChoices, chosen);
 
-    // The same as lindwell-tool import with these choices.
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    std::string error;
-    ASSERT_TRUE(ReadPng(path, &width, &height, &pixels, &error)) << error;
-    const TRgbPicture picture{width, height, pixels};
-    TDesign want;
-    TDesignPalette wantPalette = before;
-    ASSERT_TRUE(ApplyImportPattern(MakeImportPattern(picture, 150, 100, 20, chosen), 20, want,
-                                   wantPalette, nullptr));
-    for (int32_t y = 0; y < 100; ++y)
-        for (int32_t x = 0; x < 150; ++x)
-            ASSERT_EQ(D().Stitch(x, y).UpperColour, want.Stitch(x, y).UpperColour) << x << "," << y;
-    EXPECT_EQ(W().Palette().Colours, wantPalette.Colours);
-    EXPECT_EQ(W().Palette().Symbols, wantPalette.Symbols);
-    EXPECT_EQ(D().Stitch(30, 30).UpperColour, want.Stitch(30, 30).UpperColour);
+    ExpectTheToolsDesign(path, chosen, before);
     EXPECT_NE(D().Stitch(30, 30).UpperColour, 0) << "the hole in the ring stays stitched";
     EXPECT_EQ(D().Stitch(2, 2).UpperColour, 0);
+}
+
+// Where a point of the whole 80 x 60 picture shows in the preview: the
+// picture fits the control, centred.
+TPoint OnPreview(const TDialog& d, double x, double y) {
+    const TBitmap* preview = d.ControlBitmap(idPreviewPicture);
+    EXPECT_NE(preview, nullptr);
+    if (preview == nullptr) return {};
+    const double scale = std::min(preview->Width() / 80.0, preview->Height() / 60.0);
+    const int32_t left = (preview->Width() - int32_t(80 * scale)) / 2;
+    const int32_t top = (preview->Height() - int32_t(60 * scale)) / 2;
+    return {left + int32_t(std::lround(x * scale)), top + int32_t(std::lround(y * scale))};
+}
+
+bool IsBandPixel(uint8_t pixel) {
+    return pixel == kPixelBlack || pixel == kPixelWhite;
 }
 
 TEST_F(ImportCommand, AClickInThePreviewLeavesThatColourAsFabric) {
@@ -332,13 +355,8 @@ TEST_F(ImportCommand, AClickInThePreviewLeavesThatColourAsFabric) {
         .Dialog("DESSIZE", IDOK)
         .Dialog("INTINPUT", IDOK, Answer("20"))
         .Dialog("IMPORTPREVIEW", IDOK, [](TDialog& d) {
-            const TBitmap* preview = d.ControlBitmap(idPreviewPicture);
-            ASSERT_NE(preview, nullptr);
-            // The 80 x 60 pattern fills the control's height, centred: a
-            // click on cell (2, 2), in the white outside the ring.
-            const double scale = std::min(preview->Width() / 80.0, preview->Height() / 60.0);
-            const double left = (preview->Width() - 80 * scale) / 2;
-            d.ClickAt(idPreviewPicture, {int32_t(left + 2.5 * scale), int32_t(2.5 * scale)});
+            // A click on cell (2, 2), in the white outside the ring.
+            d.ClickAt(idPreviewPicture, OnPreview(d, 2.5, 2.5));
             EXPECT_TRUE(d.GetCheck(idBackgroundPicked));
             EXPECT_FALSE(d.GetCheck(idBackgroundOff));
         });
@@ -347,6 +365,86 @@ TEST_F(ImportCommand, AClickInThePreviewLeavesThatColourAsFabric) {
     EXPECT_EQ(D().Stitch(2, 2).UpperColour, 0);
     EXPECT_NE(D().Stitch(22, 22).UpperColour, 0) << "the ring";
     EXPECT_NE(D().Stitch(30, 30).UpperColour, 0) << "the white inside the ring";
+}
+
+TEST_F(ImportCommand, ADragOnThePreviewSetsTheCropAndTheFieldsFollow) {
+    const std::string path = WriteRing(dir_);
+    TModalScript script;
+    script.OpenFile(path)
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, Answer("20"))
+        .Dialog("IMPORTPREVIEW", IDOK, [](TDialog& d) {
+            const TBitmap& preview = *d.ControlBitmap(idPreviewPicture);
+            auto crop = [&d] {
+                std::string s;
+                for (int32_t i = 0; i < 4; ++i)
+                    s += (i > 0 ? "," : "") + d.GetText(idCropX + i);
+                return s;
+            };
+            // While the button is held the band shows and nothing changes.
+            const TPoint from = OnPreview(d, 10, 5), to = OnPreview(d, 50, 45);
+            d.PressAt(idPreviewPicture, from);
+            d.MoveTo(idPreviewPicture, to);
+            EXPECT_TRUE(IsBandPixel(preview.Pixel((from.X + to.X) / 2, from.Y)));
+            EXPECT_TRUE(IsBandPixel(preview.Pixel(to.X - 1, (from.Y + to.Y) / 2)));
+            EXPECT_EQ(crop(), ",,,");
+            d.ReleaseAt(idPreviewPicture, to);
+            EXPECT_EQ(crop(), "10,5,40,40");
+            EXPECT_EQ(d.GetText(idPictureSize), "Picture 40 x 40 pixels; pattern 40 x 40 stitches");
+            EXPECT_FALSE(d.GetCheck(idBackgroundPicked)) << "a drag picks no colour";
+            // The crop stays marked, the picture around it stippled grey.
+            EXPECT_TRUE(IsBandPixel(preview.Pixel((from.X + to.X) / 2, from.Y)));
+            const TPoint outside = OnPreview(d, 70, 30);
+            EXPECT_TRUE(preview.Pixel(outside.X, outside.Y) == kPixelGrey ||
+                        preview.Pixel(outside.X + 1, outside.Y) == kPixelGrey);
+            const TPoint ring = OnPreview(d, 22.5, 22.5);
+            const TDeviceRgb shown = DisplayColourTable().Rgb(preview.Pixel(ring.X, ring.Y));
+            EXPECT_LT(shown.Red + shown.Green + shown.Blue, 120) << "the pattern in its place";
+
+            // A new drag is a crop of the whole picture again, beyond its
+            // edges too; the typed fields go on working.
+            d.DragAt(idPreviewPicture, OnPreview(d, -5, -5), OnPreview(d, 90, 30));
+            EXPECT_EQ(crop(), "0,0,80,30");
+            d.TypeText(idCropX + 1, "20");
+            EXPECT_EQ(d.GetText(idPictureSize), "Picture 80 x 30 pixels; pattern 80 x 30 stitches");
+            d.DragAt(idPreviewPicture, OnPreview(d, 60, 50), OnPreview(d, 15, 5));
+            EXPECT_EQ(crop(), "15,5,45,45") << "dragged up and left";
+            d.ClickAt(idPreviewPicture, OnPreview(d, 16.5, 30.5)); // the white outside the ring
+            EXPECT_TRUE(d.GetCheck(idBackgroundPicked)) << "a click still picks";
+            EXPECT_EQ(crop(), "15,5,45,45");
+        });
+    const TDesignPalette before = W().Palette();
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    TImportOptions chosen;
+    chosen.Background = TBackground::Colour;
+    chosen.BackgroundColour = W().ImportChoices.BackgroundColour;
+    chosen.Crop = TCropRect{15, 5, 45, 45};
+    EXPECT_EQ(W().ImportChoices, chosen);
+    ExpectTheToolsDesign(path, chosen, before);
+    EXPECT_EQ(D().Stitch(1, 25).UpperColour, 0) << "the picked white, left as fabric";
+    EXPECT_NE(D().Stitch(7, 17).UpperColour, 0) << "the ring";
+    EXPECT_NE(D().Stitch(15, 25).UpperColour, 0) << "the white inside the ring";
+    EXPECT_EQ(D().Stitch(45, 25).UpperColour, 0) << "nothing beyond the 45 x 45 crop";
+}
+
+TEST_F(ImportCommand, APressThatHardlyMovesIsAClickThatPicksTheBackground) {
+    const std::string path = WriteRing(dir_);
+    TModalScript script;
+    script.OpenFile(path)
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, Answer("20"))
+        .Dialog("IMPORTPREVIEW", IDOK, [](TDialog& d) {
+            const TPoint at = OnPreview(d, 2.5, 2.5);
+            d.PressAt(idPreviewPicture, at);
+            d.MoveTo(idPreviewPicture, {at.X + 2, at.Y + 1});
+            d.ReleaseAt(idPreviewPicture, {at.X + 2, at.Y + 1});
+            EXPECT_TRUE(d.GetCheck(idBackgroundPicked));
+            EXPECT_EQ(d.GetText(idCropX + 2), "");
+        });
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    EXPECT_EQ(W().ImportChoices.Background, TBackground::Colour);
+    EXPECT_FALSE(W().ImportChoices.Crop.has_value());
+    EXPECT_EQ(D().Stitch(2, 2).UpperColour, 0);
 }
 
 TEST_F(ImportCommand, ALargePatternIsMadeWhileTheWindowGoesOn) {

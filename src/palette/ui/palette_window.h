@@ -96,6 +96,13 @@ public:
     // the strip is repainted and EntryEdited runs. Records no undo step.
     // True when the symbols were handed out.
     bool SymbolsByUse(const TDesign& design);
+    // 310 "&Thread Colours...": asks whether to give the entries named by a
+    // catalogue thread (see CatalogueRecolouring) the thread's colour, saying
+    // how many change; on Yes sets them, refreshes the Colour Change window,
+    // applies the colours, announces the change with the parent as sender,
+    // sets Modified and repaints the parent. With nothing to change it says
+    // so and changes nothing. Records no undo step, as Remove Duplicates.
+    void ThreadColours(TDesign& design);
     // Repaints the current entry's swatch (nothing when it is not visible).
     void RedrawCurrentSwatch();
     // Applies the palette's colours to the display colour table.
