@@ -1,19 +1,22 @@
 // Picture import against ImageMagick, side by side in one run, on the large
 // test photos and a small one, each to 300 x 200 with 40 colours and to
-// 1200 x 800 with 219 colours:
+// 1200 x 800 with 219 colours, and on a small photo and a graphic to
+// 300 x 200 with 40 colours:
 //
 //   import.ratio_vs_imagemagick.PICTURE.SIZE
 //       our import (decode to finished design: fit, resize, reduction, cells,
 //       chart matching) over `convert IN -resize WxH\> +dither -colors N
-//       +dither -remap DMC.png OUT.png`, DMC.png holding the 360 DMC colours;
-//       the ratio of the medians of interleaved runs.
+//       +dither -remap DMC.png OUT.png`, DMC.png holding every DMC colour of
+//       the thread catalogue; the ratio of the medians of interleaved runs.
 //   import.delta_e.PICTURE.SIZE, import.delta_e_imagemagick.PICTURE.SIZE
 //       the mean CIEDE2000 difference, stitch by stitch, between the result
 //       and the picture resized to the same grid without colour reduction
 //       (our area-averaging resize), for us and for ImageMagick;
 //   import.delta_e_floor.PICTURE.SIZE
-//       the same for the nearest DMC colour of every stitch, with no limit on
-//       the number of colours: the best an undithered pattern can do.
+//       the same for the nearest catalogue DMC colour of every stitch, with no
+//       limit on the number of colours: the best an undithered pattern can do.
+//   Every colour figure is in the catalogue's colours: our stitches show the
+//   catalogue colours of the threads chosen, and ImageMagick remaps onto them.
 //   import.isolated_per_1000.PICTURE (and _no_cleanup)
 //       stitches whose colour none of their 8 neighbours has, per 1,000, at
 //       300 x 200 with 40 colours, with the default normal cleanup and off;
@@ -77,9 +80,15 @@ struct TCase {
 };
 
 const TCase kCases[] = {
-    {"elephants_3840x2160.jpg", 2, 40, "300x200"}, {"elephants_3840x2160.jpg", 6, 219, "1200x800"},
-    {"ladybird_2560x1600.jpg", 2, 40, "300x200"},  {"ladybird_2560x1600.jpg", 6, 219, "1200x800"},
-    {"astronaut_512x512.png", 2, 40, "300x200"},   {"astronaut_512x512.png", 6, 219, "1200x800"},
+    {"elephants_3840x2160.jpg", 2, 40, "300x200"},
+    {"elephants_3840x2160.jpg", 6, 219, "1200x800"},
+    {"ladybird_2560x1600.jpg", 2, 40, "300x200"},
+    {"ladybird_2560x1600.jpg", 6, 219, "1200x800"},
+    {"astronaut_512x512.png", 2, 40, "300x200"},
+    {"astronaut_512x512.png", 6, 219, "1200x800"},
+    // A small photo and a flat-coloured graphic, at the usual import size.
+    {"chelsea_200x133.png", 2, 40, "300x200"},
+    {"im_logo_640x480.png", 2, 40, "300x200"},
 };
 
 std::string PictureDir() {
@@ -180,9 +189,9 @@ double MeanDeltaE(const TRgbPicture& reference, const std::function<TRgb(int32_t
     return sum / (double(reference.Width) * reference.Height);
 }
 
-// The nearest DMC colour by CIEDE2000 of every stitch: the best of the 16
-// nearest by CIELAB distance (CIEDE2000's nearest is always among them for
-// the chart's spacing).
+// The nearest catalogue DMC colour by CIEDE2000 of every stitch: the best of
+// the 16 nearest by CIELAB distance (CIEDE2000's nearest is always among them
+// for the catalogue's spacing).
 double FloorDeltaE(const TRgbPicture& reference, TLabCache& labs) {
     const auto dmc = DmcColours();
     std::vector<TLab> dmcLab;
@@ -303,7 +312,7 @@ int main() {
     for (const TCase& c : kCases) {
         const std::string in = dir + "/" + c.Picture;
         const std::string tag =
-            std::string(c.Picture).substr(0, std::string(c.Picture).find('_')) + "." + c.SizeName;
+            std::string(c.Picture).substr(0, std::string(c.Picture).rfind('_')) + "." + c.SizeName;
         const std::string imOut = (work / "out.png").string();
         std::vector<double> ours, theirs;
         TDesign design;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks every #include "..." in src/ against the library table of src/README.md.
+"""Checks src/ against the library table of src/README.md: every #include "...",
+and every library's link line in the CMake files.
 
 A file belongs to the library whose folder is the longest prefix of its path
 (the folder column; a row may also name a single file, such as main.cpp). It
@@ -8,6 +9,12 @@ directly or through the rows those link. Only rows that link Qt may include
 <Q...> headers. A row whose folder holds no code must say "no code yet" in its
 last column, and a row that says so must hold none, so the table never claims
 code that is not there or hides code that is.
+
+The link lines (lindwell_library(NAME DIR LIBS...) and target_link_libraries(
+NAME ... LIBS...) in src/**/CMakeLists.txt) must name exactly the libraries of
+the row's links column (Qt for Qt6::...). lindwell-tool must not reach a
+window library (WINDOW_LIBRARIES) through its link line, directly or through
+the libraries it links.
 
 Prints one line per broken edge and exits 1 when there is any.
     python3 scripts/check-layering.py [SOURCE_ROOT]
@@ -18,6 +25,50 @@ from pathlib import Path
 
 CODE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 NO_CODE_MARK = "no code yet"
+# The libraries that make windows of their own: the command-line tool links none.
+WINDOW_LIBRARIES = {"lw_view", "lw_tools", "lw_palette_ui", "lw_print_ui", "lw_autosave"}
+TOOL = "lindwell-tool"
+
+
+def cmake_link_lines(src):
+    """{target: set of linked names} from the CMake files under src/."""
+    lines = {}
+    for f in sorted(src.rglob("CMakeLists.txt")):
+        text = "\n".join(l.split("#", 1)[0] for l in f.read_text(encoding="utf-8").splitlines())
+        for m in re.finditer(r"lindwell_library\(([^)]*)\)", text):
+            words = m.group(1).split()
+            if len(words) >= 2:
+                lines.setdefault(words[0], set()).update(words[2:])
+        for m in re.finditer(r"target_link_libraries\(([^)]*)\)", text):
+            words = [w for w in m.group(1).split() if w not in ("PUBLIC", "PRIVATE", "INTERFACE")]
+            if words:
+                lines.setdefault(words[0], set()).update(words[1:])
+    return lines
+
+
+def check_link_lines(src, links, qt, problems):
+    """The CMake link lines against the table's links; lindwell-tool against windows."""
+    cmake = cmake_link_lines(src)
+    for name, deps in sorted(links.items()):
+        if name not in cmake:
+            problems.append(f"src/README.md: {name} has no link line in the CMake files")
+            continue
+        linked = {d for d in cmake[name] if not d.startswith("Qt6::")}
+        uses_qt = any(d.startswith("Qt6::") for d in cmake[name])
+        for extra in sorted(linked - deps):
+            problems.append(f"CMake: {name} links {extra}, which its row in src/README.md does not")
+        for missing in sorted(deps - linked):
+            problems.append(f"CMake: {name} does not link {missing}, which its row in src/README.md names")
+        if uses_qt != (name in qt):
+            problems.append(f"CMake: {name} {'links' if uses_qt else 'does not link'} Qt, unlike its row")
+    seen, todo = set(), [TOOL]
+    while todo:
+        for dep in cmake.get(todo.pop(), ()):
+            if dep not in seen:
+                seen.add(dep)
+                todo.append(dep)
+    for window in sorted(seen & WINDOW_LIBRARIES):
+        problems.append(f"CMake: {TOOL} links the window library {window}")
 
 
 def read_table(readme):
@@ -146,12 +197,13 @@ def main():
             if target_lib not in allowed[owner]:
                 problems.append(f"src/{rel}:{number}: {owner} includes \"{target}\" of {target_lib}, "
                                 f"which it does not link (src/README.md)")
+    check_link_lines(src, links, qt, problems)
     for p in problems:
         print(p)
     if problems:
         print(f"check-layering: {len(problems)} problem(s)")
         return 1
-    print(f"check-layering: {len(names)} libraries, every include follows the table")
+    print(f"check-layering: {len(names)} libraries, every include and link line follows the table")
     return 0
 
 

@@ -6,7 +6,7 @@
 
 #include "autosave/autosave.h"
 #include "platform/application.h"
-#include "print/print_command.h"
+#include "print/ui/print_command.h"
 #include "tools/design_tools.h"
 #include "view/command_line.h"
 #include "view/design_window.h"

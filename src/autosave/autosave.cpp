@@ -78,7 +78,12 @@ void TAutosave::DesignSettled() {
 }
 
 void InstallAutosave(TDesignWindow& window, const std::string& recoveryFolder) {
-    window.SetAutosave(std::make_unique<TAutosave>(window, recoveryFolder));
+    auto autosave = std::make_unique<TAutosave>(window, recoveryFolder);
+    TAutosave* settings = autosave.get();
+    window.SetAutosave(std::move(autosave));
+    // The window owns both the autosave and its command rows.
+    window.Commands().Add(
+        CommandRow(cmAutoSave, [settings](TDesignWindow&) { settings->Settings(); }));
 }
 
 } // namespace lw

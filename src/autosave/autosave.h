@@ -41,8 +41,10 @@ public:
     int32_t Interval() const { return minutes_; }
     TRecoveryStore& Store() { return store_; }
 
+    // "&A&utoSave": the settings dialog, then the new interval.
+    void Settings();
+
     // TWindowAutosave
-    void Settings() override;
     void Tick() override;
     void StartedUp() override;
     void DesignSettled() override;
@@ -58,7 +60,8 @@ private:
     bool failShown_ = false; // the current run of failures has been reported
 };
 
-// Gives `window` its autosave, keeping recovery files in `recoveryFolder`.
+// Gives `window` its autosave and the "&A&utoSave" command row, keeping recovery files in
+// `recoveryFolder`.
 void InstallAutosave(TDesignWindow& window,
                      const std::string& recoveryFolder = DefaultRecoveryFolder());
 

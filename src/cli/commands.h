@@ -2,9 +2,14 @@
 // lindwell-tool's commands. Each command lives in its own file and is one row
 // of the table in main.cpp: adding a command is a new file and a new row.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace lw {
+class TFileFormat;
+}
 
 namespace lw::cli {
 
@@ -15,13 +20,12 @@ inline constexpr int kExitUsage = 2;   // bad arguments; the usage went to `err`
 
 // The arguments after the command name.
 using TArgs = std::vector<std::string>;
-using TCommandFn = int (*)(const TArgs& args, std::ostream& out, std::ostream& err);
 
 struct TCommand {
-    const char* Name;
-    const char* Arguments; // for the usage text, e.g. "FILE"
-    const char* Summary;
-    TCommandFn Run;
+    std::string Name;
+    std::string Arguments; // for the usage text, e.g. "FILE"
+    std::string Summary;
+    std::function<int(const TArgs& args, std::ostream& out, std::ostream& err)> Run;
 };
 
 int RunInfo(const TArgs& args, std::ostream& out, std::ostream& err);
@@ -29,7 +33,11 @@ int RunDump(const TArgs& args, std::ostream& out, std::ostream& err);
 int RunConvert(const TArgs& args, std::ostream& out, std::ostream& err);
 int RunImport(const TArgs& args, std::ostream& out, std::ostream& err);
 int RunExport(const TArgs& args, std::ostream& out, std::ostream& err);
-int RunImportOxs(const TArgs& args, std::ostream& out, std::ostream& err);
+// import-NAME (lower case) for a format of the format table.
+std::string ImportCommandName(const TFileFormat& format);
+int RunImportFormat(const TFileFormat& format, const TArgs& args, std::ostream& out,
+                    std::ostream& err);
+int RunThreads(const TArgs& args, std::ostream& out, std::ostream& err);
 
 // Prints "usage: lindwell-tool NAME ARGUMENTS" for the named command to
 // `err` and returns kExitUsage.

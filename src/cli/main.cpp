@@ -4,47 +4,72 @@
 #include <cstring>
 #include <iostream>
 #include <new>
-#include <span>
+#include <string>
+#include <vector>
 
 #include "cli/chart_command.h"
 #include "cli/commands.h"
 #include "cli/render_command.h"
+#include "formats/file_formats.h"
 
 namespace lw::cli {
 namespace {
 
-constexpr TCommand kCommands[] = {
-    {"info", "FILE", "version, size, title and counts of a design file", RunInfo},
-    {"dump", "FILE", "everything in a design file as stable text", RunDump},
-    {"convert", "IN OUT [--accept-newer]",
-     "load IN as the program would and save it again as OUT in the current layout", RunConvert},
-    {"render", kRenderArguments, kRenderSummary, RunRender},
-    {"chart", kChartArguments, kChartSummary, RunChart},
-    {"import",
-     "PICTURE -o OUT.tpz [--size WxH | --preset 0..7] [--colours N] [--cleanup off|normal|strong] "
-     "[--background off|auto|R,G,B] [--dither none|light] [--crop X,Y,W,H] [--fabric COUNT]",
-     "File / Import of a picture: a design of at most N DMC colours (default: the preselected "
-     "size, 40 colours, normal cleanup, no background, no dither, 14-count fabric); prints the "
-     "preview's figures",
-     RunImport},
-    {"export", "FILE.tpz -o OUT.oxs",
-     "File / Export OXS: the design as an Open Cross Stitch file (objects laid in as stitches)",
-     RunExport},
-    {"import-oxs", "IN.oxs -o OUT.tpz [--merge-colours]",
-     "File / Import OXS: an Open Cross Stitch file as a design file (--merge-colours: more than "
-     "219 colours merged into the 219 most used)",
-     RunImportOxs},
-};
+// The fixed commands, then an import-NAME for every format of the table.
+const std::vector<TCommand>& Commands() {
+    static const std::vector<TCommand> commands = [] {
+        std::vector<TCommand> list = {
+            {"info", "FILE", "version, size, title and counts of a design file", RunInfo},
+            {"dump", "FILE", "everything in a design file as stable text", RunDump},
+            {"convert", "IN OUT [--accept-newer]",
+             "load IN as the program would and save it again as OUT in the current layout",
+             RunConvert},
+            {"render", kRenderArguments, kRenderSummary, RunRender},
+            {"chart", kChartArguments, kChartSummary, RunChart},
+            {"import",
+             "PICTURE -o OUT.tpz [--size WxH | --preset 0..7] [--colours N] [--cleanup "
+             "off|normal|strong] [--background off|auto|R,G,B] [--dither none|light] [--crop "
+             "X,Y,W,H] [--fabric COUNT]",
+             "File / Import of a picture: a design of at most N DMC colours (default: the "
+             "preselected size, 40 colours, normal cleanup, no background, no dither, 14-count "
+             "fabric); prints the preview's figures",
+             RunImport},
+        };
+        const TFormatRow& first = FormatRows().front();
+        list.push_back({"export", "FILE.tpz -o OUT." + first.Format.Extensions().front(),
+                        "File / Export: the design as " + std::string(first.Kind) +
+                            " (the format OUT's extension names; objects laid in as stitches)",
+                        RunExport});
+        const std::string kMost = std::to_string(kMaxDesignColours);
+        for (const TFormatRow& row : FormatRows()) {
+            const TFileFormat& format = row.Format;
+            list.push_back({ImportCommandName(format),
+                            "IN." + format.Extensions().front() + " -o OUT.tpz [--merge-colours]",
+                            "File / Import " + format.Name() + ": " + row.Kind +
+                                " as a design file (--merge-colours: more than " + kMost +
+                                " colours merged into the " + kMost + " most used)",
+                            [&format](const TArgs& args, std::ostream& out, std::ostream& err) {
+                                return RunImportFormat(format, args, out, err);
+                            }});
+        }
+        list.push_back({"threads", "[--brand dmc|anchor]",
+                        "the thread catalogue (default DMC): a line per thread, its number, name "
+                        "and \"red green blue\" separated by tabs",
+                        RunThreads});
+        return list;
+    }();
+    return commands;
+}
 
-const TCommand* Find(const char* name) {
-    for (const TCommand& c : kCommands)
-        if (std::strcmp(c.Name, name) == 0) return &c;
+const TCommand* Find(const std::string& name) {
+    for (const TCommand& c : Commands())
+        if (c.Name == name) return &c;
     return nullptr;
 }
 
 void PrintUsage(std::ostream& s) {
     s << "usage: lindwell-tool COMMAND ARGUMENTS\n\ncommands:\n";
-    for (const TCommand& c : kCommands)
+    for (const TCommand& c : Commands())
         s << "  " << c.Name << " " << c.Arguments << "\n      " << c.Summary << "\n";
     s << "\nexit status: 0 success, 1 refused or unwritable file, 2 bad arguments\n";
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "editing/cell_writer.h"
 #include "platform/raster/colour_table.h"
 
 namespace lw {
@@ -37,14 +38,14 @@ TDesignObject* LiftBlockToObject(TDesign& design, TUndoManager* undo, const TBlo
             undo = nullptr;
         }
     }
+    TCellWriter writer(design, undo);
     for (int32_t x = r.X1; x <= r.X2; ++x)
         for (int32_t y = r.Y1; y <= r.Y2; ++y) {
             TStitchCell& cell = design.Stitch(x, y);
             if (cell.UpperColour == 0 || cell.UpperColour != cell.LowerColour) continue;
             image.SetPixel(x - r.X1, y - r.Y1, DesignPixel(cell.UpperColour));
-            if (undo) undo->RecordCell(cell, x, y);
-            cell.UpperColour = 0;
-            cell.LowerColour = 0;
+            // Emptied; the diagonal stays as it was.
+            writer.SetCell(cell, x, y, {0, 0, cell.Diagonal, 0});
         }
     design.Modified = true;
     return made;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/cell_writer.h"
 #include "render/object_pixels.h"
 
 namespace lw {
@@ -16,6 +17,7 @@ int32_t ConvertPictureToStitches(TDesign& design, TUndoManager* undo, int32_t in
     const TBitmap entries = PictureObjectEntries(o, nearest);
     if (undo) undo->BeginGroup();
     int32_t written = 0;
+    TCellWriter writer(design, undo);
     if (!entries.Empty()) {
         const int32_t i0 = std::max(0, -o.X), j0 = std::max(0, -o.Y);
         const int32_t i1 = int32_t(std::min<int64_t>(o.W, int64_t{design.DesignWidth} - o.X));
@@ -24,10 +26,10 @@ int32_t ConvertPictureToStitches(TDesign& design, TUndoManager* undo, int32_t in
             for (int32_t j = j0; j < j1; ++j) {
                 const uint8_t e = entries.Pixel(i, j);
                 if (e == 0) continue;
-                TStitchCell& cell = design.Stitch(o.X + i, o.Y + j);
-                if (undo) undo->RecordCell(cell, o.X + i, o.Y + j);
-                cell.UpperColour = e;
-                cell.LowerColour = e;
+                const int32_t x = o.X + i, y = o.Y + j;
+                TStitchCell& cell = design.Stitch(x, y);
+                // A full cross; the diagonal stays as it was.
+                writer.SetCell(cell, x, y, {e, e, cell.Diagonal, 0});
                 ++written;
             }
     }

@@ -106,8 +106,10 @@ bool ApplyImportPattern(const TImportPattern& pattern, int n, TDesign& design,
     if (cells.Empty() || cells.Pixels.size() != size_t(cells.Width) * size_t(cells.Height) ||
         pattern.Fabric.size() != cells.Pixels.size() || cells.Table.size() > 256)
         return false;
+    // The pattern holds one thread at least (N = 1 included), and the design
+    // is made as the preview showed it, so that thread takes entry 1.
     ApplyIndexes(cells.Table, cells.Table.size(), cells.Pixels.data(), cells.Width, cells.Height,
-                 pattern.Fabric.data(), n, design, palette, sender);
+                 pattern.Fabric.data(), std::max(n, 2), design, palette, sender);
     return true;
 }
 

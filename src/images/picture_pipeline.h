@@ -96,8 +96,9 @@ struct TIndexedPicture {
 TIndexedPicture ReduceColours(const TRgbPicture& picture, std::span<const TRgb> candidates,
                               int maxColours);
 
-// ReduceColours over the 360 DMC thread colours. Every table colour is then
-// a chart row, so matching the palette to the chart afterwards keeps it.
+// ReduceColours over every DMC thread colour of the chart (the catalogue's
+// threads). Every table colour is then a chart row, so matching the palette
+// to the chart afterwards keeps it.
 TIndexedPicture ReduceToThreads(const TRgbPicture& picture, int maxColours);
 
 } // namespace lw

@@ -52,9 +52,6 @@ void SetAllocationFailures(int64_t successes, int64_t failures);
 inline void FailNextAllocations(int64_t n) {
     SetAllocationFailures(0, n);
 }
-inline void FailAllocationsAfter(int64_t successes) {
-    SetAllocationFailures(successes, -1);
-}
 void ClearAllocationFailures();
 
 // Attempts that the hook made fail since the last plan was set.

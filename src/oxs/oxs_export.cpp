@@ -7,6 +7,7 @@
 
 #include "images/lay_objects.h"
 #include "oxs/oxs_format.h"
+#include "palette/thread_catalogue.h"
 #include "platform/xml_stream.h"
 
 namespace lw {
@@ -79,17 +80,27 @@ void WritePaletteItem(TXmlWriter& w, const TDesignPalette& palette, TRgb cloth, 
     w.Attribute("index", item);
     if (entry < 0) { // the mask strokes
         w.Attribute("number", "DMC 310");
-        w.Attribute("name", "310");
+        w.Attribute("name", "Black");
         w.Attribute("color", Hex(kMaskRgb));
     } else if (entry == 0) {
         w.Attribute("number", "cloth");
         w.Attribute("name", "cloth");
         w.Attribute("color", Hex(cloth));
     } else {
+        // A thread: its brand and number, and the catalogue's colour name
+        // where there is one. A name of the user's own is the name.
         const std::string name = XmlSafeText(TrimmedName(palette.Names[entry]));
-        if (const int row = DmcRowOfNumber(name); row >= 0)
-            w.Attribute("number", "DMC " + DmcNumberText(row));
-        w.Attribute("name", name);
+        const TThreadReference thread = ParseThreadReference(name);
+        const TCatalogueThread* known = FindThread(thread.Brand, thread.Number);
+        if (known != nullptr || (thread.Prefixed && !thread.Number.empty())) {
+            w.Attribute("number",
+                        std::string(BrandPrefix(thread.Brand)) + " " + std::string(thread.Number));
+            w.Attribute("name", known != nullptr && !known->Name.empty()
+                                    ? std::string(known->Name)
+                                    : std::string(thread.Number));
+        } else {
+            w.Attribute("name", name);
+        }
         w.Attribute("color", Hex(palette.ColourOf(entry)));
         if (const char32_t c = OxsSymbolCharacter(palette.ShownSymbol(entry))) {
             w.Attribute("symbol", int64_t{c});

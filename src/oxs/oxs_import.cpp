@@ -13,6 +13,7 @@
 #include "model/file_stream.h"
 #include "oxs/oxs_format.h"
 #include "oxs/oxs_raw.h"
+#include "palette/thread_catalogue.h"
 
 namespace lw {
 
@@ -216,18 +217,19 @@ private:
         int64_t Uses;
     };
     TEntryItem EntryItem(int64_t index, const TOxsRawItem& item, int64_t& noColour) {
-        // "DMC 310", "DMC    310" or "310": the last word is the number.
+        // "DMC 310", "DMC    310" or "310" is DMC's; "ANC 403" or "Anchor 403"
+        // Anchor's, named with its brand ("ANC 403").
         const std::string_view number = TrimBlanks(item.Number);
-        const size_t space = number.find_last_of(' ');
-        const std::string_view brand =
-            space == std::string_view::npos ? std::string_view() : number.substr(0, space);
-        const std::string_view last =
-            space == std::string_view::npos ? number : number.substr(space + 1);
-        const bool dmcBrand = TrimBlanks(brand).empty() || SameLetters(TrimBlanks(brand), "DMC");
-        const int row = dmcBrand ? DmcRowOfNumber(last) : -1;
+        const TThreadReference thread = ParseThreadReference(number);
+        const bool anchor = thread.Brand == EThreadBrand::Anchor;
+        const int row = anchor ? -1 : DmcRowOfNumber(thread.Number);
+        const TCatalogueThread* anchorThread =
+            anchor ? FindThread(EThreadBrand::Anchor, thread.Number) : nullptr;
         TEntryItem e{index, {}, kMissingColour, 0, 0};
         if (row >= 0)
             e.Name = DmcNumberText(row);
+        else if (anchor && !thread.Number.empty())
+            e.Name = "ANC " + std::string(thread.Number);
         else if (!number.empty())
             e.Name = std::string(number);
         else
@@ -236,6 +238,8 @@ private:
             e.Colour = *item.Colour;
         else if (row >= 0)
             e.Colour = DmcChart()[size_t(row)].Rgb(), ++noColour;
+        else if (anchorThread != nullptr)
+            e.Colour = anchorThread->Colour, ++noColour;
         else
             ++noColour;
         const std::optional<char32_t> c = ParseOxsSymbol(item.Symbol);

@@ -97,11 +97,7 @@ bool SameLetters(std::string_view a, std::string_view b) {
 }
 
 int DmcRowOfNumber(std::string_view text) {
-    text = TrimBlanks(text);
-    if (text.empty()) return -1;
-    for (int row = 0; row < kDmcRows; ++row)
-        if (SameLetters(DmcNumberText(row), text)) return row;
-    return -1;
+    return DmcRowOfThread(text);
 }
 
 std::string DmcNumberText(int row) {

@@ -62,33 +62,41 @@ const TCatalogueThread* FindThread(EThreadBrand brand, std::string_view number) 
     return nullptr;
 }
 
+bool SameNumberText(std::string_view a, std::string_view b) {
+    return SameLetters(Trimmed(a), Trimmed(b));
+}
+
 std::string_view BrandPrefix(EThreadBrand brand) {
     return brand == EThreadBrand::Anchor ? "ANC" : "DMC";
 }
 
 TThreadReference ParseThreadReference(std::string_view text, EThreadBrand bare) {
     text = Trimmed(text);
-    if (TakeBrand(text, "DMC")) return {EThreadBrand::Dmc, text};
-    if (TakeBrand(text, "ANC") || TakeBrand(text, "Anchor")) return {EThreadBrand::Anchor, text};
-    return {bare, text};
+    if (TakeBrand(text, "DMC")) return {EThreadBrand::Dmc, text, true};
+    if (TakeBrand(text, "ANC") || TakeBrand(text, "Anchor"))
+        return {EThreadBrand::Anchor, text, true};
+    return {bare, text, false};
+}
+
+std::string NumberAndName(EThreadBrand brand, std::string_view number) {
+    number = Trimmed(number);
+    std::string text(number);
+    const TCatalogueThread* known = FindThread(brand, number);
+    // "Ecru", not "Ecru Ecru".
+    if (known != nullptr && !known->Name.empty() && !SameLetters(known->Name, number))
+        text.append(" ").append(known->Name);
+    return text;
 }
 
 std::string ThreadLabel(std::string_view reference) {
     const TThreadReference thread = ParseThreadReference(reference);
     if (thread.Number.empty()) return {};
     const TCatalogueThread* known = FindThread(thread.Brand, thread.Number);
-    // A name of the user's own ("sky") is no thread number: it stands as written.
-    const bool prefixed = thread.Number.size() != Trimmed(reference).size();
-    if (known == nullptr && !prefixed && IsLettered(thread.Number))
+    if (known == nullptr && !thread.Prefixed && IsLettered(thread.Number))
         return std::string(thread.Number);
-    std::string label(BrandPrefix(thread.Brand));
-    label += ' ';
-    if (known == nullptr) return label.append(thread.Number);
-    label.append(known->Number);
-    // "DMC Ecru", not "DMC Ecru Ecru".
-    if (!known->Name.empty() && !SameLetters(known->Name, known->Number))
-        label.append(" ").append(known->Name);
-    return label;
+    const std::string number =
+        known == nullptr ? std::string(thread.Number) : NumberAndName(thread.Brand, known->Number);
+    return std::string(BrandPrefix(thread.Brand)) + " " + number;
 }
 
 } // namespace lw

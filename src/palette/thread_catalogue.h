@@ -28,6 +28,10 @@ std::span<const TCatalogueThread> CatalogueThreads(EThreadBrand brand);
 // Blanc, as the charts write it.
 const TCatalogueThread* FindThread(EThreadBrand brand, std::string_view number);
 
+// Whether two number texts are the same text but for blanks around them and
+// the case of letters ("ecru " and "ECRU").
+bool SameNumberText(std::string_view a, std::string_view b);
+
 // The short brand name stitchers write before a number: "DMC", "ANC".
 std::string_view BrandPrefix(EThreadBrand brand);
 
@@ -37,11 +41,17 @@ std::string_view BrandPrefix(EThreadBrand brand);
 struct TThreadReference {
     EThreadBrand Brand;
     std::string_view Number;
+    bool Prefixed = false; // the text named the brand
 };
 TThreadReference ParseThreadReference(std::string_view text, EThreadBrand bare = EThreadBrand::Dmc);
 
+// A chart row's number and, when the catalogue knows the thread, its name
+// ("321 Red"), as the pickers and the chart pop-up show a row.
+std::string NumberAndName(EThreadBrand brand, std::string_view number);
+
 // The label of a thread reference: brand, number and, when the catalogue
-// knows the thread, its name ("DMC 321 Red"); empty for an empty number.
+// knows the thread, its name ("DMC 321 Red"); a name of the user's own
+// ("sky") as written; empty for an empty number.
 std::string ThreadLabel(std::string_view reference);
 
 } // namespace lw

@@ -1,16 +1,21 @@
 #include "palette/thread_charts.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string_view>
+#include <vector>
+
+#include "palette/thread_catalogue.h"
 
 namespace lw {
 namespace {
 
 // Builds a row with its number padded to the fixed 31-byte field, so the table
 // below can list the plain numbers.
-constexpr TThreadColour Row(const char* number, uint8_t red, uint8_t green, uint8_t blue) {
+constexpr TThreadColour Row(std::string_view number, uint8_t red, uint8_t green, uint8_t blue) {
     TThreadColour row{};
     int i = 0;
-    for (; i < 30 && number[i] != '\0'; ++i)
+    for (; i < 30 && i < static_cast<int>(number.size()); ++i)
         row.Number[i] = number[i];
     for (; i < 30; ++i)
         row.Number[i] = ' ';
@@ -21,6 +26,8 @@ constexpr TThreadColour Row(const char* number, uint8_t red, uint8_t green, uint
     return row;
 }
 
+// The chart's own rows and colours, in the maker's chart order. A row the
+// catalogue knows shows the catalogue's colour instead (ChartWithCatalogue).
 // clang-format off
 constexpr TThreadColour kDmc[] = {
     Row("3713", 173, 148, 159), Row("761", 162, 130, 136), Row("760", 157, 99, 103),
@@ -153,23 +160,71 @@ constexpr TThreadColour kAnchor[] = {
 };
 static_assert(std::size(kAnchor) == kAnchorRows);
 
-constexpr std::array<TRgb, kDmcRows> kDmcColours = [] {
-    std::array<TRgb, kDmcRows> colours{};
-    for (int r = 0; r < kDmcRows; ++r)
-        colours[r] = kDmc[r].Rgb();
-    return colours;
-}();
+std::string_view NumberOf(const TThreadColour& row) {
+    std::string_view number(row.Number, sizeof row.Number - 1);
+    return number.substr(0, number.find(' '));
+}
+
+// The chart's rows in their order, each with its catalogue colour where the
+// catalogue has the thread, then the catalogue's other threads in its order.
+std::vector<TThreadColour> ChartWithCatalogue(std::span<const TThreadColour> rows,
+                                              EThreadBrand brand) {
+    const auto threads = CatalogueThreads(brand);
+    std::vector<bool> charted(threads.size(), false);
+    std::vector<TThreadColour> chart(rows.begin(), rows.end());
+    for (TThreadColour& row : chart) {
+        const TCatalogueThread* thread = FindThread(brand, NumberOf(row));
+        if (thread == nullptr) continue;
+        row.Red = thread->Colour.Red;
+        row.Green = thread->Colour.Green;
+        row.Blue = thread->Colour.Blue;
+        charted[static_cast<size_t>(thread - threads.data())] = true;
+    }
+    for (size_t t = 0; t < threads.size(); ++t)
+        if (!charted[t])
+            chart.push_back(Row(threads[t].Number, threads[t].Colour.Red, threads[t].Colour.Green,
+                                threads[t].Colour.Blue));
+    return chart;
+}
 
 } // namespace
 
 std::span<const TThreadColour> DmcChart() {
-    return kDmc;
+    static const std::vector<TThreadColour> chart = ChartWithCatalogue(kDmc, EThreadBrand::Dmc);
+    return chart;
 }
 std::span<const TThreadColour> AnchorChart() {
-    return kAnchor;
+    static const std::vector<TThreadColour> chart =
+        ChartWithCatalogue(kAnchor, EThreadBrand::Anchor);
+    return chart;
 }
+
+int DmcRowOfThread(std::string_view number) {
+    const auto chart = DmcChart();
+    // Each row's catalogue thread, found once: the look-up runs per palette
+    // entry of a file being read.
+    static const std::vector<const TCatalogueThread*> threadOfRow = [chart] {
+        std::vector<const TCatalogueThread*> threads;
+        for (const TThreadColour& row : chart)
+            threads.push_back(FindThread(EThreadBrand::Dmc, NumberOf(row)));
+        return threads;
+    }();
+    for (size_t r = 0; r < chart.size(); ++r)
+        if (SameNumberText(NumberOf(chart[r]), number)) return static_cast<int>(r);
+    const TCatalogueThread* thread = FindThread(EThreadBrand::Dmc, number);
+    if (thread == nullptr) return -1;
+    const auto at = std::find(threadOfRow.begin(), threadOfRow.end(), thread);
+    return at == threadOfRow.end() ? -1 : static_cast<int>(at - threadOfRow.begin());
+}
+
 std::span<const TRgb> DmcColours() {
-    return kDmcColours;
+    static const std::vector<TRgb> colours = [] {
+        std::vector<TRgb> all;
+        for (const TThreadColour& row : DmcChart())
+            all.push_back(row.Rgb());
+        return all;
+    }();
+    return colours;
 }
 
 } // namespace lw

@@ -15,7 +15,6 @@ class TScreenView : public QWidget {
 public:
     TScreenView(QWidget* parent, const TBitmap* bitmap);
 
-    void SetBitmap(const TBitmap* bitmap) { bitmap_ = bitmap; }
     // Converts whatever changed (pixels, size, table) and schedules a repaint
     // of it.
     void Sync();

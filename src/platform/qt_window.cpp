@@ -394,10 +394,6 @@ int32_t TWindow::GetScrollPos(TScrollBarSide bar) const {
     return host_->Bar(bar)->value();
 }
 
-int32_t TWindow::GetScrollMin(TScrollBarSide bar) const {
-    return host_ != nullptr ? host_->ScrollMin[bar] : 0;
-}
-
 int32_t TWindow::GetScrollMax(TScrollBarSide bar) const {
     return host_ != nullptr ? host_->ScrollMax[bar] : 0;
 }

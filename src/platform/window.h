@@ -207,7 +207,6 @@ public:
     void SetScrollPos(TScrollBarSide bar, int32_t pos);
     void SetScrollPage(TScrollBarSide bar, int32_t page);
     int32_t GetScrollPos(TScrollBarSide bar) const;
-    int32_t GetScrollMin(TScrollBarSide bar) const;
     int32_t GetScrollMax(TScrollBarSide bar) const;
     // The mouse wheel over the client area (or over a child window) moves the
     // vertical bar, a sideways wheel the horizontal one; it is reported as

@@ -15,6 +15,14 @@ using namespace chart;
 
 namespace {
 
+// Where the key is: with sheet keys alone there is no key sheet to count.
+std::string KeyPlaces(const TChartLayout& L) {
+    const std::string master =
+        "key on " + std::to_string(L.KeySheets) + (L.KeySheets == 1 ? " sheet" : " sheets");
+    if (!L.KeyEachSheet) return master;
+    return L.KeySheets ? "a key on each sheet, the master " + master : "a key on each sheet";
+}
+
 // Cells smaller than this on the cover are drawn in blocks of cells.
 constexpr double kMinPictureCell = 1.0;
 
@@ -167,8 +175,7 @@ void DrawCover(TPrintCanvas& canvas, const TChartData& chart) {
             (L.ChartSheets() == 1 ? " sheet" : " sheets") + " (" + std::to_string(L.SheetColumns) +
             " across, " + std::to_string(L.SheetRows) + " down), " +
             (L.Landscape ? "landscape" : "portrait") + ", " +
-            Fixed(L.Cell / kCellPointsAt100 * 100, 0) + " %; key on " +
-            std::to_string(L.KeySheets) + (L.KeySheets == 1 ? " sheet" : " sheets"),
+            Fixed(L.Cell / kCellPointsAt100 * 100, 0) + " %; " + KeyPlaces(L),
     };
     if (L.DividedForLegibility)
         lines.push_back("Fit to Page: divided so that cells stay at least " +

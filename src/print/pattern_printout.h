@@ -5,7 +5,7 @@
 // (UsedColours) and lays the chart out on the job's page; settings no page
 // can use end the job there with a message in Failure, before anything is
 // printed. The caller saves the grid before the job and restores it after
-// (print_command.h), because laying the objects in changes it.
+// (print_job.h), because laying the objects in changes it.
 #include <cstdint>
 #include <functional>
 #include <vector>

@@ -133,11 +133,6 @@ public:
         const uint32_t same = 0u - uint32_t(upper == lower);
         return (upper & same) | (other & ~same);
     }
-    // The kept face at a small-table index (see SmallFaceIndex), or nullptr
-    // when none is kept yet; index kSmallFaces is never kept.
-    const uint8_t* SmallFace(uint32_t index) const {
-        return index < kSmallFaces ? smallFaces_[index] : nullptr;
-    }
     // Changes whenever kept faces are dropped (a geometry, mode or white
     // entry change, a rebuild): what a caller derived from faces of one
     // generation stays right while the generation is the same.

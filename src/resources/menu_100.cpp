@@ -23,8 +23,6 @@ TMenuTemplate Menu100() {
                       MenuItem("&Save", cmSave),
                       MenuItem("Save &as...", cmSaveAs),
                       MenuItem("&Import...", cmImport),
-                      MenuItem("&Export OXS...", cmExportOxs),
-                      MenuItem("I&mport OXS...", cmImportOxs),
                       MenuItem("&A&utoSave", cmAutoSave),
                       MenuSeparator(),
                       MenuItem("&Print...", cmPrint),
@@ -102,6 +100,7 @@ TMenuTemplate Menu100() {
                       MenuItem("S&wap Colour...", cmSwapColour),
                       MenuItem("&Remove Duplicates", cmRemoveDuplicates),
                       MenuItem("Symbols by &Use", cmSymbolsByUse),
+                      MenuItem("&Thread Colours...", cmThreadColours),
                   }),
         MenuPopup("&Design",
                   {

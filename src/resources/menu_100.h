@@ -18,8 +18,9 @@ enum TCommand : int32_t {
     cmPrint = 105,
     cmPrinterSetup = 107,
     cmPreviewSymbols = 110,
-    // Open Cross Stitch files, traded with other programs. Their menu letters
-    // are E and M: x stays Exit's.
+    // Open Cross Stitch files, traded with other programs: their items come
+    // from the format table (formats/file_formats.h), after Import. Their
+    // menu letters are E and M: x stays Exit's.
     cmExportOxs = 111,
     cmImportOxs = 112,
     cmExit = 24340,
@@ -52,6 +53,7 @@ enum TCommand : int32_t {
     cmSwapColour = 307,
     cmRemoveDuplicates = 308,
     cmSymbolsByUse = 309,
+    cmThreadColours = 310,
     // Tool window: at the end of the Tools menu
     cmToolWindowShow = 401,
     cmToolWindowHide = 402,

@@ -4,6 +4,7 @@
 
 #include "editing/block_geometry.h"
 #include "tools/mouse_dispatch.h"
+#include "view/block_menu.h"
 #include "view/design_window.h"
 
 namespace lw {

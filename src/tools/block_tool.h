@@ -51,10 +51,6 @@ public:
     // pointer).
     TPoint Release(TMouseDispatch& d);
 
-    // The rectangle of the press in progress: the press point (Left, Top) and
-    // the corner the outline was last drawn to (Right, Bottom), window pixels.
-    const TRect& DragRect() const { return drag_; }
-
 private:
     TRect drag_{};
 };

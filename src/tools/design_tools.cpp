@@ -11,6 +11,7 @@
 #include "tools/tool_window.h"
 #include "tools/undo_tool.h"
 #include "view/design_window.h"
+#include "view/window_tools.h"
 
 namespace lw {
 

@@ -145,10 +145,6 @@ TPoint TMouseDispatch::MovePoint(TPoint client) const {
 
 // ---- the stroke --------------------------------------------------------------------------
 
-bool TMouseDispatch::InStroke() const {
-    return strokeDC_.has_value();
-}
-
 TDeviceContext TMouseDispatch::ScreenDC() {
     return TDeviceContext(window_.Screen(), DisplayColourTable());
 }

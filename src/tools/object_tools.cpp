@@ -16,6 +16,7 @@
 #include "render/object_frame.h"
 #include "tools/block_tool.h"
 #include "tools/object_geometry.h"
+#include "view/block_menu.h"
 #include "view/design_window.h"
 
 namespace lw {

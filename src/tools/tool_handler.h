@@ -26,6 +26,9 @@
 #include <cstdint>
 
 #include "platform/raster/geometry.h"
+#include "resources/bitmaps.h"
+#include "resources/menu_100.h"
+#include "view/block_menu.h"
 
 namespace lw {
 
@@ -50,6 +53,10 @@ inline constexpr int32_t toolBitmap = 13;        // place a bitmap object
 inline constexpr int32_t toolSelect = 14;        // select, move and resize objects
 inline constexpr int32_t toolUndo = 15;          // undo (left button), redo (right button)
 inline constexpr int32_t kToolCount = 16;
+// One menu item and one button picture per tool, and Define selects the block tool.
+static_assert(kToolCount == cmToolLast - cmToolFirst + 1);
+static_assert(kToolCount == kToolBitmapCount);
+static_assert(toolBlock == kBlockTool);
 
 constexpr bool ValidTool(int32_t tool) {
     return tool >= 0 && tool < kToolCount;

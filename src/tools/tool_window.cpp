@@ -62,7 +62,7 @@ void TToolWindow::Paint(TBitmap& screen, const TRect& area) {
 void TToolWindow::LButtonDown(TPoint point, uint32_t) {
     // The blank tiles below the buttons choose nothing.
     const int32_t n = ToolAt(point);
-    if (n >= 0) owner_.SendMessage(kUmSelectCommand, cmToolFirst + n, 0);
+    if (n >= 0) Send(owner_, TSelectCommand{cmToolFirst + n});
 }
 
 void TToolWindow::KeyDown(int32_t key, uint32_t) {

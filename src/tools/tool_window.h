@@ -33,10 +33,6 @@ public:
     // when the owner's ToolWindowShown is set.
     explicit TToolWindow(TDesignWindow& owner);
 
-    // ToolPictures[0] is BLANK_TOOL (24 x 24), [n + 1] the picture of tool n,
-    // as screen pixels (black ink on white).
-    const std::array<TBitmap, 17>& ToolPictures() const { return pictures_; }
-
     // Moves the window to the left strip of the owner's client area, `width`
     // pixels wide and as high as that area; repaints it when it moved.
     void LayoutToolWindow(int32_t width);

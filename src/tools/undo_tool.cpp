@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "tools/mouse_dispatch.h"
-#include "view/design_window.h"
 #include "view/wheel_and_keys.h"
 
 namespace lw {

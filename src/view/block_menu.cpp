@@ -4,6 +4,7 @@
 #include "platform/cursor.h"
 #include "render/view_state.h"
 #include "resources/menu_100.h"
+#include "view/command_table.h"
 #include "view/design_window.h"
 #include "view/to_object_command.h"
 
@@ -128,6 +129,15 @@ void RunBlockCommand(TDesignWindow& w, int32_t command) {
     default:
         break;
     }
+}
+
+void AddBlockCommands(TCommandTable& table) {
+    table.Add({CommandRow(cmBlockDefine,
+                          [](TDesignWindow& window) {
+                              window.DropSelection();
+                              window.SelectTool(kBlockTool);
+                          }),
+               {cmBlockCut, cmBlockToObject, RunBlockCommand}});
 }
 
 } // namespace lw

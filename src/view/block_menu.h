@@ -23,7 +23,12 @@
 
 namespace lw {
 
+class TCommandTable;
 class TDesignWindow;
+
+// The block tool's number, which Define selects (tools/tool_handler.h ties it
+// to the tools' own numbering).
+inline constexpr int32_t kBlockTool = 10;
 struct TViewState;
 
 // The block's outline on the design window's screen, drawn one pixel inside
@@ -59,5 +64,8 @@ void SetBlockMenu(TDesignWindow& window, bool defined);
 
 // Commands 601..609; other ids do nothing.
 void RunBlockCommand(TDesignWindow& window, int32_t command);
+
+// Define (the block tool) and 601..609 as command rows.
+void AddBlockCommands(TCommandTable& table);
 
 } // namespace lw

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "view/design_window.h"
 #include "view/file_commands.h"
 
 namespace lw {

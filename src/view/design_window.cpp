@@ -7,26 +7,29 @@
 #include "model/design_ops.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
-#include "platform/help.h"
 #include "platform/message_box.h"
 #include "platform/out_of_memory.h"
+#include "platform/printer.h"
 #include "platform/raster/device_context.h"
 #include "platform/text_rasteriser.h"
 #include "render/centre_marks.h"
 #include "render/object_frame.h"
 #include "resources/menu_100.h"
-#include "view/about_box.h"
+#include "view/block_menu.h"
 #include "view/command_line.h"
-#include "view/design_info_dialog.h"
 #include "view/file_commands.h"
+#include "view/format_commands.h"
 #include "view/help_path.h"
+#include "view/import_command.h"
 #include "view/keyboard_pointer.h"
-#include "view/menu_accelerators.h"
-#include "view/oxs_commands.h"
 #include "view/program_pictures.h"
 #include "view/resize_question.h"
 #include "view/view_commands.h"
+#include "view/wheel_and_keys.h"
+#include "view/window_autosave.h"
+#include "view/window_commands.h"
 #include "view/window_title.h"
+#include "view/window_tools.h"
 
 namespace lw {
 
@@ -43,14 +46,20 @@ TDesignWindow::TDesignWindow()
     Attr.DoubleClicks = true;
     Attr.BackgroundPixel = DesignPixel(kFabricColour);
     Attr.Cursor = TCursorShape::Arrow;
-    Attr.Menu = Menu100();
-    AddMenuAccelerators(*Attr.Menu);
+    Attr.Menu = DesignWindowMenu();
     InstallObjectDrawing(painter_, objects_, design_);
     view_.ResetCentre(design_.DesignWidth, design_.DesignHeight);
     design_.UsedMinX = design_.DesignWidth;
     design_.UsedMinY = design_.DesignHeight;
     design_.UsedMaxX = design_.UsedMaxY = 0;
     HelpPath = FindHelpPath(ProgramFilePath());
+    AddFileCommands(commands_);
+    AddImportCommands(commands_);
+    AddFormatCommands(commands_);
+    AddViewCommands(commands_);
+    AddBlockCommands(commands_);
+    AddKeyCommands(commands_);
+    AddWindowCommands(commands_);
 
     // The device colour table shows the design palette; the palette window
     // applies later changes, which reach the design window as announcements.
@@ -75,6 +84,18 @@ TPrinter& TDesignWindow::Printer() {
     return *printer_;
 }
 
+void TDesignWindow::SetPrinter(std::unique_ptr<TPrinter> printer) {
+    printer_ = std::move(printer);
+}
+
+void TDesignWindow::SetAutosave(std::unique_ptr<TWindowAutosave> autosave) {
+    autosave_ = std::move(autosave);
+}
+
+void TDesignWindow::SetBlockOutline(std::unique_ptr<TBlockOutline> outline) {
+    blockOutline_ = std::move(outline);
+}
+
 void TDesignWindow::SetTools(std::unique_ptr<TWindowTools> tools) {
     tools_ = std::move(tools);
     if (tools_ && IsCreated()) tools_->SetupWindow();
@@ -94,25 +115,6 @@ void TDesignWindow::PaletteAnnounced(const void* sender) {
     // The palette window has applied the colours to the display colour table,
     // so every window already shows them without a repaint.
     if (sender != this) design_.Modified = true;
-}
-
-void TDesignWindow::ColourCommand(int32_t command) {
-    switch (command) {
-    case cmColourChange:
-        paletteWindow_.ToggleColourChange();
-        break;
-    case cmSwapColour:
-        paletteWindow_.SwapColour();
-        break;
-    case cmRemoveDuplicates:
-        paletteWindow_.RemoveDuplicates(design_);
-        // Picture objects' screen images are made again from the new indices.
-        if (!cells_.RebuildCellCache(&design_)) ShowOutOfMemory();
-        break;
-    case cmSymbolsByUse:
-        paletteWindow_.SymbolsByUse(design_);
-        break;
-    }
 }
 
 // ---- operations ------------------------------------------------------------------
@@ -349,7 +351,7 @@ void TDesignWindow::FirstPaint() {
     startupAbout_ = false;
     if (!deferred_.IsEmpty()) Invalidate(deferred_, true);
     deferred_ = {};
-    if (!StartupFile.empty()) PostMessage(kUmOpenStartupFile, 0, 0);
+    if (!StartupFile.empty()) Post(*this, TOpenStartupFile{});
 }
 
 // ---- handlers -----------------------------------------------------------------
@@ -472,9 +474,9 @@ bool TDesignWindow::CanClose() {
 }
 
 int64_t TDesignWindow::UserMessage(int32_t msg, int64_t wParam, int64_t) {
-    if (msg == kUmSelectCommand) SelectCommand(static_cast<int32_t>(wParam));
-    if (msg == um_ColourPicked) ColourPicked();
-    if (msg == kUmOpenStartupFile) OpenStartupFile(*this, StartupFile);
+    if (const auto select = Received<TSelectCommand>(msg, wParam)) SelectCommand(select->Command);
+    if (Received<TColourPicked>(msg, wParam) && tools_) tools_->ColourPicked();
+    if (Received<TOpenStartupFile>(msg, wParam)) OpenStartupFile(*this, StartupFile);
     return 0;
 }
 
@@ -497,142 +499,7 @@ void TDesignWindow::SelectCommand(int32_t command) {
 }
 
 void TDesignWindow::Command(int32_t id) {
-    if ((id >= cmZoomFirst && id <= cmZoomLast) || (id >= cmSizeFirst && id <= cmSizeLast) ||
-        (id >= cmToolFirst && id <= cmToolLast)) {
-        UserMessage(kUmSelectCommand, id, 0);
-        return;
-    }
-    switch (id) {
-    case cmNew:
-        NewDesign(*this);
-        break;
-    case cmOpen:
-        OpenDesign(*this);
-        break;
-    case cmSave:
-        SaveDesignCommand(*this);
-        break;
-    case cmSaveAs:
-        SaveDesignAs(*this);
-        break;
-    case cmImport:
-        ImportPicture();
-        break;
-    case cmExportOxs:
-        ExportOxsCommand(*this);
-        break;
-    case cmImportOxs:
-        ImportOxsCommand(*this);
-        break;
-    case cmAutoSave:
-        AutoSaveSettings();
-        break;
-    case cmPrint:
-        PrintDesign();
-        break;
-    case cmPrinterSetup:
-        PrinterSetup();
-        break;
-    case cmPreviewSymbols:
-        TogglePreviewSymbols(*this);
-        break;
-    case cmExit:
-        CloseWindow();
-        break;
-    case cmBlockDefine:
-        DropSelection();
-        SelectTool(10);
-        break;
-    case cmBlockCut:
-    case cmBlockCopy:
-    case cmBlockPaste:
-    case cmBlockDelete:
-    case cmBlockFill:
-    case cmBlockRotate:
-    case cmBlockReflectX:
-    case cmBlockReflectY:
-    case cmBlockToObject:
-        BlockCommand(id);
-        break;
-    case cmPaletteShow:
-    case cmPaletteHide:
-        PaletteShown = id == cmPaletteShow;
-        CheckMenuItem(cmPaletteShow, PaletteShown);
-        CheckMenuItem(cmPaletteHide, !PaletteShown);
-        paletteWindow_.ShowStrip(PaletteShown);
-        break;
-    case cmPaletteVert:
-    case cmPaletteHoriz:
-        PaletteVertical = id == cmPaletteVert;
-        CheckMenuItem(cmPaletteVert, PaletteVertical);
-        CheckMenuItem(cmPaletteHoriz, !PaletteVertical);
-        paletteWindow_.Layout(PaletteVertical, view_.GridMargin);
-        PlaceInfoWindow();
-        break;
-    case cmColourChange:
-    case cmSwapColour:
-    case cmRemoveDuplicates:
-    case cmSymbolsByUse:
-        ColourCommand(id);
-        break;
-    case cmToolWindowShow:
-    case cmToolWindowHide:
-        ToolWindowShown = id == cmToolWindowShow;
-        CheckMenuItem(cmToolWindowShow, ToolWindowShown);
-        CheckMenuItem(cmToolWindowHide, !ToolWindowShown);
-        if (tools_) tools_->ShowToolWindow(ToolWindowShown);
-        break;
-    case cmBlocks:
-        SetCrossesMode(*this, false);
-        break;
-    case cmCrosses:
-        SetCrossesMode(*this, true);
-        break;
-    case cmGrid:
-        ToggleGrid(*this);
-        break;
-    case cmCentreMarks:
-        ToggleCentreMarks(*this);
-        break;
-    case cmAspectRatio:
-        AspectRatioCommand(*this);
-        break;
-    case cmInfoShow:
-        view_.WHMode = false;
-        info_.Show(TShow::ShowNoActivate);
-        CheckMenuItem(cmInfoShow, true);
-        CheckMenuItem(cmInfoHide, false);
-        CheckMenuItem(cmInfoWHShow, false);
-        PlaceInfoWindow();
-        break;
-    case cmInfoHide:
-        info_.Show(TShow::Hide);
-        CheckMenuItem(cmInfoShow, false);
-        CheckMenuItem(cmInfoHide, true);
-        CheckMenuItem(cmInfoWHShow, false);
-        break;
-    case cmInfoWHShow:
-        info_.Show(TShow::ShowNoActivate);
-        view_.WHMode = true;
-        CheckMenuItem(cmInfoShow, false);
-        CheckMenuItem(cmInfoHide, false);
-        CheckMenuItem(cmInfoWHShow, true);
-        RedrawCentreMarks();
-        break;
-    case cmSizes:
-        RunDesignInfoDialog(this, design_);
-        break;
-    case cmHelpIndex:
-        ShowHelp(this, HelpPath);
-        break;
-    case cmAbout:
-        ++AboutBoxCount;
-        RunAboutBox(this);
-        break;
-    default:
-        RunKeyCommand(*this, id);
-        break;
-    }
+    if (const TCommandRow* row = commands_.Find(id)) row->Run(*this, id);
 }
 
 } // namespace lw

@@ -11,13 +11,13 @@
 // menu, empty design, cell-image cache, the About box once) before anything
 // is drawn.
 //
-// Routing: Command(id) runs the handler of the command; the zoom
-// (cmZoomFirst..cmZoomLast), design-size (cmSizeFirst..cmSizeLast) and tool
-// (cmToolFirst..cmToolLast) commands go through
-// UserMessage(kUmSelectCommand, command), which the tool window also sends
-// directly.
+// Routing: Command(id) runs the row of Commands() that holds the number
+// (view/command_table.h); lw_view's own rows are added here, the libraries
+// above add theirs when they are installed. The zoom (cmZoomFirst..
+// cmZoomLast), design-size (cmSizeFirst..cmSizeLast) and tool (cmToolFirst..
+// cmToolLast) commands go through SelectCommand, which the tool window
+// reaches with the message TSelectCommand.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,28 +27,37 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "palette/ui/palette_window.h"
-#include "platform/printer.h"
 #include "platform/window.h"
 #include "render/cell_images.h"
-#include "render/centre_marks.h"
 #include "render/grid_painter.h"
 #include "render/object_drawing.h"
 #include "render/view_state.h"
-#include "view/block_menu.h"
-#include "view/import_command.h"
+#include "view/command_table.h"
 #include "view/info_window.h"
 #include "view/wheel_and_keys.h"
-#include "view/window_autosave.h"
-#include "view/window_tools.h"
 
 namespace lw {
 
-// A swatch picked in the palette window arrives as um_ColourPicked
+class TBlockOutline;
+class TPrinter;
+class TWindowAutosave;
+class TWindowTools;
+struct TCentreLines;
+
+// The design window's private messages (platform/window_message.h). A swatch
+// picked in the palette window arrives as TColourPicked
 // (palette/ui/palette_window.h).
-// Select the tool, zoom or size given by the command number in wParam.
-inline constexpr int32_t kUmSelectCommand = WM_USER + 101;
+// Select the tool, zoom or size of the command number (SelectCommand).
+inline constexpr int32_t um_SelectCommand = WM_USER + 101;
+struct TSelectCommand {
+    static constexpr int32_t Id = um_SelectCommand;
+    int32_t Command = 0;
+    int64_t Pack() const { return Command; }
+    static TSelectCommand Unpack(int64_t value) { return {static_cast<int32_t>(value)}; }
+};
 // Open StartupFile, posted once the first paint has completed the start-up.
-inline constexpr int32_t kUmOpenStartupFile = WM_USER + 102;
+inline constexpr int32_t um_OpenStartupFile = WM_USER + 102;
+using TOpenStartupFile = TPlainMessage<um_OpenStartupFile>;
 
 inline constexpr const char* kProgramTitle = "Lindwell";
 inline constexpr const char* kOutOfMemoryTitle = "Lindwell - Out of Memory";
@@ -78,25 +87,21 @@ public:
     void SetTools(std::unique_ptr<TWindowTools> tools);
     // The autosave (window_autosave.h); null until installed.
     TWindowAutosave* Autosave() { return autosave_.get(); }
-    void SetAutosave(std::unique_ptr<TWindowAutosave> autosave) { autosave_ = std::move(autosave); }
+    void SetAutosave(std::unique_ptr<TWindowAutosave> autosave);
     // The block buffer of the Block menu (view/block_menu.h): it survives New,
     // Open and size changes.
     TBlockBuffer& BlockBuffer() { return blockBuffer_; }
     // The block's outline on the screen; null until the block tool installs
     // one. EndBlock takes it off the screen, the paint draws it again.
     TBlockOutline* BlockOutline() { return blockOutline_.get(); }
-    void SetBlockOutline(std::unique_ptr<TBlockOutline> outline) {
-        blockOutline_ = std::move(outline);
-    }
+    void SetBlockOutline(std::unique_ptr<TBlockOutline> outline);
+    // The command rows Command runs; a library above adds its rows here.
+    TCommandTable& Commands() { return commands_; }
 
     // The printer object: the settings "P&rinter setup..." chooses serve
     // every Print. The system's printers unless another was set.
     TPrinter& Printer();
-    void SetPrinter(std::unique_ptr<TPrinter> printer) { printer_ = std::move(printer); }
-    // What "&Print..." and "P&rinter setup..." run; lw_print installs them
-    // (print/print_command.h).
-    std::function<void()> PrintHandler;
-    std::function<void()> PrinterSetupHandler;
+    void SetPrinter(std::unique_ptr<TPrinter> printer);
 
     std::string FileName; // the design's file; empty while untitled
     std::string HelpPath; // the help file, next to the program file or installed
@@ -134,6 +139,9 @@ public:
     void DesignSizeChanged();
     // Makes tool n current and moves the Tools menu check mark.
     void SelectTool(int32_t n);
+    // A zoom, design-size or tool command: the selection ends, then the
+    // zoom, size or tool changes.
+    void SelectCommand(int32_t command);
     // Ends the block selection (block commands greyed) and deselects the
     // selected object, invalidating what they covered.
     void DropSelection();
@@ -198,24 +206,7 @@ private:
     // marks where they are now.
     void ShowCentreMarksAfterMove(const TCentreLines& old);
     void Scroll(TScrollBarSide bar, TScrollCode code, int32_t pos);
-    // The kUmSelectCommand handler.
-    void SelectCommand(int32_t command);
     void PaletteAnnounced(const void* sender);
-    void ImportPicture() { lw::ImportPicture(*this); }
-    void AutoSaveSettings() {
-        if (autosave_) autosave_->Settings();
-    }
-    void PrintDesign() {
-        if (PrintHandler) PrintHandler();
-    }
-    void PrinterSetup() {
-        if (PrinterSetupHandler) PrinterSetupHandler();
-    }
-    void BlockCommand(int32_t command) { RunBlockCommand(*this, command); }
-    void ColourCommand(int32_t command);
-    void ColourPicked() {
-        if (tools_) tools_->ColourPicked();
-    }
 
     TDesign design_;
     TDesignPalette palette_;
@@ -228,6 +219,7 @@ private:
     TGridPainter painter_;
     TObjectDrawing objects_;
     TInfoWindow info_;
+    TCommandTable commands_;
     bool started_ = false;
     bool marksDrawn_ = false;   // centre marks may be on the screen
     bool startupAbout_ = false; // the About box of the first paint is open

@@ -6,8 +6,10 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "resources/menu_100.h"
+#include "view/command_table.h"
 #include "view/design_window.h"
 #include "view/view_commands.h"
+#include "view/window_autosave.h"
 
 namespace lw {
 
@@ -107,6 +109,12 @@ bool SaveDesignAs(TDesignWindow& window) {
     if (!SaveTo(window, *path)) return false;
     window.FileName = *path;
     return true;
+}
+
+void AddFileCommands(TCommandTable& table) {
+    table.Add({CommandRow(cmNew, NewDesign), CommandRow(cmOpen, OpenDesign),
+               CommandRow(cmSave, SaveDesignCommand), CommandRow(cmSaveAs, SaveDesignAs),
+               CommandRow(cmExit, [](TDesignWindow& window) { window.CloseWindow(); })});
 }
 
 } // namespace lw

@@ -5,6 +5,7 @@
 
 namespace lw {
 
+class TCommandTable;
 class TDesignWindow;
 
 inline constexpr const char* kSaveQuestion = "Do you want to save?";
@@ -44,5 +45,8 @@ bool SaveDesignCommand(TDesignWindow& window);
 // File/Save As: the save dialog starting from FileName (or "*.tpz" when
 // untitled); on success FileName is the chosen name.
 bool SaveDesignAs(TDesignWindow& window);
+
+// The File menu's New, Open, Save, Save As and Exit as command rows.
+void AddFileCommands(TCommandTable& table);
 
 } // namespace lw

@@ -8,6 +8,8 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "render/cell_images.h"
+#include "resources/menu_100.h"
+#include "view/command_table.h"
 #include "view/design_size_dialog.h"
 #include "view/design_window.h"
 #include "view/file_commands.h"
@@ -88,6 +90,10 @@ void ImportPicture(TDesignWindow& window) {
         return;
     }
     ReplaceWithPattern(window, preset, pattern, n, choices.FabricCount);
+}
+
+void AddImportCommands(TCommandTable& table) {
+    table.Add(CommandRow(cmImport, ImportPicture));
 }
 
 } // namespace lw

@@ -16,8 +16,12 @@
 // handed out by use; the design is modified and the window repaints.
 namespace lw {
 
+class TCommandTable;
 class TDesignWindow;
 
 void ImportPicture(TDesignWindow& window);
+
+// "&Import..." as a command row.
+void AddImportCommands(TCommandTable& table);
 
 } // namespace lw

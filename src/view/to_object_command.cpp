@@ -2,6 +2,7 @@
 
 #include "editing/block_to_object.h"
 #include "platform/cursor.h"
+#include "view/block_menu.h"
 #include "view/design_window.h"
 
 namespace lw {

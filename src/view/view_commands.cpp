@@ -3,6 +3,7 @@
 #include "platform/cursor.h"
 #include "resources/menu_100.h"
 #include "view/aspect_dialog.h"
+#include "view/command_table.h"
 #include "view/design_window.h"
 
 namespace lw {
@@ -53,6 +54,14 @@ void ToggleCentreMarks(TDesignWindow& window) {
 
 void TogglePreviewSymbols(TDesignWindow& window) {
     window.SetSymbolView(!window.View().SymbolView);
+}
+
+void AddViewCommands(TCommandTable& table) {
+    table.Add({CommandRow(cmPreviewSymbols, TogglePreviewSymbols),
+               CommandRow(cmBlocks, [](TDesignWindow& window) { SetCrossesMode(window, false); }),
+               CommandRow(cmCrosses, [](TDesignWindow& window) { SetCrossesMode(window, true); }),
+               CommandRow(cmGrid, ToggleGrid), CommandRow(cmCentreMarks, ToggleCentreMarks),
+               CommandRow(cmAspectRatio, AspectRatioCommand)});
 }
 
 } // namespace lw

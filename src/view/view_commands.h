@@ -4,6 +4,7 @@
 // of them changes the design or sets Modified.
 namespace lw {
 
+class TCommandTable;
 class TDesignWindow;
 
 // Zoom(level), level 0..5 (100% .. 1200%): ends the block selection, moves the
@@ -22,5 +23,9 @@ void ToggleGrid(TDesignWindow& window);
 void ToggleCentreMarks(TDesignWindow& window);
 // "Pre&view Symbols": switches the symbol view on, or off again.
 void TogglePreviewSymbols(TDesignWindow& window);
+
+// The commands above as rows (the zoom levels go through the window's
+// SelectCommand, view/window_commands.h).
+void AddViewCommands(TCommandTable& table);
 
 } // namespace lw

@@ -5,6 +5,7 @@
 #include "platform/cursor.h"
 #include "platform/keys.h"
 #include "resources/menu_100.h"
+#include "view/command_table.h"
 #include "view/design_window.h"
 #include "view/view_commands.h"
 
@@ -86,6 +87,11 @@ void DesignWindowWheel(TDesignWindow& window, TWheelState& state, TPoint client,
     } else {
         window.VScroll(SB_THUMBTRACK, view.YPos - notches * kWheelLines);
     }
+}
+
+void AddKeyCommands(TCommandTable& table) {
+    const auto run = [](TDesignWindow& window, int32_t command) { RunKeyCommand(window, command); };
+    table.Add({{cmZoomIn, cmZoomOut, run}, {cmUndo, cmRedo, run}});
 }
 
 } // namespace lw

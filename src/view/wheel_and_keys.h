@@ -10,6 +10,7 @@
 
 namespace lw {
 
+class TCommandTable;
 class TDesignWindow;
 
 // One notch of a wheel, and how many cells a notch scrolls.
@@ -44,5 +45,8 @@ struct TWheelState {
 // being handled: the stroke works in window pixels.
 void DesignWindowWheel(TDesignWindow& window, TWheelState& state, TPoint client, int32_t delta,
                        bool horizontal, uint32_t keyState);
+
+// Zoom In, Zoom Out, Undo and Redo as command rows.
+void AddKeyCommands(TCommandTable& table);
 
 } // namespace lw

@@ -13,8 +13,6 @@ class TWindowAutosave {
 public:
     virtual ~TWindowAutosave() = default;
 
-    // Command 109, "&A&utoSave": the settings dialog.
-    virtual void Settings() = 0;
     // The design window's timer kAutosaveTimerId.
     virtual void Tick() = 0;
     // The first paint's start-up is done (after the About box): designs that

@@ -211,6 +211,7 @@ TEST_F(ImportTool, BadArgumentsAreUsageErrors) {
         "import " + in + out + " --dither heavy",            //
         "import " + in + out + " --crop 1,2,3",              // X,Y,W,H
         "import " + in + out + " --crop 0,0,0,10",           // nothing to import
+        "import " + in + out + " --crop 120,0,10,10",        // beside the 120 x 90 picture
         "import " + in + out + " --fabric 0",                //
     };
     for (const std::string& args : bad) {

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "model/design_file.h"
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
+#include "palette/thread_catalogue.h"
 #include "platform/raster/colour_table.h"
 #include "support/tool_fixture.h"
 
@@ -270,6 +272,24 @@ TEST_F(LindwellTool, DumpShowsStoredSymbolsAndNamesRepairs) {
     EXPECT_TRUE(Contains(r.Out, "\nrepaired 1\n"));
 }
 
+// The catalogue for users and scripts: number, name, red green blue.
+TEST_F(LindwellTool, ThreadsListsTheCatalogue) {
+    for (const char* args : {"threads", "threads --brand dmc"}) {
+        SCOPED_TRACE(args);
+        const TRun r = Run(args);
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        EXPECT_TRUE(r.Err.empty());
+        EXPECT_TRUE(r.Out.starts_with("Blanc\tWhite\t252 251 248\n")) << r.Out.substr(0, 80);
+        EXPECT_TRUE(Contains(r.Out, "\n321\tRed\t199 43 59\n"));
+        EXPECT_TRUE(Contains(r.Out, "\n3866\tMocha Brown Ultra Very Light\t250 246 240\n"));
+        EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'),
+                  std::ptrdiff_t(CatalogueThreads(EThreadBrand::Dmc).size()));
+    }
+    const TRun anchor = Run("threads --brand anchor");
+    ASSERT_EQ(anchor.Status, 0) << anchor.Err;
+    EXPECT_EQ(anchor.Out, "703\t\t62 120 0\n704\t\t95 132 0\n");
+}
+
 TEST_F(LindwellTool, BadArgumentsGiveTheUsage) {
     WriteSample("a.tpz");
     const std::string a = "'" + File("a.tpz") + "'";
@@ -282,6 +302,9 @@ TEST_F(LindwellTool, BadArgumentsGiveTheUsage) {
         {"convert " + a, "usage: lindwell-tool convert IN OUT [--accept-newer]"},
         {"convert " + a + " x y", "usage: lindwell-tool convert"},
         {"convert --bogus " + a + " " + a, "unknown option --bogus"},
+        {"threads --brand madeira", "usage: lindwell-tool threads [--brand dmc|anchor]"},
+        {"threads --brand", "usage: lindwell-tool threads"},
+        {"threads dmc", "usage: lindwell-tool threads"},
     };
     for (const auto& [args, text] : cases) {
         SCOPED_TRACE(args);

@@ -2,6 +2,7 @@
 // the figures, and the pattern's way into a design.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,34 @@ TEST(ApplyImportPattern, FabricCellsStayEmpty) {
     EXPECT_EQ(palette.SymbolOf(design.Stitch(1, 0).UpperColour), order[0]);
     EXPECT_EQ(palette.SymbolOf(design.Stitch(1, 1).UpperColour), order[1]);
 }
+
+class PatternToDesignTest : public ::testing::TestWithParam<int> {};
+
+// OK makes the design the preview showed, even for the smallest Max Colours:
+// as many stitches and as many threads as its figures say.
+TEST_P(PatternToDesignTest, TheDesignHasTheStitchesAndThreadsOfTheFigures) {
+    TRgbPicture picture{20, 10, std::vector<uint32_t>(200, 0x2040C0u)};
+    for (int32_t x = 0; x < 10; ++x)
+        picture.Pixels[size_t(x)] = 0xE0C020u;
+    const TImportPattern pattern = MakeImportPattern(picture, 150, 100, GetParam(), {});
+    const TImportFigures f = PatternFigures(pattern, 14);
+    ASSERT_GT(f.Stitches, 0);
+    TDesign design;
+    TDesignPalette palette;
+    ASSERT_TRUE(ApplyImportPattern(pattern, GetParam(), design, palette, nullptr));
+    int64_t stitched = 0;
+    std::vector<bool> used(256, false);
+    for (int32_t y = 0; y < design.DesignHeight; ++y)
+        for (int32_t x = 0; x < design.DesignWidth; ++x)
+            if (const uint8_t c = design.Stitch(x, y).UpperColour) ++stitched, used[c] = true;
+    EXPECT_EQ(stitched, f.Stitches);
+    EXPECT_EQ(std::count(used.begin(), used.end(), true), f.Colours);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PatternToDesignTest, ::testing::Values(1, 2, 40),
+                         [](const auto& info) {
+                             return "MaxColours" + std::to_string(info.param);
+                         });
 
 TEST(ApplyImportPattern, RefusesPartsThatDoNotFit) {
     TImportPattern pattern = PatternOf({"ccc"}, {});

@@ -8,6 +8,7 @@
 #include "images/bmp_image.h"
 #include "images/picture_import.h"
 #include "model/design_ops.h"
+#include "palette/thread_catalogue.h"
 
 namespace lw {
 namespace {
@@ -131,6 +132,48 @@ TEST(MakeImportBmp, FitsResizesAndReducesToNMinusOneThreads) {
     EXPECT_EQ(bmp->Height, 200);
     EXPECT_LE(bmp->UsedColours, 11);
     EXPECT_GE(bmp->UsedColours, 8);
+}
+
+// A 300 x 200, 40-colour import from start to end: every stitched entry is a
+// catalogue thread, named by its number, in the thread's own colour, and
+// threads the maker's 360 rows lack are among the candidates.
+TEST(PictureImport, ChosenThreadsAreCatalogueThreadsInTheirColours) {
+    TRgbPicture picture;
+    picture.Width = 300;
+    picture.Height = 200;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x) {
+            // Hues across, light to dark down, a white band at the top.
+            const uint32_t r = uint32_t(255 - x * 255 / 299), g = uint32_t(y * 255 / 199);
+            const uint32_t b = uint32_t((x + y) % 256);
+            picture.Pixels.push_back(y < 10 ? 0xFFFFFF : r << 16 | g << 8 | b);
+        }
+    TDesign design;
+    ASSERT_TRUE(SetDesignSize(design, 2)); // 300 x 200
+    TDesignPalette palette;
+    const std::vector<uint8_t> bmp = MakeImportBmp(picture, 300, 200, 40);
+    ASSERT_FALSE(bmp.empty());
+    ASSERT_TRUE(ApplyImportBmp(bmp, 40, design, palette, nullptr));
+
+    std::set<int> used;
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            used.insert(design.Stitch(x, y).UpperColour);
+    EXPECT_FALSE(used.contains(0)) << "the white band stays stitched";
+    EXPECT_GE(used.size(), 30u);
+    bool beyondTheMakersRows = false;
+    for (int entry : used) {
+        SCOPED_TRACE(entry);
+        const TCatalogueThread* thread =
+            FindThread(EThreadBrand::Dmc, TrimmedName(palette.Names[entry]));
+        ASSERT_NE(thread, nullptr) << TrimmedName(palette.Names[entry]);
+        EXPECT_EQ(palette.ColourOf(entry), thread->Colour);
+        const auto row = std::find_if(DmcChart().begin(), DmcChart().end(),
+                                      [&](const auto& r) { return r.Rgb() == thread->Colour; });
+        beyondTheMakersRows |= row - DmcChart().begin() >= kDmcRows;
+    }
+    EXPECT_TRUE(beyondTheMakersRows) << "the whole catalogue is matched against";
+    EXPECT_EQ(palette.ColourOf(0), (TRgb{255, 255, 255}));
 }
 
 } // namespace

@@ -58,8 +58,9 @@ TEST_F(OxsExport, PaletteItemsCarryDmcNumbersNamesColoursAndSymbolCharacters) {
     EXPECT_TRUE(Has(xml, R"(<palette_item index="0" number="cloth" name="cloth" color="010203"/>)"))
         << xml;
     // Entry 1 is DMC 761 in the start palette, symbol 1 the solid square.
-    EXPECT_TRUE(Has(xml, R"(<palette_item index="1" number="DMC 761" name="761" color="A28288" )"
-                         R"(symbol="9632" fontname="Segoe UI Symbol"/>)"));
+    EXPECT_TRUE(
+        Has(xml, R"(<palette_item index="1" number="DMC 761" name="Salmon Light" color="FFC9C9" )"
+                 R"(symbol="9632" fontname="Segoe UI Symbol"/>)"));
     EXPECT_TRUE(Has(xml,
                     R"(<palette_item index="2" name="Moss &amp; &lt;green&gt;" color="12AB0F" )"
                     R"(symbol="65" fontname="Segoe UI Symbol"/>)"))
@@ -101,7 +102,8 @@ TEST_F(OxsExport, MasksBecomeBlackOneCellBackStitchesAndLinesFollow) {
     d.BackLines->Insert(new TBackLine(1, 1, 151, 1, 7));
     d.BackLines->Insert(new TBackLine(2, 2, 2, 3, 0));
     const std::string xml = Document();
-    EXPECT_TRUE(Has(xml, R"(<palette_item index="2" number="DMC 310" name="310" color="000000"/>)"))
+    EXPECT_TRUE(
+        Has(xml, R"(<palette_item index="2" number="DMC 310" name="Black" color="000000"/>)"))
         << xml;
     int64_t sequence = 0;
     for (const char* ends : {R"(x1="3" y1="4" x2="4" y2="4")", R"(x1="3" y1="4" x2="3" y2="5")",

@@ -159,7 +159,7 @@ TEST(OxsImport, PaletteItemsBecomeEntriesWithNumbersColoursAndSymbols) {
     EXPECT_EQ(FaceOf(p, 1), (TEntryFace{{0x2C, 0x32, 0x25}, "310", 9})) << "symbol 65 is A";
     EXPECT_EQ(FaceOf(p, 2), (TEntryFace{{0xAD, 0x94, 0x9F}, "3713", 1})) << "9632 is the square";
     // "A" is taken already, so the Anchor thread gets a free symbol.
-    EXPECT_EQ(TrimmedName(p.Names[3]), "Anchor 403");
+    EXPECT_EQ(TrimmedName(p.Names[3]), "ANC 403") << "the brand kept, as stitchers write it";
     EXPECT_EQ(TrimmedName(p.Names[4]), "310") << "pure black used by a stitch";
     EXPECT_EQ(FaceOf(p, 5).Name, "Sky blue");
     EXPECT_EQ(p.ColourOf(5), (TRgb{0x87, 0xCE, 0xEB}));
@@ -180,7 +180,7 @@ TEST(OxsImport, MissingColoursComeFromTheDmcChartOrAreMagenta) {
  </palette>)"),
            in);
     EXPECT_EQ(FaceOf(in.Palette, 1).Name, "ECRU");
-    EXPECT_EQ(in.Palette.ColourOf(1), (TRgb{180, 176, 173}));
+    EXPECT_EQ(in.Palette.ColourOf(1), (TRgb{240, 234, 218}));
     EXPECT_EQ(in.Palette.ColourOf(2), (TRgb{255, 0, 255}));
     EXPECT_EQ(in.Palette.ColourOf(0), (TRgb{255, 255, 255}));
     EXPECT_TRUE(HasNote(in.Result, "2 palette items have no colour"));

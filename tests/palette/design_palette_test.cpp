@@ -230,8 +230,9 @@ TEST(NearestColourTest, ChartRowsNearKnownColours) {
         TRgb Colour;
         const char* Number;
     } cases[] = {
-        {{255, 255, 255}, "WHITE"}, {{0, 0, 0}, "310"},     {{127, 127, 127}, "415"},
-        {{128, 0, 0}, "666"},       {{87, 123, 53}, "704"}, {{86, 129, 61}, "703"},
+        // Exact catalogue colours, and colours between threads.
+        {{255, 255, 255}, "B5200"}, {{0, 0, 0}, "310"},   {{199, 43, 59}, "321"},
+        {{127, 127, 127}, "169"},   {{128, 0, 0}, "814"}, {{87, 123, 53}, "937"},
     };
     for (const Case& c : cases) {
         const int row = NearestChartRow(DmcChart(), c.Colour);
@@ -265,7 +266,7 @@ TEST(MatchToChartTest, MatchesEntries1ToNOnly) {
     TDesignPalette p;
     const TRgb offChart[] = {
         {255, 255, 255}, {0, 0, 0}, {127, 127, 127}, {128, 0, 0}, {87, 123, 53}};
-    const char* expected[] = {"WHITE", "310", "415", "666", "704"};
+    const char* expected[] = {"B5200", "310", "169", "814", "937"};
     for (int i = 1; i <= 5; ++i) {
         p.SetColour(i, offChart[i - 1]);
         p.SetName(i, "mine");
@@ -304,7 +305,7 @@ TEST(MatchToChartTest, ExactChartColourKeepsColourTakesName) {
     p.SetColour(3, DmcChart()[324].Rgb());
     p.SetName(3, "wrong");
     p.MatchToChart(3);
-    EXPECT_EQ(p.ColourOf(3), (TRgb{250, 250, 250}));
+    EXPECT_EQ(p.ColourOf(3), (TRgb{252, 251, 248}));
     EXPECT_EQ(NameOf(p, 3), "WHITE");
 }
 
@@ -312,8 +313,8 @@ TEST(MatchToChartTest, Match219AlsoMatchesTheGridGrey) {
     TDesignPalette p;
     const TDesignPalette fresh;
     p.MatchToChart(219);
-    EXPECT_EQ(p.ColourOf(219), (TRgb{129, 126, 130}));
-    EXPECT_EQ(NameOf(p, 219), "415");
+    EXPECT_EQ(p.ColourOf(219), (TRgb{132, 132, 132}));
+    EXPECT_EQ(NameOf(p, 219), "169");
     EXPECT_EQ(p.Symbols[219], 219);
     // The default entries 1..218 are chart rows already and stay as they are.
     for (int i = 0; i < 219; ++i) {
@@ -348,7 +349,7 @@ TEST(MatchToChartTest, AnnouncesOnceWithNoSenderAfterMatching) {
     p.MatchToChart(2);
     ASSERT_EQ(senders.size(), 1u);
     EXPECT_EQ(senders[0], nullptr);
-    EXPECT_EQ(seen, (TRgb{11, 14, 4}));
+    EXPECT_EQ(seen, (TRgb{0, 0, 0}));
 }
 
 // ---- AnnounceChange ----

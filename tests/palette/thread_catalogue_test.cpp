@@ -166,6 +166,7 @@ struct ReferenceCase {
     const char* Text;
     EThreadBrand Brand;
     const char* Number;
+    bool Prefixed = true;
 };
 
 class ThreadReferenceTest : public testing::TestWithParam<ReferenceCase> {};
@@ -175,6 +176,7 @@ TEST_P(ThreadReferenceTest, SplitsBrandAndNumber) {
     const TThreadReference reference = ParseThreadReference(c.Text);
     EXPECT_EQ(reference.Brand, c.Brand);
     EXPECT_EQ(reference.Number, c.Number);
+    EXPECT_EQ(reference.Prefixed, c.Prefixed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,9 +186,34 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"AncPrefix", "ANC 403", EThreadBrand::Anchor, "403"},
         ReferenceCase{"AnchorWord", "Anchor 403", EThreadBrand::Anchor, "403"},
         ReferenceCase{"LowerCasePrefixManyBlanks", "dmc   310 ", EThreadBrand::Dmc, "310"},
-        ReferenceCase{"BareNumberIsDmc", "  3799 ", EThreadBrand::Dmc, "3799"},
-        ReferenceCase{"PrefixWithoutBlankIsANumber", "ANC403", EThreadBrand::Dmc, "ANC403"},
-        ReferenceCase{"PrefixAlone", "DMC", EThreadBrand::Dmc, "DMC"}),
+        ReferenceCase{"BareNumberIsDmc", "  3799 ", EThreadBrand::Dmc, "3799", false},
+        ReferenceCase{"PrefixWithoutBlankIsANumber", "ANC403", EThreadBrand::Dmc, "ANC403", false},
+        ReferenceCase{"PrefixAlone", "DMC", EThreadBrand::Dmc, "DMC", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct RowTextCase {
+    const char* Name;
+    EThreadBrand Brand;
+    const char* Number;
+    const char* Text;
+};
+
+class NumberAndNameTest : public testing::TestWithParam<RowTextCase> {};
+
+TEST_P(NumberAndNameTest, ShowsTheRowsNumberAndTheCataloguesName) {
+    EXPECT_EQ(NumberAndName(GetParam().Brand, GetParam().Number), GetParam().Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NumberAndNameTest,
+    testing::Values(
+        RowTextCase{"Numbered", EThreadBrand::Dmc, "321", "321 Red"},
+        RowTextCase{"Padded", EThreadBrand::Dmc, "3799      ", "3799 Pewter Gray Very Dark"},
+        RowTextCase{"ChartSpellingKept", EThreadBrand::Dmc, "B5200", "B5200 Snow White"},
+        RowTextCase{"NameSameAsNumber", EThreadBrand::Dmc, "ECRU", "ECRU"},
+        RowTextCase{"ChartWhite", EThreadBrand::Dmc, "WHITE", "WHITE"},
+        RowTextCase{"Unknown", EThreadBrand::Dmc, "9999", "9999"},
+        RowTextCase{"AnchorWithoutName", EThreadBrand::Anchor, "704", "704"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct LabelCase {

@@ -2,6 +2,7 @@
 // closing, and Escape giving the entry its colour back.
 #include <gtest/gtest.h>
 
+#include "palette/thread_catalogue.h"
 #include "palette_ui/palette_ui_fixture.h"
 
 namespace lw::test {
@@ -63,13 +64,15 @@ TEST_F(ChartPopupTest, TheCurrentEntryFollowsTheMouseAndAClickKeepsIt) {
     const auto dmc = DmcChart();
     const TPoint row3 = CellCentre(Popup(), 3);
     const uint8_t row3Pixel = Popup().Screen().Pixel(row3.X, row3.Y);
-    for (int r : {57, 3, 359, 200}) {
+    // Rows of the maker's chart and the catalogue's further threads after them.
+    for (int r : {57, 3, 359, 420, 200}) {
         Host().Senders.clear();
         Popup().SendMouseMessage(TMouseMessage::MouseMove, CellCentre(Popup(), r));
         EXPECT_EQ(Popup().LastChartRow(), r);
         EXPECT_EQ(palette_.ColourOf(10), dmc[r].Rgb());
         EXPECT_EQ(palette_.Names[10], PaddedName(dmc[r].Number));
-        EXPECT_EQ(Popup().Title(), TrimmedName(PaddedName(dmc[r].Number)));
+        EXPECT_EQ(Popup().Title(),
+                  NumberAndName(EThreadBrand::Dmc, TrimmedName(PaddedName(dmc[r].Number))));
         EXPECT_EQ(Ccw().SliderColour(), dmc[r].Rgb());
         EXPECT_EQ(Ccw().NameField(), TrimmedName(PaddedName(dmc[r].Number)));
         EXPECT_EQ(DisplayColourTable().DesignEntry(10),
@@ -78,14 +81,19 @@ TEST_F(ChartPopupTest, TheCurrentEntryFollowsTheMouseAndAClickKeepsIt) {
         EXPECT_EQ(Host().Senders[0], static_cast<const void*>(&Popup()));
     }
     EXPECT_TRUE(Host().Modified);
+    Popup().SendMouseMessage(TMouseMessage::MouseMove, CellCentre(Popup(), 359));
+    EXPECT_EQ(Popup().Title(), "310 Black") << "number and name";
+    Popup().SendMouseMessage(TMouseMessage::MouseMove, CellCentre(Popup(), 200));
     EXPECT_EQ(Popup().Screen().Pixel(row3.X, row3.Y), row3Pixel) << "cells are not repainted";
 
     // Moving within the same row, or beyond the last row, changes nothing.
     Host().Senders.clear();
     Popup().SendMouseMessage(TMouseMessage::MouseMove, CellCentre(Popup(), 200));
-    const TRect below = ChartCellRect(359, Popup().ChartCellWidth());
+    const int lastRow = static_cast<int>(dmc.size()) - 1;
+    const TRect below = ChartCellRect(lastRow, Popup().ChartCellWidth());
+    EXPECT_LE(below.Bottom, Popup().Screen().Height()) << "every row fits the pop-up";
     Popup().SendMouseMessage(TMouseMessage::MouseMove, {below.Right + 5, below.Top + 2});
-    Popup().SendMouseMessage(TMouseMessage::MouseMove, {5, 18 * 7 + 2 + 18});
+    Popup().SendMouseMessage(TMouseMessage::MouseMove, {5, 18 * (lastRow / 50 + 1) + 2});
     EXPECT_EQ(Popup().LastChartRow(), 200);
     EXPECT_TRUE(Host().Senders.empty());
 

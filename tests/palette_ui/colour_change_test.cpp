@@ -160,10 +160,15 @@ TEST_F(ColourChangeTest, DmcCancelRestoresColourAndNameExactly) {
     {
         ScopedModalScript modals;
         modals.Dialog("DMC", IDCANCEL, [&](TDialog& d) {
-            EXPECT_EQ(d.ListCount(idPickerList), kDmcRows);
+            // Every row, the catalogue's further threads after the maker's 360.
+            EXPECT_EQ(d.ListCount(idPickerList), static_cast<int32_t>(dmc.size()));
+            EXPECT_GT(d.ListCount(idPickerList), kDmcRows);
             EXPECT_EQ(d.ListSelection(idPickerList), -1);
-            EXPECT_EQ(d.ListText(idPickerList, 306), std::string(dmc[306].Number, 30));
-            for (int r : {0, 180, 359, 42}) {
+            EXPECT_EQ(d.ListText(idPickerList, 0), "3713 Salmon Very Light");
+            EXPECT_EQ(d.ListText(idPickerList, 306), "ECRU");
+            EXPECT_EQ(d.ListText(idPickerList, 324), "WHITE");
+            EXPECT_EQ(d.ListText(idPickerList, kDmcRows), "B5200 Snow White");
+            for (int r : {0, 180, 359, kDmcRows + 20, 42}) {
                 d.ChooseListItem(idPickerList, r);
                 EXPECT_EQ(palette_.ColourOf(8), RowRgb(dmc, r));
                 EXPECT_EQ(Ccw().NameField(), RowName(dmc, r));
@@ -202,7 +207,7 @@ TEST_F(ColourChangeTest, DmcOkKeepsTheColourAndTheNameWaitsForTheCommit) {
         modals.Dialog("DMC", IDOK, [&](TDialog& d) { d.ChooseListItem(idPickerList, 324); });
         Ccw().Click(idDmcButton);
     }
-    EXPECT_EQ(palette_.ColourOf(8), (TRgb{250, 250, 250}));
+    EXPECT_EQ(palette_.ColourOf(8), (TRgb{252, 251, 248}));
     EXPECT_EQ(Ccw().NameField(), "WHITE");
     EXPECT_EQ(palette_.Names[8], name) << "not yet";
     // Confirming the window stores it.
@@ -210,7 +215,7 @@ TEST_F(ColourChangeTest, DmcOkKeepsTheColourAndTheNameWaitsForTheCommit) {
     EXPECT_EQ(TrimmedName(palette_.Names[8]), "WHITE");
     EXPECT_FALSE(Ccw().IsVisible());
     EXPECT_FALSE(Ccw().Shown());
-    EXPECT_EQ(palette_.ColourOf(8), (TRgb{250, 250, 250}));
+    EXPECT_EQ(palette_.ColourOf(8), (TRgb{252, 251, 248}));
 }
 
 // A number picked earlier with OK is on the field, not yet in the entry:
@@ -268,12 +273,14 @@ TEST_F(ColourChangeTest, TheAnchorButtonRunsTheAnchorPicker) {
         modals.Dialog("ANC", IDOK, [&](TDialog& d) {
             EXPECT_EQ(d.Caption(), "Anchor Colours");
             ASSERT_EQ(d.ListCount(idPickerList), kAnchorRows);
+            EXPECT_EQ(d.ListText(idPickerList, 1), "703");
             d.ChooseListItem(idPickerList, 1);
         });
         Ccw().Click(idAnchorButton);
     }
     EXPECT_EQ(palette_.ColourOf(2), (TRgb{62, 120, 0}));
-    EXPECT_EQ(Ccw().NameField(), "703");
+    // The brand goes with the number: a bare 703 would be DMC's Chartreuse.
+    EXPECT_EQ(Ccw().NameField(), "ANC 703");
 }
 
 TEST_F(ColourChangeTest, EscapeCommitsTheNameLikeOk) {

@@ -201,3 +201,45 @@ TEST_F(RemoveDuplicatesTest, APaletteOfOneColourSendsEveryStitchToTheFabric) {
 
 } // namespace
 } // namespace lw::test
+
+namespace lw::test {
+namespace {
+
+// ---- Thread Colours ----
+
+TEST(CatalogueRecolouringTest, NamedEntriesOffTheirThreadColourChange) {
+    TDesignPalette p;
+    p.SetColour(219, {66, 66, 66}); // 3799 as the catalogue has it
+    p.SetName(5, "321");
+    p.SetColour(5, {1, 1, 1});
+    p.SetName(6, "ANC 704");
+    p.SetColour(6, {1, 1, 1});
+    p.SetName(7, "dmc blanc");
+    p.SetColour(7, {1, 1, 1});
+    p.SetName(8, "Moss");
+    p.SetColour(8, {1, 1, 1});
+    p.SetName(9, "3880"); // a DMC number the catalogue lacks
+    p.SetColour(9, {1, 1, 1});
+    p.SetName(10, "ANC 403"); // an Anchor number the catalogue lacks
+    p.SetColour(10, {1, 1, 1});
+    p.SetName(0, "310");
+    p.SetColour(0, {1, 1, 1});
+    const std::vector<TCatalogueRecolour> changes = CatalogueRecolouring(p);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].Entry, 5);
+    EXPECT_EQ(changes[0].Colour, (TRgb{199, 43, 59}));
+    EXPECT_EQ(changes[1].Entry, 6);
+    EXPECT_EQ(changes[1].Colour, (TRgb{95, 132, 0}));
+    EXPECT_EQ(changes[2].Entry, 7);
+    EXPECT_EQ(changes[2].Colour, (TRgb{252, 251, 248}));
+}
+
+TEST(CatalogueRecolouringTest, TheDefaultPaletteOnlyHasItsGridGreyToChange) {
+    const std::vector<TCatalogueRecolour> changes = CatalogueRecolouring(TDesignPalette());
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].Entry, kGridColour);
+    EXPECT_EQ(changes[0].Colour, (TRgb{66, 66, 66}));
+}
+
+} // namespace
+} // namespace lw::test

@@ -164,7 +164,9 @@ TEST(ChartGeometry, RowUnderThePoint) {
         {{0, 0}, -1, 0},       {{19, 17}, -1, 0},     {{20, 17}, -1, 1},
         {{0, 18}, -1, 50},     {{974, 125}, -1, 349}, // line 6, column 49
         {{190, 126}, 12, 359},                        // line 7, column 9
-        {{195, 126}, 12, 12},                         // row 360: keeps the last row
+        {{195, 126}, 12, 360},                        // the catalogue's rows follow
+        {{746, 164}, 12, 488},                        // line 9, column 38: the last row
+        {{765, 164}, 12, 12},                         // past the last row: keeps the last
         {{500, 400}, 77, 77},                         // far below the chart
         {{975, 5}, 3, 3},                             // right of the 50 columns
     };

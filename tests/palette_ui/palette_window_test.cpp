@@ -318,11 +318,11 @@ TEST_F(PaletteWindowTest, OwnAnnouncementsAreIgnoredOthersCopyOrRefresh) {
 TEST_F(PaletteWindowTest, MatchToChartKeepsTheMatchedColourWithTheWindowHidden) {
     palette_.SetColour(1, {250, 10, 10});
     Ccw().Refresh();
-    palette_.SetColour(1, {176, 105, 101}); // the model changes it without the window
+    palette_.SetColour(1, {252, 155, 150}); // the model changes it without the window
     palette_.MatchToChart(5);
-    EXPECT_EQ(palette_.ColourOf(1), (TRgb{177, 105, 102})) << "DMC 352";
-    EXPECT_EQ(Ccw().SliderColour(), (TRgb{177, 105, 102}));
-    EXPECT_EQ(DisplayColourTable().DesignEntry(1), (TDeviceRgb{177, 105, 102}));
+    EXPECT_EQ(palette_.ColourOf(1), (TRgb{253, 156, 151})) << "DMC 352";
+    EXPECT_EQ(Ccw().SliderColour(), (TRgb{253, 156, 151}));
+    EXPECT_EQ(DisplayColourTable().DesignEntry(1), (TDeviceRgb{253, 156, 151}));
 }
 
 TEST_F(PaletteWindowTest, AColourChangeRedrawsOnlyTheCurrentSwatch) {

@@ -393,6 +393,35 @@ TEST_F(ChartDrawingTest, TheCoverShowsTheDesignsFabricColour) {
     }
 }
 
+struct TCoverKeyCase {
+    const char* Name;
+    bool KeyEachSheet, MasterKey;
+    const char* Says;
+};
+
+class CoverKeyTest : public ChartDrawingTest,
+                     public ::testing::WithParamInterface<TCoverKeyCase> {};
+
+// The cover's chart line says where the key is; with sheet keys alone it
+// names no key sheet ("key on 0 sheets" told a stitcher there was none).
+TEST_P(CoverKeyTest, TheCoverSaysWhereTheKeyIs) {
+    settings_.Cover = true;
+    settings_.KeyEachSheet = GetParam().KeyEachSheet;
+    settings_.MasterKey = GetParam().MasterKey;
+    const auto& pages = Print();
+    ASSERT_FALSE(pages.empty());
+    EXPECT_TRUE(pages[0].HasText(GetParam().Says)) << GetParam().Says;
+    EXPECT_FALSE(pages[0].HasText("key on 0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoverKeyTest,
+    ::testing::Values(TCoverKeyCase{"EachSheet", true, true,
+                                    "; a key on each sheet, the master key on 1 sheet"},
+                      TCoverKeyCase{"SheetsOnly", true, false, "; a key on each sheet"},
+                      TCoverKeyCase{"OwnSheet", false, true, "; key on 1 sheet"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 // A design whose cells would be smaller than a point on the cover is drawn
 // in blocks: no shape is narrower than a point, and a checkerboard of two
 // colours still shows (as one of them), not as bare fabric.

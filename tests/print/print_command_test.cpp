@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "print/chart_page.h"
-#include "print/print_command.h"
 #include "print/print_fixture.h"
-#include "print/printer_setup_dialog.h"
+#include "print/ui/print_command.h"
+#include "print/ui/printer_setup_dialog.h"
 #include "resources/dialogs_print.h"
 #include "resources/dialogs_view.h"
 #include "resources/menu_100.h"

@@ -10,8 +10,8 @@
 #include "images/lay_objects.h"
 #include "model/memory.h"
 #include "print/pattern_printout.h"
-#include "print/print_command.h"
 #include "print/print_fixture.h"
+#include "print/print_job.h"
 #include "render/object_font.h"
 #include "support/fake_text_source.h"
 

@@ -5,8 +5,8 @@
 
 #include "model/design.h"
 #include "platform/application.h"
-#include "print/print_config_dialog.h"
 #include "print/print_settings.h"
+#include "print/ui/print_config_dialog.h"
 #include "resources/dialogs_print.h"
 #include "support/modal_script.h"
 

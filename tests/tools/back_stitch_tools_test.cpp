@@ -55,7 +55,7 @@ protected:
     // The client point of grid point (x, y).
     TPoint Grid(int32_t x, int32_t y) const { return {V().WindowX(x), V().WindowY(y)}; }
     void Zoom(int level) {
-        W().UserMessage(kUmSelectCommand, 200 + level, 0);
+        W().UserMessage(um_SelectCommand, 200 + level, 0);
         Settle();
     }
     // A left drag of the back-line tool through grid points.

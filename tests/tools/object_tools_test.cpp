@@ -17,6 +17,7 @@
 #include "resources/dialogs_objects.h"
 #include "tools/object_tools.h"
 #include "tools_fixture.h"
+#include "view/block_menu.h"
 #include "view/wheel_and_keys.h"
 
 namespace lw::test {

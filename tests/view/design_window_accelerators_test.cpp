@@ -10,6 +10,7 @@
 #include "view/file_commands.h"
 #include "view/keyboard_pointer.h"
 #include "view/menu_accelerators.h"
+#include "view/window_commands.h"
 
 namespace lw::test {
 namespace {
@@ -28,7 +29,7 @@ char Mnemonic(const std::string& shown) {
 }
 
 TEST_F(DesignWindowAccelerators, EveryItemOfAPopupHasALetterOfItsOwn) {
-    for (const TMenuItemTemplate& popup : Menu100().Popups) {
+    for (const TMenuItemTemplate& popup : DesignWindowMenu().Popups) {
         std::set<char> seen;
         for (const TMenuItemTemplate& item : popup.Items) {
             if (item.Kind != TMenuItemTemplate::TKind::Item) continue;

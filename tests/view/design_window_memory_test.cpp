@@ -45,7 +45,7 @@ const TShortageCase kShortageCases[] = {
     {"ZoomPosted",
      [](TDesignWindow& w) {
          // Through the event loop, as the tool window sends it.
-         w.PostMessage(kUmSelectCommand, cmZoomFirst + 4, 0);
+         w.PostMessage(um_SelectCommand, cmZoomFirst + 4, 0);
          ProcessPendingEvents();
      }},
     {"Aspect",

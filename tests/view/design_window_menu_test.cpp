@@ -7,6 +7,7 @@
 #include "design_window_fixture.h"
 #include "platform/display.h"
 #include "platform/raster/colour_table.h"
+#include "view/window_commands.h"
 
 namespace lw::test {
 namespace {
@@ -107,6 +108,7 @@ TEST(Menu100, HasEveryPopupItemAndSeparatorInOrder) {
         "  307 S&wap Colour...",
         "  308 &Remove Duplicates",
         "  309 Symbols by &Use",
+        "  310 &Thread Colours...",
         "&Design",
         "  801 &Blocks",
         "  802 &Crosses [x]",
@@ -134,13 +136,13 @@ TEST(Menu100, HasEveryPopupItemAndSeparatorInOrder) {
         "  901 &Index",
         "  902 &About",
     };
-    EXPECT_EQ(MenuLines(Menu100()), expected);
+    EXPECT_EQ(MenuLines(DesignWindowMenu()), expected);
 }
 
 // Every command of the menu with its state in the live menu bar.
 std::vector<int32_t> AllCommands() {
     std::vector<int32_t> commands;
-    for (const auto& popup : Menu100().Popups)
+    for (const auto& popup : DesignWindowMenu().Popups)
         for (const auto& item : popup.Items)
             if (item.Kind == TMenuItemTemplate::TKind::Item) commands.push_back(item.Command);
     return commands;

@@ -11,7 +11,6 @@
 #include "platform/message_box.h"
 #include "platform/raster/colour_table.h"
 #include "platform/text_rasteriser.h"
-#include "view/oxs_commands.h"
 
 namespace lw::test {
 namespace {

@@ -13,12 +13,14 @@ namespace lw {
 // ---- chart picker ------------------------------------------------------------------
 
 TChartPickerDialog::TChartPickerDialog(TWindow* parent, TColourChangeWindow& colourChange,
-                                       std::span<const TThreadColour> chart, TDialogTemplate tmpl)
-    : TDialog(parent, std::move(tmpl)), colourChange_(colourChange), chart_(chart) {}
+                                       EThreadBrand brand)
+    : TDialog(parent, brand == EThreadBrand::Anchor ? AnchorPickerTemplate() : DmcPickerTemplate()),
+      colourChange_(colourChange), brand_(brand),
+      chart_(brand == EThreadBrand::Anchor ? AnchorChart() : DmcChart()) {}
 
 void TChartPickerDialog::SetupWindow() {
     for (const TThreadColour& row : chart_)
-        ListAdd(idPickerList, std::string(row.Number, sizeof row.Number - 1));
+        ListAdd(idPickerList, NumberAndName(brand_, TrimmedName(PaddedName(row.Number))));
     ListSelect(idPickerList, -1);
 }
 
@@ -35,7 +37,9 @@ void TChartPickerDialog::Command(int32_t id, int32_t notify) {
     palette.SetColour(palette.CurrentColour, row.Rgb());
     colourChange_.Refresh();
     palette.AnnounceChange(this);
-    colourChange_.SetNameField(TrimmedName(PaddedName(row.Number)));
+    const std::string number = TrimmedName(PaddedName(row.Number));
+    colourChange_.SetNameField(
+        brand_ == EThreadBrand::Anchor ? std::string(BrandPrefix(brand_)) + " " + number : number);
 }
 
 void TChartPickerDialog::DrawItem(int32_t id, TBitmap& item) {

@@ -2,10 +2,12 @@
 // The modal pickers of the Colour Change window.
 //
 // TChartPickerDialog (resources DMC "DMC Colours" and ANC "Anchor Colours"):
-// list 101 holds the chart's thread numbers in row order (30-character
-// texts), nothing selected. Choosing a row gives the current entry the row's
-// colour, refreshes the Colour Change window, announces the change with the
-// picker as sender and puts the row's number into the Name field; the
+// list 101 holds every row of the chart in row order, each as its number and
+// the catalogue's colour name ("321 Red"), nothing selected. Choosing a row
+// gives the current entry the row's colour, refreshes the Colour Change
+// window, announces the change with the picker as sender and puts the row's
+// number into the Name field (an Anchor number with its brand, "ANC 703", so
+// that it is not taken for the DMC thread of that number); the
 // preview 102 shows the current entry's colour (a palette pixel, so it
 // follows the entry live). OK and Cancel just close; restoring after Cancel
 // is the Colour Change window's part.
@@ -20,6 +22,7 @@
 #include <span>
 
 #include "palette/design_palette.h"
+#include "palette/thread_catalogue.h"
 #include "platform/dialog.h"
 
 namespace lw {
@@ -28,10 +31,8 @@ class TColourChangeWindow;
 
 class TChartPickerDialog : public TDialog {
 public:
-    // `chart` and `tmpl`: the DMC chart with DmcPickerTemplate(), or the
-    // Anchor chart with AnchorPickerTemplate().
-    TChartPickerDialog(TWindow* parent, TColourChangeWindow& colourChange,
-                       std::span<const TThreadColour> chart, TDialogTemplate tmpl);
+    // The brand's chart in its dialog: DMC "DMC Colours", Anchor "Anchor Colours".
+    TChartPickerDialog(TWindow* parent, TColourChangeWindow& colourChange, EThreadBrand brand);
 
     void SetupWindow() override;
     void Command(int32_t id, int32_t notify) override;
@@ -39,6 +40,7 @@ public:
 
 private:
     TColourChangeWindow& colourChange_;
+    EThreadBrand brand_;
     std::span<const TThreadColour> chart_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "palette/thread_catalogue.h"
 #include "palette/ui/colour_change_window.h"
 #include "palette/ui/palette_geometry.h"
 #include "platform/display.h"
@@ -107,7 +108,7 @@ void TChartPopup::MouseMove(TPoint point, uint32_t) {
     const int r = ChartRowAt(point, chartCellWidth_, chartRowHeight_, lastChartRow_);
     if (r == lastChartRow_ || r < 0) return;
     const TThreadColour& row = DmcChart()[r];
-    SetTitle(TrimmedName(PaddedName(row.Number)));
+    SetTitle(NumberAndName(EThreadBrand::Dmc, TrimmedName(PaddedName(row.Number))));
     palette_.TakeChartRow(palette_.CurrentColour, row);
     DisplayColourTable().SetDesignEntriesFrom(palette_.Colours);
     colourChange_.Refresh();

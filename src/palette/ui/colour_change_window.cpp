@@ -188,8 +188,8 @@ void TColourChangeWindow::RunChartPicker(bool anchor) {
     int32_t result;
     busy_ = true;
     {
-        TChartPickerDialog picker(Parent(), *this, anchor ? AnchorChart() : DmcChart(),
-                                  anchor ? AnchorPickerTemplate() : DmcPickerTemplate());
+        TChartPickerDialog picker(Parent(), *this,
+                                  anchor ? EThreadBrand::Anchor : EThreadBrand::Dmc);
         result = picker.Execute();
     }
     busy_ = false;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "palette/thread_catalogue.h"
+
 namespace lw {
 
 void ReplaceColourInCells(TDesign& design, uint8_t from, uint8_t to) {
@@ -65,6 +67,18 @@ bool RemoveDuplicateEntries(TDesign& design, TDesignPalette& palette) {
     if (current >= 0 && current < kPaletteEntries)
         palette.CurrentColour = static_cast<int16_t>(map[static_cast<size_t>(current)]);
     return !identity;
+}
+
+std::vector<TCatalogueRecolour> CatalogueRecolouring(const TDesignPalette& palette) {
+    std::vector<TCatalogueRecolour> changes;
+    for (int entry = kFabricColour + 1; entry < kPaletteEntries; ++entry) {
+        const std::string name = TrimmedName(palette.Names[entry]);
+        const TThreadReference reference = ParseThreadReference(name);
+        const TCatalogueThread* thread = FindThread(reference.Brand, reference.Number);
+        if (thread != nullptr && palette.ColourOf(entry) != thread->Colour)
+            changes.push_back({entry, thread->Colour});
+    }
+    return changes;
 }
 
 } // namespace lw

@@ -5,6 +5,7 @@
 // announcement and the repaint.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "model/design.h"
 #include "palette/design_palette.h"
@@ -41,5 +42,16 @@ TColourMap MergeDuplicateEntries(TDesignPalette& palette);
 // indices. CurrentColour follows the map to the surviving entry. Returns
 // whether any entry was merged. Records no undo step and announces nothing.
 bool RemoveDuplicateEntries(TDesign& design, TDesignPalette& palette);
+
+// One entry that Thread Colours changes and the colour it takes.
+struct TCatalogueRecolour {
+    int Entry;
+    TRgb Colour;
+};
+
+// The entries 1..219 whose name is a thread of the catalogue ("321",
+// "DMC 321", "ANC 703") and whose colour is not yet that thread's colour,
+// each with the catalogue colour. The fabric (entry 0) never changes.
+std::vector<TCatalogueRecolour> CatalogueRecolouring(const TDesignPalette& palette);
 
 } // namespace lw

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "palette/thread_charts.h"
+
 namespace lw {
 
 namespace {
@@ -98,7 +100,7 @@ int ChartRowAt(TPoint client, double cellWidth, int16_t rowHeight, int last) {
     const int col = Trunc(client.X / cellWidth);
     if (col >= kChartColumns) return last;
     const int r = client.Y / rowHeight * kChartColumns + col;
-    return r >= kDmcRows ? last : r;
+    return r >= static_cast<int>(DmcChart().size()) ? last : r;
 }
 
 TRect ChartCellRect(int row, double cellWidth) {

@@ -16,6 +16,8 @@ namespace lw {
 
 namespace {
 
+constexpr const char* kThreadColoursCaption = "Thread Colours";
+
 TSize ClientSizeOf(const TWindow* window) {
     if (window == nullptr) return {};
     const TRect r = window->ClientRect();
@@ -133,6 +135,31 @@ bool TPaletteWindow::SymbolsByUse(const TDesign& design) {
     Invalidate(false);
     EditedWithoutAnnouncement();
     return true;
+}
+
+void TPaletteWindow::ThreadColours(TDesign& design) {
+    const std::vector<TCatalogueRecolour> changes = CatalogueRecolouring(palette_);
+    if (changes.empty()) {
+        MessageBox(Parent(),
+                   "Every palette entry named by a thread number already has the thread's colour.",
+                   kThreadColoursCaption, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const std::string count = changes.size() == 1
+                                  ? "1 palette entry is"
+                                  : std::to_string(changes.size()) + " palette entries are";
+    if (MessageBox(Parent(),
+                   count + " named by a thread number but coloured differently from the "
+                           "thread. Give them the thread colours?",
+                   kThreadColoursCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    for (const TCatalogueRecolour& change : changes)
+        palette_.SetColour(change.Entry, change.Colour);
+    ApplyColours();
+    colourChange_.Refresh();
+    palette_.AnnounceChange(Parent());
+    design.Modified = true;
+    if (Parent() != nullptr) Parent()->Invalidate(false);
 }
 
 void TPaletteWindow::ApplyColours() {
@@ -262,7 +289,7 @@ void TPaletteWindow::Press(TPoint point, uint32_t keyState) {
         break;
     case EStripPart::Swatch:
         SelectEntry(hit.Entry);
-        if (Parent() != nullptr) Parent()->SendMessage(um_ColourPicked, 0, 0);
+        if (Parent() != nullptr) Send(*Parent(), TColourPicked{});
         break;
     }
     colourChange_.Refresh();

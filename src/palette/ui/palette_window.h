@@ -33,6 +33,7 @@
 #include "palette/ui/palette_geometry.h"
 #include "platform/raster/device_context.h"
 #include "platform/window.h"
+#include "platform/window_message.h"
 
 namespace lw {
 
@@ -41,8 +42,9 @@ inline constexpr const char* kSymbolsByUseQuestion =
     "Give every colour a new symbol by how much it is used? The colours with the most "
     "stitches take the lightest, clearest symbols.";
 
-// Sent (wParam 0, lParam 0) to the design window after a swatch was picked.
+// Sent to the design window after a swatch was picked.
 inline constexpr int32_t um_ColourPicked = WM_USER + 100;
+using TColourPicked = TPlainMessage<um_ColourPicked>;
 // The arrow-repeat timer: id 100, every 100 ms; the first repeat comes on the
 // third tick.
 inline constexpr int32_t kArrowTimerId = 100;
@@ -74,8 +76,6 @@ public:
     // (horizontal) or the right edge (vertical) of the parent's client area
     // and repaints it when its place or pitch changed.
     void Layout(bool vertical, int32_t gridMargin);
-    void LayoutVertical(int32_t gridMargin) { Layout(true, gridMargin); }
-    void LayoutHorizontal(int32_t gridMargin) { Layout(false, gridMargin); }
     // 301 "&Show" (without activating) / 302 "&Hide".
     void ShowStrip(bool shown);
     // 306 "&Colour Change...": the Colour Change window's Toggle, with this
@@ -96,6 +96,13 @@ public:
     // the strip is repainted and EntryEdited runs. Records no undo step.
     // True when the symbols were handed out.
     bool SymbolsByUse(const TDesign& design);
+    // 310 "&Thread Colours...": asks whether to give the entries named by a
+    // catalogue thread (see CatalogueRecolouring) the thread's colour, saying
+    // how many change; on Yes sets them, refreshes the Colour Change window,
+    // applies the colours, announces the change with the parent as sender,
+    // sets Modified and repaints the parent. With nothing to change it says
+    // so and changes nothing. Records no undo step, as Remove Duplicates.
+    void ThreadColours(TDesign& design);
     // Repaints the current entry's swatch (nothing when it is not visible).
     void RedrawCurrentSwatch();
     // Applies the palette's colours to the display colour table.

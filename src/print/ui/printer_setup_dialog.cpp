@@ -1,4 +1,4 @@
-#include "print/printer_setup_dialog.h"
+#include "print/ui/printer_setup_dialog.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "print/print_config_dialog.h"
+#include "print/ui/print_config_dialog.h"
 
 #include <algorithm>
 #include <cstring>

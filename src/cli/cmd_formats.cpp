@@ -1,15 +1,15 @@
-// lindwell-tool export FILE.tpz -o OUT.oxs and lindwell-tool import-oxs
-// IN.oxs -o OUT.tpz: the OXS interchange of File / Export OXS and Import OXS
-// (oxs/oxs_export.h, oxs/oxs_import.h). What the other format cannot hold is
-// told on stderr as notes. A refused input writes nothing; the output is
-// never the input itself (also through a link).
+// lindwell-tool export FILE.tpz -o OUT.EXT and lindwell-tool import-NAME
+// IN.EXT -o OUT.tpz: File / Export NAME and Import NAME for every format of
+// the format table (formats/file_formats.h). The export's format is the one
+// OUT's extension names, else the table's first. What the other format
+// cannot hold is told on stderr as notes. A refused input writes nothing; the
+// output is never the input itself (also through a link).
 #include <algorithm>
+#include <cctype>
 
 #include "cli/cli_options.h"
 #include "cli/commands.h"
-#include "oxs/oxs_export.h"
-#include "oxs/oxs_format.h"
-#include "oxs/oxs_import.h"
+#include "formats/file_formats.h"
 #include "platform/text_rasteriser.h"
 
 namespace lw::cli {
@@ -64,6 +64,13 @@ void PrintNotes(const std::vector<std::string>& notes, std::ostream& err) {
 
 } // namespace
 
+std::string ImportCommandName(const TFileFormat& format) {
+    std::string name = "import-";
+    for (const char c : format.Name())
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 int RunExport(const TArgs& args, std::ostream& out, std::ostream& err) {
     std::string input, output;
     int status = kExitUsage;
@@ -73,10 +80,12 @@ int RunExport(const TArgs& args, std::ostream& out, std::ostream& err) {
     TDesignPalette palette;
     const TFileResult loaded = LoadDesignForTool(design, palette, input, false, nullptr, err);
     if (!loaded.Ok) return kExitFailure;
-    TSafeWriteOptions options;
-    options.Protected = {input};
-    const TOxsExportResult exported =
-        ExportOxs(design, palette, PlatformTextSource(), output, options);
+    TFormatWriteOptions options;
+    options.Safe.Protected = {input};
+    const TFormatRow* row = FormatOfPath(output);
+    const TFileFormat& format = row ? row->Format : FormatRows().front().Format;
+    const TFormatResult exported =
+        format.Write(design, palette, PlatformTextSource(), output, options);
     if (!exported.Ok) {
         err << "lindwell-tool: " << exported.Message << "\n";
         return kExitFailure;
@@ -87,11 +96,12 @@ int RunExport(const TArgs& args, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
-int RunImportOxs(const TArgs& args, std::ostream& out, std::ostream& err) {
+int RunImportFormat(const TFileFormat& format, const TArgs& args, std::ostream& out,
+                    std::ostream& err) {
     std::string input, output;
     int status = kExitUsage;
-    TOxsImportOptions importOptions;
-    if (!InputAndOutput("import-oxs", args, err, input, output, status,
+    TFormatReadOptions importOptions;
+    if (!InputAndOutput(ImportCommandName(format).c_str(), args, err, input, output, status,
                         {{"--merge-colours", &importOptions.MergeColours}}))
         return status;
 
@@ -101,11 +111,11 @@ int RunImportOxs(const TArgs& args, std::ostream& out, std::ostream& err) {
         err << "lindwell-tool: not enough memory for a design\n";
         return kExitFailure;
     }
-    const TOxsImportResult imported = LoadOxs(design, palette, input, importOptions);
+    const TFormatResult imported = ImportDesign(format, design, palette, input, importOptions);
     if (!imported.Ok) {
         err << "lindwell-tool: " << imported.Message;
         if (imported.Colours)
-            err << " Use --merge-colours to keep the " << kMaxOxsColours
+            err << " Use --merge-colours to keep the " << kMaxDesignColours
                 << " most used and merge the others into the nearest of them.";
         err << "\n";
         return kExitFailure;

@@ -1,5 +1,6 @@
 #pragma once
-// The File menu's "&Print..." and the printout frame around a print job.
+// The printout frame around a print job, for the window's Print and for
+// lindwell-tool alike.
 #include <functional>
 #include <string>
 
@@ -9,9 +10,6 @@
 #include "print/print_settings.h"
 
 namespace lw {
-
-class TDesignWindow;
-class TWindow;
 
 struct TPrintJob {
     TDesign& Design;
@@ -29,18 +27,5 @@ struct TPrintJob {
 // If the file cannot be read back the cells come back from a copy kept in
 // memory, so the design never keeps the objects' stitches.
 TPrintResult RunPrintJob(const TPrintJob& job, const std::function<TPrintResult(TPrintout&)>& run);
-
-// "&Print...": the settings' defaults and centre, the "Print Configuration"
-// dialog over the window, then the chart on the window's printer. A job
-// that fails is reported in a message box; nothing is printed then.
-void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings);
-
-// "P&rinter setup...": the "Printer Setup" dialog for the window's printer;
-// a PDF file is named after the design.
-void RunPrinterSetup(TDesignWindow& window, TPrintSettings& settings);
-
-// Makes "&Print..." and "P&rinter setup..." of the window run these with
-// settings kept for the window's life.
-void InstallPrinting(TDesignWindow& window);
 
 } // namespace lw

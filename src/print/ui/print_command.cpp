@@ -1,19 +1,18 @@
-#include "print/print_command.h"
+#include "print/ui/print_command.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "images/lay_objects.h"
 #include "model/design_ops.h"
 #include "platform/message_box.h"
 #include "platform/text_rasteriser.h"
 #include "print/chart_key.h"
-#include "print/pattern_printout.h"
-#include "print/print_config_dialog.h"
-#include "print/printer_setup_dialog.h"
+#include "print/ui/print_config_dialog.h"
+#include "print/ui/printer_setup_dialog.h"
+#include "resources/menu_100.h"
 #include "view/design_window.h"
 
 namespace lw {
@@ -23,37 +22,6 @@ namespace {
 constexpr const char* kPrintCaption = "Print";
 
 } // namespace
-
-TPrintResult RunPrintJob(const TPrintJob& job, const std::function<TPrintResult(TPrintout&)>& run) {
-    TDesign& design = job.Design;
-    TPrintResult result;
-    auto printout = std::make_unique<TPatternPrintout>(design, job.Palette, job.Settings,
-                                                       job.FabricCount, job.LayObjects);
-    // The cells as they are, in case the temporary file cannot be read back.
-    TCellArray& grid = *design.StitchGrid;
-    std::vector<uint8_t> cells;
-    try {
-        cells.assign(grid.Data(), grid.Data() + grid.ByteSize());
-    } catch (const std::bad_alloc&) {
-        result.Message = "There is not enough memory to print.";
-        return result;
-    }
-    std::string error;
-    if (!SaveTempGrid(design, job.TempPath, &error)) {
-        result.Message = "The temporary grid file could not be written: " + error;
-        return result;
-    }
-    GetUsedArea(design);
-    result = run(*printout);
-    printout.reset();
-    if (!LoadTempGrid(design, job.TempPath, &error)) {
-        std::memcpy(grid.Data(), cells.data(), cells.size());
-        std::error_code ec;
-        std::filesystem::remove(job.TempPath, ec);
-    }
-    GetUsedArea(design);
-    return result;
-}
 
 void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     TDesign& design = window.Design();
@@ -102,8 +70,10 @@ void RunPrinterSetup(TDesignWindow& window, TPrintSettings& settings) {
 
 void InstallPrinting(TDesignWindow& window) {
     auto settings = std::make_shared<TPrintSettings>();
-    window.PrintHandler = [&window, settings] { RunPrintCommand(window, *settings); };
-    window.PrinterSetupHandler = [&window, settings] { RunPrinterSetup(window, *settings); };
+    window.Commands().Add(
+        {CommandRow(cmPrint, [settings](TDesignWindow& w) { RunPrintCommand(w, *settings); }),
+         CommandRow(cmPrinterSetup,
+                    [settings](TDesignWindow& w) { RunPrinterSetup(w, *settings); })});
 }
 
 } // namespace lw
