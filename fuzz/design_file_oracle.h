@@ -62,6 +62,7 @@ inline bool CheckDesignFileInput(std::span<const uint8_t> data, std::string& why
     TDesignPalette palette;
     design.Stitch(1, 1) = {4, 4, 1, 0};
     design.BackLines->Insert(new TBackLine(0, 0, 3, 3, 9));
+    design.Fabric = {18, {1, 2, 3}}; // a refused file must leave it too
     design.Modified = true;
     const std::vector<uint8_t> before = DesignFileBytes(design, palette);
 
@@ -117,8 +118,8 @@ inline const std::string& ScratchFolder() {
 
 // The same input through the file layer: written to a real file, opened and
 // read by LoadDesign (the later-version question is answered Cancel for
-// inputs of odd length, OK otherwise, and must be asked exactly for versions
-// above 11.97), which must agree with the reader from memory; a Cancel must
+// inputs of odd length, OK otherwise, and asked only for versions above
+// 11.97, always for one that loads), which must agree with the reader from memory; a Cancel must
 // leave everything as it was. A loaded design is saved over an existing file
 // by SaveDesign and must read back as the bytes DesignFileBytes gives.
 inline bool CheckDesignFileLayer(std::span<const uint8_t> data, std::string& why) {
@@ -157,7 +158,10 @@ inline bool CheckDesignFileLayer(std::span<const uint8_t> data, std::string& why
     TDesign memoryDesign;
     TDesignPalette memoryPalette;
     const TFileResult fromMemory = LoadDesignBytes(memoryDesign, memoryPalette, data, ask);
-    if (asked != (later ? 2 : 0)) {
+    // Both readers ask, or neither; only for a later version, and always for
+    // one that loads (one refused as another kind of file or for its size
+    // is refused before the question).
+    if ((asked != 0 && asked != 2) || (asked && !later) || (later && !asked && fromFile.Ok)) {
         why = "the later-version question was asked " + std::to_string(asked) + " times";
     } else if (fromFile.Ok != fromMemory.Ok || fromFile.Cancelled != fromMemory.Cancelled ||
                fromFile.Repaired != fromMemory.Repaired) {

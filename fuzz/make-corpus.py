@@ -57,6 +57,16 @@ def other_object(kind):
     return bytes([kind]) + struct.pack("<iiii", 1, 2, 3, 4)
 
 
+def extension(*records):
+    """The extension block after the symbols: magic, version 1, records."""
+    return b"LWXB" + struct.pack("<H", 1) + b"".join(
+        struct.pack("<HI", kind, len(payload)) + payload for kind, payload in records)
+
+
+def fabric(hundredths, rgb):
+    return (1, struct.pack("<H", hundredths) + bytes(rgb))
+
+
 def old(version, names):
     head = version + b"".join(bytes([i * 16, i * 8, i, 1]) for i in range(16))
     if names:
@@ -74,6 +84,10 @@ def main():
         "current-empty": current(V1197, 150, 100, [], []),
         "current-100x150-trailing": current(V1197, 100, 150, lines[:1], objects[:1], b"\xEE" * 9),
         "current-v12": current(V12, 150, 100, lines[1:], objects[1:3]),
+        # An unknown record kind before the fabric, and one after it.
+        "current-fabric": current(V1197, 150, 100, lines[:2], objects[:1],
+                                  extension((90, b"later"), fabric(1800, (240, 234, 218)),
+                                            (2, b""))),
         "old-v9.5-names": old(V95, True),
         "old-v0.2-no-names": old(V02, False),
     }
@@ -105,6 +119,19 @@ def hostile():
         "object-far-away": zero + one + bytes([3]) + struct.pack("<iiii", 2**31 - 1, 0, 1, 1)
         + symbols,
         "symbols-short": zero + zero + symbols[:-1],
+        "extension-version-cut": zero + zero + symbols + b"LWXB\x01",
+        "extension-version-2": zero + zero + symbols + b"LWXB\x02\x00",
+        "extension-record-head-cut": zero + zero + symbols + extension() + b"\x01\x00\x05",
+        "extension-length-beyond-file": zero + zero + symbols + extension()
+        + struct.pack("<HI", 1, 1000) + bytes(5),
+        "extension-length-max": zero + zero + symbols + extension()
+        + struct.pack("<HI", 77, 0xFFFFFFFF),
+        "extension-fabric-short": zero + zero + symbols + extension((1, b"\x08\x07\x00")),
+        "extension-fabric-count-zero": zero + zero + symbols + extension(fabric(0, (1, 2, 3))),
+        "extension-fabric-count-huge": zero + zero + symbols
+        + extension(fabric(0xFFFF, (1, 2, 3))),
+        "extension-fabric-twice": zero + zero + symbols
+        + extension(fabric(1800, (1, 2, 3)), fabric(1400, (1, 2, 3))),
     }
     os.makedirs(REGRESSIONS, exist_ok=True)
     for name, body in cases.items():

@@ -129,6 +129,8 @@ int RunChart(const TArgs& args, std::ostream& out, std::ostream& err) {
     settings.PrintMaxX = used.MaxX, settings.PrintMaxY = used.MaxY;
 
     // The design is thrown away afterwards, so the grid need not be restored.
+    // --fabric stands in for the design's own count.
+    if (fabric <= 0) fabric = design.Fabric.Count;
     TPatternPrintout printout(design, palette, settings, fabric, [&palette](TDesign& d) {
         LayObjectsIntoGrid(d, palette, PlatformTextSource());
     });

@@ -13,7 +13,7 @@ inline constexpr const char* kChartArguments =
 inline constexpr const char* kChartSummary =
     "the printed chart of a design file as PDF (default: Auto Crop, Fit to Page, no margins, "
     "a cover, a key on each sheet and the master key, automatic orientation, grid, centre "
-    "marks, symbols, A4, 14-count fabric)";
+    "marks, symbols, A4, the design's fabric count)";
 
 int RunChart(const TArgs& args, std::ostream& out, std::ostream& err);
 

@@ -93,6 +93,10 @@ int RunDump(const TArgs& args, std::ostream& out, std::ostream& err) {
     out << "objects " << image.Objects.size() << "\n";
     for (size_t i = 0; i < image.Objects.size(); ++i)
         DumpObject(out, i, *image.Objects[i]);
+    const TRgb fabric = image.Fabric.Colour;
+    out << "fabric " << FabricCountText(image.Fabric.Count) << " colour " << int(fabric.Red) << " "
+        << int(fabric.Green) << " " << int(fabric.Blue)
+        << (image.HasExtension ? " stored" : " default") << "\n";
     out << "trailing " << image.TrailingBytes << "\n";
     out << "repaired " << image.Repaired << "\n";
     return kExitOk;

@@ -167,6 +167,7 @@ int RunImport(const TArgs& args, std::ostream& out, std::ostream& err) {
         err << "lindwell-tool: " << files[0] << ": not enough memory to import the picture\n";
         return kExitFailure;
     }
+    design.Fabric.Count = choices.FabricCount;
     TSaveOptions options;
     options.Protected = {files[0]};
     const TFileResult saved = SaveDesign(design, palette, output, options);

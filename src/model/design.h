@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "model/cell_array.h"
+#include "model/fabric.h"
 #include "model/huge_collection.h"
 #include "platform/raster/bitmap.h"
 
@@ -125,6 +126,8 @@ public:
     bool Modified = false;
     bool Untitled = true;
     char DesignTitle[31] = {};
+    // Stored in the file's extension block; kept by New, like the title.
+    TFabric Fabric;
     // The used area as last computed by GetUsedArea (design_ops.h).
     int32_t UsedMinX = 0, UsedMinY = 0, UsedMaxX = 0, UsedMaxY = 0;
 

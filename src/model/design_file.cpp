@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/design_file_extension.h"
 #include "model/file_stream.h"
 #include "platform/raster/colour_table.h"
 
@@ -466,7 +467,8 @@ private:
         if (!(p = Need(kNameBytes, "the thread names"))) return false;
         for (int i = 1; i < kPaletteEntries; ++i)
             TakeText(img_.Names[i].data(), p + (i - 1) * kTextBytes, kTextBytes);
-        return ParseCells() && ParseBackLines() && ParseObjects() && ParseSymbols();
+        return ParseCells() && ParseBackLines() && ParseObjects() && ParseSymbols() &&
+               ParseExtension();
     }
 
     bool ParseCells() {
@@ -651,6 +653,53 @@ private:
         return true;
     }
 
+    // The extension block after the symbols. Bytes there that do not start
+    // with its magic are ignored as before (older files may carry them); a
+    // block that is there must be whole and sound, or the file is refused,
+    // since reading part of it would lose what it holds at the next save.
+    bool ParseExtension() {
+        if (src_.Left() < sizeof kExtensionMagic) return true;
+        const uint8_t* p = Need(sizeof kExtensionMagic, "the extension block");
+        if (!p) return false; // a read error: the bytes are there
+        if (std::memcmp(p, kExtensionMagic, sizeof kExtensionMagic) != 0) return true;
+        img_.TrailingBytes = 0;
+        img_.HasExtension = true;
+        if (!(p = Need(2, "the extension block's version"))) return false;
+        const int version = static_cast<uint16_t>(Le16(p));
+        if (version != kExtensionVersion)
+            return Fail("its extension block is of version " + std::to_string(version) +
+                        ", this program reads version " + std::to_string(kExtensionVersion));
+        bool fabricSeen = false;
+        for (int32_t number = 1; src_.Left() > 0; ++number) {
+            if (number > kMaxExtensionRecords)
+                return Fail("its extension block holds more than " +
+                            std::to_string(kMaxExtensionRecords) + " records");
+            const std::string what = "extension record " + std::to_string(number);
+            if (!(p = Need(kExtensionRecordHead, what))) return false;
+            const int kind = static_cast<uint16_t>(Le16(p));
+            const uint64_t length = static_cast<uint32_t>(Le32(p + 2));
+            if (length > src_.Left())
+                return Fail("it ends early or is damaged: " + what + " gives " +
+                            std::to_string(length) + " bytes, more than the rest of the file");
+            const size_t first = size_t(std::min<uint64_t>(length, kStreamBuffer));
+            const uint8_t* payload = Need(first, what);
+            if (!payload) return false;
+            if (kind == kRecordFabric) {
+                if (fabricSeen) return Fail("its extension block gives the fabric twice");
+                fabricSeen = true;
+                std::string why;
+                if (!DecodeFabricRecord({payload, first}, img_.Fabric, why)) return Fail(why);
+            }
+            // Unknown kinds, and what a later release added to a known one.
+            for (uint64_t left = length - first; left > 0;) {
+                const size_t n = size_t(std::min<uint64_t>(left, kStreamBuffer));
+                if (!Need(n, what)) return false;
+                left -= n;
+            }
+        }
+        return true;
+    }
+
     TByteSource& src_;
     TDesignFileImage& img_;
     std::string reason_;
@@ -819,6 +868,8 @@ void WriteDesign(const TDesign& d, const TDesignPalette& pal, TByteSink& s) {
     p = s.Reserve(kSymbolBytes);
     for (int i = 1; i < kPaletteEntries; ++i)
         Put16(p + 2 * (i - 1), pal.Symbols[i]);
+    const std::vector<uint8_t> extension = ExtensionBlock(d.Fabric);
+    if (!extension.empty()) s.Write(extension.data(), extension.size());
 }
 
 const char* kIncompleteDesign = "the design in memory has no grids of its size";
@@ -881,6 +932,7 @@ TFileResult ApplyDesignFile(TDesign& design, TDesignPalette& palette, TDesignFil
     if (image.HasNames)
         for (int i = 1; i < image.PaletteCount; ++i)
             palette.Names[i] = image.Names[i];
+    design.Fabric = image.Fabric;
     if (image.Layout == TFileLayout::Current) {
         std::memcpy(design.DesignTitle, image.Title, sizeof design.DesignTitle);
         for (int i = 1; i < kPaletteEntries; ++i)
@@ -915,7 +967,8 @@ uint64_t DesignFileSize(const TDesign& design) {
     uint64_t size =
         kHeaderBytes + kColourBytes + kNameBytes +
         uint64_t(std::max(design.DesignWidth, 0)) * uint64_t(std::max(design.DesignHeight, 0)) * 4 +
-        4 + uint64_t(ObjectCount(design.BackLines.get())) * kBackLineBytes + 4 + kSymbolBytes;
+        4 + uint64_t(ObjectCount(design.BackLines.get())) * kBackLineBytes + 4 + kSymbolBytes +
+        ExtensionBlock(design.Fabric).size();
     for (int32_t i = 0; i < ObjectCount(design.DesignObjects.get()); ++i)
         size += ObjectRecordSize(*static_cast<const TDesignObject*>(design.DesignObjects->Item(i)));
     return size;

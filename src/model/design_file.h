@@ -20,7 +20,9 @@
 // applied to the design and the palette. A refused file changes nothing.
 // Counts are checked against the bytes left in the file before anything is
 // made for them, so the reader never reads or allocates more than the file can
-// hold. Bytes after the symbols are ignored (a later release may append).
+// hold. After the symbols may follow the extension block
+// (model/design_file_extension.h: the fabric); other bytes there are ignored,
+// as they always were, but a block that starts there must be whole and sound.
 //
 // Saving goes through WriteFileSafely (model/safe_file.h): atomically through
 // a temporary file beside the target where the folder allows it, else in
@@ -31,7 +33,8 @@
 // Limits against hostile files, far above any real design: at most
 // kMaxBackLines back lines and kMaxDesignObjects objects, and the memory the
 // file's records take at most kMaxMemoryPerFileByte times the file's size
-// (plus kMemorySlackBytes). Beyond them the file is refused with a message.
+// (plus kMemorySlackBytes), and at most kMaxExtensionRecords records in the
+// extension block. Beyond them the file is refused with a message.
 //
 // Nothing here throws; every failure comes back as a TFileResult with a
 // message a person can read.
@@ -120,7 +123,11 @@ struct TDesignFileImage {
     std::unique_ptr<TCellArray> BackGrid;
     std::vector<std::unique_ptr<TBackLine>> BackLines;
     std::vector<std::unique_ptr<TDesignObject>> Objects; // Fresh = 1
-    uint64_t TrailingBytes = 0;                          // ignored bytes after the last section
+    // From the extension block (design_file_extension.h); the default when
+    // the file has none.
+    TFabric Fabric;
+    bool HasExtension = false;
+    uint64_t TrailingBytes = 0; // ignored bytes after the last section
     int32_t Repaired = 0;
 };
 

@@ -35,7 +35,7 @@ struct TFormatReadOptions {
 
 struct TFormatWriteOptions {
     TSafeWriteOptions Safe;
-    double FabricCount = 0; // stitches per inch of the fabric; 0: not known
+    double FabricCount = 0; // stitches per inch of the fabric; 0: the design's own
 };
 
 class TFileFormat {

@@ -74,7 +74,8 @@ TItems MakeItems(const TDesign& d, const TDesignPalette& palette, const TCellArr
     return items;
 }
 
-void WritePaletteItem(TXmlWriter& w, const TDesignPalette& palette, int item, int entry) {
+void WritePaletteItem(TXmlWriter& w, const TDesignPalette& palette, TRgb cloth, int item,
+                      int entry) {
     w.StartElement("palette_item");
     w.Attribute("index", item);
     if (entry < 0) { // the mask strokes
@@ -84,7 +85,7 @@ void WritePaletteItem(TXmlWriter& w, const TDesignPalette& palette, int item, in
     } else if (entry == 0) {
         w.Attribute("number", "cloth");
         w.Attribute("name", "cloth");
-        w.Attribute("color", Hex(palette.ColourOf(0)));
+        w.Attribute("color", Hex(cloth));
     } else {
         // A thread: its brand and number, and the catalogue's colour name
         // where there is one. A name of the user's own is the name.
@@ -124,16 +125,6 @@ void WriteBackStitch(TXmlWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t 
     w.EndElement();
 }
 
-// The fabric count as OXS writes numbers: at most two decimals, no trailing zeros.
-std::string CountText(double count) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", count);
-    std::string s = text;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') s.pop_back();
-    return s;
-}
-
 void WriteDocument(TXmlWriter& w, const TDesign& d, const TDesignPalette& palette,
                    std::vector<std::string>& notes, const TCellArray* stitches,
                    double fabricCount) {
@@ -144,11 +135,8 @@ void WriteDocument(TXmlWriter& w, const TDesign& d, const TDesignPalette& palett
     };
     auto item = [&items](uint8_t colour) { return items.OfEntry[Entry(colour)]; };
 
-    if (!(fabricCount > 0)) {
-        fabricCount = kOxsDefaultFabricCount;
-        notes.push_back("The design has no fabric count of its own: the file says " +
-                        CountText(fabricCount) + " stitches per inch.");
-    }
+    if (!(fabricCount > 0)) fabricCount = d.Fabric.Count;
+    const TRgb cloth = ShownFabricColour(d.Fabric, palette.ColourOf(0));
     w.StartElement("chart");
     w.StartElement("properties");
     w.Attribute("oxsversion", "1.0");
@@ -162,14 +150,14 @@ void WriteDocument(TXmlWriter& w, const TDesign& d, const TDesignPalette& palett
     w.Attribute("author", "");
     w.Attribute("copyright", "");
     w.Attribute("instructions", "");
-    w.Attribute("stitchesperinch", CountText(fabricCount));
-    w.Attribute("stitchesperinch_y", CountText(fabricCount));
+    w.Attribute("stitchesperinch", FabricCountText(fabricCount));
+    w.Attribute("stitchesperinch_y", FabricCountText(fabricCount));
     w.Attribute("palettecount", int64_t(items.Entries.size()) - 1);
     w.EndElement();
 
     w.StartElement("palette");
     for (size_t i = 0; i < items.Entries.size(); ++i)
-        WritePaletteItem(w, palette, int(i), items.Entries[i]);
+        WritePaletteItem(w, palette, cloth, int(i), items.Entries[i]);
     w.EndElement();
 
     w.StartElement("fullstitches");

@@ -2,15 +2,16 @@
 // Export of a design as an OXS file (see oxs_format.h and docs/oxs.md).
 //
 // The file holds the whole design size as the chart size, the title, a cloth
-// item (palette entry 0) and one palette item for every entry the design
+// item (the design's fabric colour, or palette entry 0 while the fabric is
+// the default white) and one palette item for every entry the design
 // uses (cells and back lines; in entry order, numbered 1..n): the DMC number
 // ("DMC 310") when the entry's name is one of the DMC chart's numbers, the
 // name, the colour and the symbol's character. Full crosses become stitches,
 // half stitches and two-colour cells part stitches, mask strokes and back
 // lines back stitches. OXS has no objects: texts and pictures are laid into
 // the chart as full crosses, as the printout lays them. The fabric count is
-// the caller's (the design window's), else kOxsDefaultFabricCount with a
-// note; author, copyright and instructions are written empty.
+// the design's unless the caller gives one; author, copyright and
+// instructions are written empty.
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct TOxsExportResult {
 
 // The document for a valid design (TDesign::IsValid) with `stitches` as its
 // stitch grid (the design's own when null) and `fabricCount` stitches per
-// inch (none known when not above 0); notes go to `notes`.
+// inch (the design's own when not above 0); notes go to `notes`.
 std::vector<uint8_t> OxsDocument(const TDesign& design, const TDesignPalette& palette,
                                  std::vector<std::string>& notes,
                                  const TCellArray* stitches = nullptr, double fabricCount = 0);

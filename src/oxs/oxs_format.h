@@ -27,8 +27,6 @@ namespace lw {
 
 inline constexpr const char* kOxsFileMask = "*.oxs";
 inline constexpr const char* kOxsSoftware = "Lindwell";
-// Written when the design has no fabric count: the most common Aida.
-inline constexpr double kOxsDefaultFabricCount = 14;
 // The font named for the symbols, which are Unicode characters: one that
 // most machines of other cross-stitch programs have and that holds
 // nearly all of them.

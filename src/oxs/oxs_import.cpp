@@ -455,9 +455,15 @@ private:
                 " of the title or the thread names cannot be held in a design's text "
                 "(Windows-1252) and " +
                 (replaced_ == 1 ? "was" : "were") + " replaced by \"?\".");
-        if (!raw_.FabricCount.empty())
+        // Kept to the hundredth, as the design file stores it.
+        if (raw_.FabricCountValue && FabricCountUsable(*raw_.FabricCountValue))
+            image_.Fabric.Count = std::round(*raw_.FabricCountValue * 100) / 100;
+        else if (!raw_.FabricCount.empty())
             result_.Notes.push_back("The fabric count (" + CutUtf8(raw_.FabricCount, 20) +
-                                    " stitches per inch) is not kept: a design holds none.");
+                                    " stitches per inch) is not kept: a design takes counts of " +
+                                    FabricCountText(kMinFabricCount) + " to " +
+                                    FabricCountText(kMaxFabricCount) + ".");
+        image_.Fabric.Colour = cloth_;
         image_.Version = kWrittenVersion;
         image_.Layout = TFileLayout::Current;
         image_.HasNames = true;

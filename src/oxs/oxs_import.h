@@ -15,8 +15,10 @@
 // left over); full stitches, part stitches (Gobelin stitches as full crosses); back stitches, as
 // mask strokes where they are pure black and cover one cell edge or diagonal (an item used only so
 // gets no entry), else as back lines, with ends between grid points moved to the nearest one.
-// Ornaments and comment boxes are dropped, and so are stitches outside the chart. Texts become the
-// design's 8-bit text (Windows-1252). Everything converted or dropped is told in the notes.
+// The fabric count (stitchesperinch, when a count of 1 to 100) and the cloth's colour become the
+// design's fabric. Ornaments and comment boxes are dropped, and so are stitches outside the chart.
+// Texts become the design's 8-bit text (Windows-1252). Everything converted or dropped is told in
+// the notes.
 //
 // Limits against hostile files: kMaxOxsFileBytes, kMaxOxsElements,
 // kMaxOxsAttributes, kMaxOxsValueBytes, kMaxOxsTagAttributes, kMaxOxsTagBytes,

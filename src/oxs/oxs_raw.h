@@ -39,7 +39,8 @@ struct TOxsRawBack {
 struct TOxsRaw {
     int64_t Width = 100, Height = 100; // the format's defaults
     std::string Title;
-    std::string FabricCount; // stitchesperinch as written, empty when absent
+    std::string FabricCount;                // stitchesperinch as written, empty when absent
+    std::optional<double> FabricCountValue; // the same as a number, when it is one
     std::vector<TOxsRawItem> Items;
     std::vector<TOxsRawStitch> Stitches; // in file order: later ones go over earlier ones
     std::vector<TOxsRawBack> Backs;

@@ -124,6 +124,7 @@ void ReadProperties(TElement& e, TOxsRaw& raw) {
     raw.Height = e.Whole("chartheight", 1, kCoordinateRange, 100);
     raw.Title = e.Text("charttitle");
     raw.FabricCount = std::string(TrimBlanks(e.Text("stitchesperinch")));
+    raw.FabricCountValue = RealNumber(raw.FabricCount);
 }
 
 void ReadItem(TElement& e, TOxsRaw& raw) {

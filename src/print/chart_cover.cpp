@@ -15,13 +15,6 @@ using namespace chart;
 
 namespace {
 
-std::string FabricColourName(TRgb c) {
-    if (c == TRgb{255, 255, 255}) return "white";
-    if (c == TRgb{0, 0, 0}) return "black";
-    return "RGB " + std::to_string(c.Red) + ", " + std::to_string(c.Green) + ", " +
-           std::to_string(c.Blue);
-}
-
 // Where the key is: with sheet keys alone there is no key sheet to count.
 std::string KeyPlaces(const TChartLayout& L) {
     const std::string master =
@@ -44,7 +37,8 @@ void DrawPicture(TPrintCanvas& canvas, const TChartData& chart, double x, double
     const TDesign& d = chart.Design;
     const TDesignPalette& palette = chart.Palette;
     const TCellBox& a = chart.Layout.Area;
-    canvas.FillRect(x, y, a.Width() * cell, a.Height() * cell, Rgb(palette.ColourOf(0)));
+    canvas.FillRect(x, y, a.Width() * cell, a.Height() * cell,
+                    Rgb(ShownFabricColour(d.Fabric, palette.ColourOf(0))));
     const int32_t k = std::max(1, int32_t(std::ceil(kMinPictureCell / cell - 1e-9)));
     const int32_t across = (a.Width() + k - 1) / k, down = (a.Height() + k - 1) / k;
     // Picture column or row n in design cells, cut to the area.
@@ -163,7 +157,8 @@ void DrawCover(TPrintCanvas& canvas, const TChartData& chart) {
         size += " (columns " + Range(L.Area.X0, L.Area.X1) + ", rows " +
                 Range(L.Area.Y0, L.Area.Y1) + " of the " + std::to_string(d.DesignWidth) + " x " +
                 std::to_string(d.DesignHeight) + " design)";
-    const std::string countText = Fixed(count, 0) + "-count";
+    const std::string countText = FabricCountText(count) + "-count";
+    const TRgb fabricColour = ShownFabricColour(d.Fabric, chart.Palette.ColourOf(0));
     std::vector<std::string> lines = {
         "Size: " + size,
         "Finished size on " + countText + " fabric: " + Fixed(f.WidthCm, 1) + " x " +
@@ -172,7 +167,7 @@ void DrawCover(TPrintCanvas& canvas, const TChartData& chart) {
         "Fabric to cut: " + Fixed(f.CutWidthCm, 1) + " x " + Fixed(f.CutHeightCm, 1) + " cm (" +
             Fixed(f.CutWidthIn, 1) + " x " + Fixed(f.CutHeightIn, 1) +
             " in): the design plus 5 cm (2 in) on each side",
-        "Fabric: " + countText + ", " + FabricColourName(chart.Palette.ColourOf(0)),
+        "Fabric: " + countText + ", " + FabricColourName(fabricColour),
         "Colours: " + std::to_string(threads) + "; stitches: " + std::to_string(full) +
             " full crosses, " + std::to_string(half) + " half stitches, " + Fixed(backCm / 100, 2) +
             " m of back stitch",
@@ -193,7 +188,7 @@ void DrawCover(TPrintCanvas& canvas, const TChartData& chart) {
     double y = top + 38;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i == 3) { // the fabric colour beside its line
-            const TCanvasRgb fabric = Rgb(chart.Palette.ColourOf(0));
+            const TCanvasRgb fabric = Rgb(fabricColour);
             canvas.FillRect(left + width - 30, y - 8, 30, 9, fabric);
             canvas.FrameRect(left + width - 30, y - 8, 30, 9, 0.3, kBlack);
         }

@@ -18,9 +18,6 @@ namespace lw {
 using TUsedColours = std::array<bool, 221>;
 TUsedColours ComputeUsedColours(const TDesign& design);
 
-// The fabric count the thread lengths assume when none was entered in the
-// Design Information dialog.
-inline constexpr double kDefaultFabricCount = 14;
 // A skein of stranded cotton: 8 m of six strands.
 inline constexpr double kSkeinMetres = 8;
 inline constexpr int32_t kSkeinStrands = 6;

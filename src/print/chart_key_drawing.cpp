@@ -79,7 +79,8 @@ void DrawMasterKey(TPrintCanvas& canvas, const TChartData& chart, double top, in
     canvas.Text(L.Left + 24, top + 9,
                 "crosses and half stitches in two strands, back stitch in one; metres of "
                 "six-strand floss on " +
-                    Fixed(count, 0) + "-count fabric; a skein is " + Fixed(kSkeinMetres, 0) + " m",
+                    FabricCountText(count) + "-count fabric; a skein is " + Fixed(kSkeinMetres, 0) +
+                    " m",
                 6.5, false, TCanvasAlign::Left, kGrey);
     const double headBase = top + kKeyHeadHeight - 2;
     const double rowTop = top + kKeyHeadHeight;

@@ -29,7 +29,7 @@ void DrawFullHeader(TPrintCanvas& canvas, const TChartData& chart) {
     canvas.Text(left, top + 24,
                 size + "; " + Fixed(f.WidthCm, 1) + " x " + Fixed(f.HeightCm, 1) + " cm, " +
                     Fixed(f.WidthIn, 1) + " x " + Fixed(f.HeightIn, 1) + " in on " +
-                    Fixed(chart.FabricCount, 0) + "-count fabric",
+                    FabricCountText(chart.FabricCount) + "-count fabric",
                 8, false, TCanvasAlign::Left, kBlack);
     canvas.Text(left, top + 35, SheetPlace(L, L.CoverSheets), 8, false, TCanvasAlign::Left, kBlack);
     std::vector<std::string> notes;

@@ -48,7 +48,7 @@ TDialogTemplate DesignInfoTemplate() {
     t.Name = "DESINFO";
     t.Caption = "Design Information";
     t.Width = 232;
-    t.Height = 166;
+    t.Height = 222;
     const auto right = TTextAlign::Right;
     t.Controls = {
         // Entered values and what they give.
@@ -84,7 +84,13 @@ TDialogTemplate DesignInfoTemplate() {
         Text("X", 115, 100, 6, 10, TTextAlign::Centre),
         Text("", 122, 100, 16, 10, TTextAlign::Left, idInfoCropH),
         Text(")", 138, 100, 4),
-        Button(IDOK, "OK", 96, 136, 40, 16, true),
+        // The design's fabric: the HPI entered above is its count.
+        Frame("Fabric", 8, 124, 216, 56),
+        Text("Colour", 16, 138, 40),
+        MakeControl(TControlKind::ListBox, idInfoFabricColour, "", 60, 136, 110, 38),
+        Text("OK keeps the HPI and the colour as the design's fabric.", 8, 184, 216),
+        Button(IDOK, "OK", 72, 200, 40, 16, true),
+        Button(IDCANCEL, "Cancel", 120, 200, 40, 16, false),
     };
     return t;
 }

@@ -32,6 +32,7 @@ enum : int32_t {
     idInfoExactH = 126,
     idInfoCropW = 127, // texts: stitch counts rounded out to tens
     idInfoCropH = 128,
+    idInfoFabricColour = 129, // list box: the fabric's colour
 };
 TDialogTemplate DesignInfoTemplate();
 

@@ -98,6 +98,31 @@ void TDesignInfoDialog::SetupWindow() {
     SetText(idInfoCropH, std::to_string(cropH_));
     for (int32_t id : {idInfoCalcHpi, idInfoCalcWidth, idInfoCalcHeight})
         SetText(id, "******");
+
+    ChosenFabric = design_.Fabric;
+    SetText(idInfoHpi, FabricCountText(design_.Fabric.Count));
+    ListClear(idInfoFabricColour);
+    colours_.clear();
+    int32_t selected = -1;
+    for (const TNamedFabricColour& named : NamedFabricColours()) {
+        if (named.Colour == design_.Fabric.Colour) selected = int32_t(colours_.size());
+        ListAdd(idInfoFabricColour, named.Name);
+        colours_.push_back(named.Colour);
+    }
+    if (selected < 0) { // a colour of the design's own (from an OXS file)
+        selected = int32_t(colours_.size());
+        ListAdd(idInfoFabricColour, "Other (" + FabricColourName(design_.Fabric.Colour) + ")");
+        colours_.push_back(design_.Fabric.Colour);
+    }
+    ListSelect(idInfoFabricColour, selected);
+}
+
+void TDesignInfoDialog::KeepFabric() {
+    const double hpi = ParseEnteredReal(GetText(idInfoHpi));
+    if (FabricCountUsable(hpi)) ChosenFabric.Count = std::round(hpi * 100) / 100;
+    const int32_t chosen = ListSelection(idInfoFabricColour);
+    if (chosen >= 0 && size_t(chosen) < colours_.size())
+        ChosenFabric.Colour = colours_[size_t(chosen)];
 }
 
 void TDesignInfoDialog::ShowResults(double hpi, double width, double height, bool metric) {
@@ -112,6 +137,7 @@ void TDesignInfoDialog::ShowResults(double hpi, double width, double height, boo
 
 void TDesignInfoDialog::Command(int32_t id, int32_t notify) {
     if (id == IDOK || id == IDCANCEL) {
+        if (id == IDOK) KeepFabric();
         TDialog::Command(id, notify);
         return;
     }
@@ -147,10 +173,12 @@ void TDesignInfoDialog::Command(int32_t id, int32_t notify) {
     }
 }
 
-double RunDesignInfoDialog(TWindow* parent, TDesign& design) {
+bool RunDesignInfoDialog(TWindow* parent, TDesign& design) {
     TDesignInfoDialog dialog(parent, design);
-    dialog.Execute();
-    return dialog.EnteredHpi;
+    if (dialog.Execute() != IDOK || dialog.ChosenFabric == design.Fabric) return false;
+    design.Fabric = dialog.ChosenFabric;
+    design.Modified = true;
+    return true;
 }
 
 } // namespace lw

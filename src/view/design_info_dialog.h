@@ -15,9 +15,17 @@
 // A field that is empty, zero or not a number leaves the calculated values as
 // they were; a negative entry is calculated like any other. Results are
 // rounded with halves away from zero.
+//
+// The dialog also sets the design's fabric: the HPI edit opens with the
+// design's count, and a list offers the colours fabric is sold in (with the
+// design's own colour as "Other" when it is none of them). OK keeps the HPI
+// (to the hundredth) as the count when it is one of 1 to 100, else the count
+// stays, and the chosen colour; Cancel keeps both.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "model/fabric.h"
 #include "platform/dialog.h"
 
 namespace lw {
@@ -42,16 +50,21 @@ public:
     // none yet).
     double EnteredHpi = 0, EnteredWidth = 0, EnteredHeight = 0;
     int32_t LastEdit = 0;
+    // The fabric as OK left it (the design's until then).
+    TFabric ChosenFabric;
 
 private:
+    void KeepFabric(); // into ChosenFabric
     void ShowResults(double hpi, double widthInches, double heightInches, bool metric);
 
     TDesign& design_;
     int32_t exactW_ = 0, exactH_ = 0, cropW_ = 0, cropH_ = 0;
+    std::vector<TRgb> colours_; // of the list's items
 };
 
-// Runs the dialog modally over `parent`; returns the fabric count last
-// entered in its HPI edit (0 when none was).
-double RunDesignInfoDialog(TWindow* parent, TDesign& design);
+// Runs the dialog modally over `parent`. A fabric changed with OK goes into
+// the design and marks it modified (no undo step, like the title); returns
+// whether it changed.
+bool RunDesignInfoDialog(TWindow* parent, TDesign& design);
 
 } // namespace lw

@@ -102,9 +102,6 @@ public:
     // every Print. The system's printers unless another was set.
     TPrinter& Printer();
     void SetPrinter(std::unique_ptr<TPrinter> printer);
-    // The fabric count last entered in the Design Information dialog (0:
-    // none yet); the chart's thread lengths use it.
-    double FabricCount = 0;
 
     std::string FileName; // the design's file; empty while untitled
     std::string HelpPath; // the help file, next to the program file or installed

@@ -51,10 +51,7 @@ void ExportFormatCommand(TDesignWindow& window, const TFileFormat& format) {
     TFormatResult result;
     {
         TWaitCursor wait;
-        TFormatWriteOptions options;
-        options.FabricCount = window.FabricCount;
-        result =
-            format.Write(window.Design(), window.Palette(), PlatformTextSource(), *path, options);
+        result = format.Write(window.Design(), window.Palette(), PlatformTextSource(), *path, {});
     }
     if (!result.Ok) {
         MessageBox(&window, result.Message, "Cannot Export " + format.Name(),

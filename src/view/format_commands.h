@@ -5,7 +5,7 @@
 //
 // Export: the save dialog on the format's filter ("*.oxs"), starting from
 // the design's name with the format's extension, then the file, with the
-// objects laid in as stitches and the window's fabric count; the design, its
+// objects laid in as stitches and the design's fabric; the design, its
 // flags and its file name stay as they were. What the file could not hold as it was is shown
 // afterwards in a message ("Export NAME"); a failure says why ("Cannot Export NAME").
 //

@@ -26,7 +26,8 @@ void ShowLoadError(TDesignWindow& window, const std::string& text) {
 
 // The confirmed import replaces the design: a new design of the chosen size
 // with the pattern's stitches.
-void ReplaceWithPattern(TDesignWindow& window, int preset, const TImportPattern& pattern, int n) {
+void ReplaceWithPattern(TDesignWindow& window, int preset, const TImportPattern& pattern, int n,
+                        int fabricCount) {
     TDesign& design = window.Design();
     TWaitCursor wait;
     if (preset != design.Preset) {
@@ -41,6 +42,7 @@ void ReplaceWithPattern(TDesignWindow& window, int preset, const TImportPattern&
     window.DesignSizeChanged();
     if (n > kStartCellCacheTop) window.CellImages().CellCacheTop = static_cast<int16_t>(n);
     ApplyImportPattern(pattern, n, design, window.Palette(), &window);
+    design.Fabric.Count = fabricCount; // the count the preview's sizes were for
     if (!window.CellImages().RebuildCellCache(&design)) window.ShowOutOfMemory();
     window.PaletteWindow().Invalidate(true);
     window.Invalidate(true);
@@ -87,7 +89,7 @@ void ImportPicture(TDesignWindow& window) {
         window.ShowOutOfMemory();
         return;
     }
-    ReplaceWithPattern(window, preset, pattern, n);
+    ReplaceWithPattern(window, preset, pattern, n, choices.FabricCount);
 }
 
 void AddImportCommands(TCommandTable& table) {

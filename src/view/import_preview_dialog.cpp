@@ -20,8 +20,6 @@ namespace lw {
 
 namespace {
 
-constexpr int kMaxFabricCount = 100;
-
 // The edit's text as a whole number, none for anything else.
 std::optional<int32_t> NumberIn(const std::string& text) {
     int32_t value = 0;
@@ -93,8 +91,7 @@ void TImportPreviewDialog::ReadChoices() {
                           : GetCheck(idBackgroundPicked) ? TBackground::Colour
                                                          : TBackground::Off;
     options_.Dither = GetCheck(idLightDither) ? TDither::Light : TDither::None;
-    if (const auto count = NumberIn(GetText(idFabricCount));
-        count && *count >= 1 && *count <= kMaxFabricCount)
+    if (const auto count = NumberIn(GetText(idFabricCount)); count && FabricCountUsable(*count))
         options_.FabricCount = *count;
     std::optional<int32_t> crop[4];
     bool empty = true;

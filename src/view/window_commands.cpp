@@ -97,10 +97,7 @@ void AddWindowCommands(TCommandTable& table) {
          {cmInfoShow, cmInfoHide, ShowInfo},
          {cmInfoWHShow, cmInfoWHShow, ShowInfo},
          CommandRow(cmSizes,
-                    [](TDesignWindow& window) {
-                        const double count = RunDesignInfoDialog(&window, window.Design());
-                        if (count > 0) window.FabricCount = count;
-                    }),
+                    [](TDesignWindow& window) { RunDesignInfoDialog(&window, window.Design()); }),
          CommandRow(cmHelpIndex, [](TDesignWindow& window) { ShowHelp(&window, window.HelpPath); }),
          CommandRow(cmAbout, [](TDesignWindow& window) {
              ++window.AboutBoxCount;

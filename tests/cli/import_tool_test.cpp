@@ -126,6 +126,7 @@ TEST_F(ImportTool, PreviewOptionsGiveTheirPattern) {
         TDesign got, want;
         TDesignPalette gotPalette, wantPalette;
         ASSERT_TRUE(LoadDesign(got, gotPalette, File("o.tpz"), [] { return false; }).Ok);
+        EXPECT_EQ(got.Fabric.Count, c.Options.FabricCount) << "the design keeps the count";
         const TImportPattern pattern = MakeImportPattern(picture_, 150, 100, 40, c.Options);
         ASSERT_TRUE(ApplyImportPattern(pattern, 40, want, wantPalette, nullptr));
         EXPECT_EQ(r.Out, FiguresText(PatternFigures(pattern, c.Options.FabricCount),

@@ -33,8 +33,9 @@ protected:
     }
 
     // A 300 x 200 design with every kind of content, saved as `name`.
-    std::vector<uint8_t> WriteSample(const std::string& name) {
+    std::vector<uint8_t> WriteSample(const std::string& name, const TFabric& fabric = {}) {
         TDesign d;
+        d.Fabric = fabric;
         TDesignPalette p;
         EXPECT_TRUE(SetDesignSize(d, 2));
         std::strcpy(d.DesignTitle, "Roses \"red\"");
@@ -77,8 +78,19 @@ TEST_F(LindwellTool, InfoDescribesTheFile) {
           "title: \"Roses \\\"red\\\"\"\n",
           // 5, 9 and 7 in the cells, 11 in a back line (5 again)
           "colours used: 4\n", "stitched cells: 3\n", "cells with back stitches: 1\n",
-          "back lines: 2\n", "objects: 3 (1 text, 1 bitmap, 1 other)\n"})
+          "back lines: 2\n", "objects: 3 (1 text, 1 bitmap, 1 other)\n",
+          "fabric: 14-count, white (the default: the file stores none)\n"})
         EXPECT_TRUE(Contains(r.Out, line)) << line << "\n" << r.Out;
+}
+
+TEST_F(LindwellTool, InfoAndDumpShowTheStoredFabric) {
+    WriteSample("ecru.tpz", {18, {240, 234, 218}});
+    WriteSample("own.tpz", {12.5, {10, 20, 30}});
+    EXPECT_TRUE(Contains(Run("info '" + File("ecru.tpz") + "'").Out, "fabric: 18-count, ecru\n"));
+    EXPECT_TRUE(Contains(Run("info '" + File("own.tpz") + "'").Out,
+                         "fabric: 12.5-count, RGB 10, 20, 30\n"));
+    EXPECT_TRUE(Contains(Run("dump '" + File("own.tpz") + "'").Out,
+                         "\nfabric 12.5 colour 10 20 30 stored\ntrailing 0\n"));
 }
 
 TEST_F(LindwellTool, DumpIsCompleteAndStable) {
@@ -96,7 +108,8 @@ TEST_F(LindwellTool, DumpIsCompleteAndStable) {
           "object 0 text at 0 0 extent 0 0 colour 4 text \"Hi\" font 0 0 0 0 0 0 0 0 0 0 0 0 0 "
           "\"Liberation Serif\"\n"
           "object 1 bitmap at 0 0 extent 0 0 picture 2 1 fnv1a64 ",
-          "\nobject 2 kind 5 at 0 0 extent 0 0\ntrailing 0\nrepaired 0\n"})
+          "\nobject 2 kind 5 at 0 0 extent 0 0\nfabric 14 colour 255 255 255 default\ntrailing 0\n"
+          "repaired 0\n"})
         EXPECT_TRUE(Contains(r.Out, line)) << line << "\n---\n" << r.Out.substr(0, 400);
     // The converted file dumps identically: nothing is lost on the way.
     ASSERT_EQ(Run("convert '" + File("a.tpz") + "' '" + File("b.tpz") + "'").Status, 0);

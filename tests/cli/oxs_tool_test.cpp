@@ -67,8 +67,7 @@ TEST_F(OxsTool, ExportWritesTheDocumentWithTheObjectsLaidIn) {
     EXPECT_TRUE(Contains(r.Err, "lindwell-tool: note: 1 picture object was laid into the chart "
                                 "as full crosses: OXS holds no objects.\n"))
         << r.Err;
-    EXPECT_TRUE(Contains(r.Err, "lindwell-tool: note: The design has no fabric count of its own: "
-                                "the file says 14 stitches per inch.\n"));
+    EXPECT_FALSE(Contains(r.Err, "fabric count")) << "the design has its own";
     test::TFakeTextSource fonts;
     bool ok = false;
     const std::unique_ptr<TCellArray> laid = GridWithObjects(d, p, fonts, ok);
@@ -80,15 +79,16 @@ TEST_F(OxsTool, ExportWritesTheDocumentWithTheObjectsLaidIn) {
 TEST_F(OxsTool, ImportWritesTheDesignOfTheChart) {
     TDesign d;
     TDesignPalette p;
+    d.Fabric = {18, {240, 234, 218}};
     WriteSample("a.tpz", d, p);
     ASSERT_EQ(Run("export " + Arg("a.tpz") + " -o " + Arg("a.oxs")).Status, 0);
     const TRun r = Run("import-oxs " + Arg("a.oxs") + " -o " + Arg("b.tpz"));
     ASSERT_EQ(r.Status, 0) << r.Err;
-    EXPECT_EQ(r.Err, "lindwell-tool: note: The fabric count (14 stitches per inch) is not kept: a "
-                     "design holds none.\n");
+    EXPECT_EQ(r.Err, "");
     TDesign want;
     TDesignPalette wantPalette;
     ASSERT_TRUE(LoadOxs(want, wantPalette, File("a.oxs")).Ok);
+    EXPECT_EQ(want.Fabric, d.Fabric) << "the fabric both ways";
     EXPECT_EQ(Bytes(File("b.tpz")), DesignFileBytes(want, wantPalette));
     EXPECT_EQ(want.Stitch(20, 30).UpperColour, want.Stitch(21, 30).LowerColour);
     EXPECT_NE(want.Stitch(20, 30).UpperColour, 0) << "the picture's cells";

@@ -146,6 +146,7 @@ inline void MakeEditedDesign(TDesign& d, TDesignPalette& p) {
     ASSERT_TRUE(SetDesignSize(d, 2));
     MakeTestPalette(p);
     std::strcpy(d.DesignTitle, "Before");
+    d.Fabric = {18, {240, 234, 218}};
     d.Stitch(299, 199) = {9, 9, 1, 0};
     d.Back(10, 10) = bsLeft;
     d.BackLines->Insert(new TBackLine(1, 2, 3, 4, 5));

@@ -11,6 +11,7 @@
 
 #include <climits>
 
+#include "model/design_file_extension.h"
 #include "model/design_file_fixture.h"
 #include "model/memory.h"
 
@@ -162,6 +163,61 @@ std::vector<TRefusal> RefusedFiles() {
     TBytes wide;
     wide.U8(0).I32(0).I32(0).I32(-1000001).I32(1).Text("x").Fill(51);
     cases.push_back({"object too wide", withObject(wide), "impossible position or size"});
+
+    // The extension block after the symbols: once its magic is there, it
+    // must be whole and sound.
+    auto withTail = [](const TBytes& tail) {
+        test::TCurrentFile f;
+        f.Tail = tail;
+        return f.Build();
+    };
+    auto block = [] {
+        TBytes b;
+        b.Raw({'L', 'W', 'X', 'B'}).I16(1);
+        return b;
+    };
+    auto record = [](TBytes b, int16_t kind, int32_t length) {
+        b.I16(kind).I32(length);
+        return b;
+    };
+    TBytes fabric18 = record(block(), 1, 5).I16(1800).Raw({1, 2, 3});
+    const std::vector<uint8_t> goodBlock = withTail(fabric18);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } blocks[] = {
+        {"block cut in its version", Cut(goodBlock, goodBlock.size() - 12),
+         "ends early, inside the extension block's version"},
+        {"block cut in a record head", Cut(goodBlock, goodBlock.size() - 8),
+         "ends early, inside extension record 1"},
+        {"block cut in the fabric", Cut(goodBlock, goodBlock.size() - 2),
+         "extension record 1 gives 5 bytes, more than the rest of the file"},
+        {"record length beyond the file", withTail(record(block(), 1, 1000).Fill(5)),
+         "extension record 1 gives 1000 bytes, more than the rest of the file"},
+        {"record length 2^32 - 1", withTail(record(block(), 77, -1)),
+         "gives 4294967295 bytes, more than the rest"},
+        {"second record beyond the file",
+         withTail(record(record(block(), 77, 2).I16(0), 78, 3).Fill(2)), "extension record 2"},
+        {"block of version 2", withTail(TBytes().Raw({'L', 'W', 'X', 'B'}).I16(2)),
+         "extension block is of version 2, this program reads version 1"},
+        {"fabric record too short", withTail(record(block(), 1, 3).I16(1800).U8(1)),
+         "its fabric record is 3 bytes long, not 5"},
+        {"fabric count 0", withTail(record(block(), 1, 5).I16(0).Raw({1, 2, 3})),
+         "its fabric count, 0 stitches per inch, is not 1 to 100"},
+        {"fabric count 100.01", withTail(record(block(), 1, 5).I16(10001).Raw({1, 2, 3})),
+         "its fabric count, 100.01 stitches per inch"},
+        {"fabric twice",
+         withTail(
+             record(record(block(), 1, 5).I16(1800).Raw({1, 2, 3}), 1, 5).I16(1400).Raw({1, 2, 3})),
+         "gives the fabric twice"},
+    };
+    for (const auto& b : blocks)
+        cases.push_back({b.what, b.bytes, b.reason});
+    TBytes many = block();
+    for (int32_t i = 0; i <= kMaxExtensionRecords; ++i)
+        many.I16(99).I32(0);
+    cases.push_back({"too many records", withTail(many), "holds more than 65536 records"});
     return cases;
 }
 

@@ -69,24 +69,31 @@ TEST_F(OxsExport, PaletteItemsCarryDmcNumbersNamesColoursAndSymbolCharacters) {
 
 TEST_F(OxsExport, PropertiesCarryTheFabricCountAndEmptyAuthorCopyrightAndInstructions) {
     struct TCase {
-        double Count;
+        double Given;  // by the caller; not above 0: none
+        double Design; // the design's own
         const char* Written;
-        bool Noted;
     };
-    for (const TCase& c : {TCase{0, "14", true}, TCase{18, "18", false}, TCase{11.5, "11.5", false},
-                           TCase{-3, "14", true}}) {
-        SCOPED_TRACE(c.Count);
-        const std::string xml = Document(c.Count);
+    for (const TCase& c : {TCase{0, 14, "14"}, TCase{0, 12.5, "12.5"}, TCase{-3, 22, "22"},
+                           TCase{18, 14, "18"}, TCase{11.5, 14, "11.5"}}) {
+        SCOPED_TRACE(c.Given);
+        d.Fabric.Count = c.Design;
+        const std::string xml = Document(c.Given);
         const std::string count = c.Written;
         EXPECT_TRUE(Has(xml, " author=\"\" copyright=\"\" instructions=\"\" stitchesperinch=\"" +
                                  count + "\" stitchesperinch_y=\"" + count + "\""))
             << xml;
-        EXPECT_EQ(notes.size(), c.Noted ? 1u : 0u);
-        if (c.Noted) {
-            EXPECT_EQ(notes[0], "The design has no fabric count of its own: the file says 14 "
-                                "stitches per inch.");
-        }
+        EXPECT_TRUE(notes.empty()) << "a design always has a fabric count";
     }
+}
+
+TEST_F(OxsExport, TheClothIsTheDesignsFabricColourOnceItHasOne) {
+    p.Colours[0] = {250, 250, 240, p.Colours[0].Flags};
+    EXPECT_TRUE(
+        Has(Document(), R"(<palette_item index="0" number="cloth" name="cloth" color="FAFAF0"/>)"))
+        << "a white fabric leaves the screen's fabric colour as it was";
+    d.Fabric.Colour = {240, 234, 218};
+    EXPECT_TRUE(
+        Has(Document(), R"(<palette_item index="0" number="cloth" name="cloth" color="F0EADA"/>)"));
 }
 
 TEST_F(OxsExport, MasksBecomeBlackOneCellBackStitchesAndLinesFollow) {

@@ -20,10 +20,6 @@
 
 namespace lw::test {
 
-// The one note a round trip gives: the design keeps no fabric count.
-inline constexpr const char* kFabricCountNote =
-    "The fabric count (14 stitches per inch) is not kept: a design holds none.";
-
 inline std::string AsText(const std::vector<uint8_t>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
@@ -131,7 +127,7 @@ struct TTrip {
     TDesignPalette Palette;
 };
 inline void Trip(const TDesign& d, const TDesignPalette& p, TTrip& trip) {
-    trip.Bytes = OxsDocument(d, p, trip.ExportNotes, nullptr, kOxsDefaultFabricCount);
+    trip.Bytes = OxsDocument(d, p, trip.ExportNotes); // the design's own fabric count
     TDesignFileImage image;
     trip.Imported = ParseOxsBytes(trip.Bytes, image);
     ASSERT_TRUE(trip.Imported.Ok) << trip.Imported.Message;

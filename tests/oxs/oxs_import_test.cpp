@@ -257,11 +257,11 @@ TEST(OxsImport, HalfCellEndsMoveToTheNearestGridPoint) {
 
 // ---- what is dropped ----------------------------------------------------------------------
 
-TEST(OxsImport, OrnamentsCommentBoxesAndTheFabricCountAreDroppedWithNotes) {
+TEST(OxsImport, OrnamentsAndCommentBoxesAreDroppedWithNotesAndTheFabricKept) {
     TImported in;
     const std::string chart = R"(<chart>
 <properties chartwidth="20" chartheight="20" stitchesperinch="14" charttitle="Very long title of the chart ä at 30"/>
-<palette><palette_item index="0" color="FFFFFF"/><palette_item index="1" color="112233"/></palette>
+<palette><palette_item index="0" color="F0EADA"/><palette_item index="1" color="112233"/></palette>
 <ornaments_inc_knots_and_beads>
  <object x1="2" y1="3.5" palindex="1" objecttype="knot"/>
  <object x1="5" y1="6.5" palindex="1" objecttype="bead"/>
@@ -272,10 +272,45 @@ TEST(OxsImport, OrnamentsCommentBoxesAndTheFabricCountAreDroppedWithNotes) {
     Import(chart, in);
     EXPECT_TRUE(HasNote(in.Result, "2 ornaments (knots, beads and the like) were dropped"));
     EXPECT_TRUE(HasNote(in.Result, "1 comment box was dropped"));
-    EXPECT_TRUE(HasNote(in.Result, "The fabric count (14 stitches per inch) is not kept"));
+    EXPECT_FALSE(HasNote(in.Result, "fabric count"));
+    EXPECT_EQ(in.Design.Fabric.Count, 14);
+    EXPECT_EQ(in.Design.Fabric.Colour, (TRgb{240, 234, 218})) << "the cloth's colour";
     // 30 characters of 8-bit text: the letter is one byte.
     EXPECT_STREQ(in.Design.DesignTitle, "Very long title of the chart \xE4");
 }
+
+struct TFabricCountCase {
+    const char* Name;
+    const char* Written; // stitchesperinch; nullptr: none
+    double Kept;
+    bool Noted;
+};
+
+class OxsImportFabricCount : public ::testing::TestWithParam<TFabricCountCase> {};
+
+TEST_P(OxsImportFabricCount, IsKeptWhenItIsACountOfOneToHundred) {
+    const TFabricCountCase& c = GetParam();
+    const std::string count =
+        c.Written ? std::string(" stitchesperinch=\"") + c.Written + "\"" : std::string();
+    TImported in;
+    Import("<chart><properties chartwidth=\"20\" chartheight=\"20\"" + count +
+               "/><palette><palette_item index=\"0\" color=\"FFFFFF\"/></palette></chart>",
+           in);
+    EXPECT_DOUBLE_EQ(in.Design.Fabric.Count, c.Kept);
+    EXPECT_EQ(HasNote(in.Result, "is not kept: a design takes counts of 1 to 100."), c.Noted);
+}
+
+const TFabricCountCase kFabricCountCases[] = {
+    {"Eighteen", "18", 18, false},
+    {"CommaDecimal", "12,5", 12.5, false},
+    {"HundredthsRounded", "16.666", 16.67, false},
+    {"Absent", nullptr, 14, false},
+    {"Zero", "0", 14, true},
+    {"AboveHundred", "200", 14, true},
+    {"NotANumber", "fine", 14, true},
+};
+INSTANTIATE_TEST_SUITE_P(Counts, OxsImportFabricCount, ::testing::ValuesIn(kFabricCountCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // ---- refusals -----------------------------------------------------------------------------
 

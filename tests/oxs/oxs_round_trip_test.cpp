@@ -13,7 +13,7 @@ TEST(OxsRoundTrip, GeneratedDesignsComeBackWithEveryStitchAndLine) {
         TTrip trip;
         Trip(g.Design, g.Palette, trip);
         EXPECT_TRUE(trip.ExportNotes.empty());
-        EXPECT_EQ(trip.Imported.Notes, std::vector<std::string>{kFabricCountNote});
+        EXPECT_TRUE(trip.Imported.Notes.empty());
         ExpectSameContent(g.Design, g.Palette, trip.Design, trip.Palette);
         if (HasFailure()) break;
     }
@@ -70,10 +70,23 @@ TEST(OxsRoundTrip, ADesignWithEverythingComesBack) {
                                           int16_t(i % 13), uint8_t(i % 220)));
     TTrip trip;
     Trip(d, p, trip);
-    EXPECT_EQ(trip.Imported.Notes, std::vector<std::string>{kFabricCountNote});
+    EXPECT_TRUE(trip.Imported.Notes.empty());
     ExpectSameContent(d, p, trip.Design, trip.Palette);
     for (int entry = 1; entry < kPaletteEntries; ++entry)
         EXPECT_EQ(FaceOf(trip.Palette, uint8_t(entry)), FaceOf(p, uint8_t(entry))) << entry;
+}
+
+TEST(OxsRoundTrip, TheFabricCountAndColourComeBack) {
+    for (const TFabric fabric :
+         {TFabric{}, TFabric{18, {240, 234, 218}}, TFabric{12.5, {0, 0, 0}}}) {
+        SCOPED_TRACE(fabric.Count);
+        TGeneratedDesign g;
+        MakeRandomDesign(3, g);
+        g.Design.Fabric = fabric;
+        TTrip trip;
+        Trip(g.Design, g.Palette, trip);
+        EXPECT_EQ(trip.Design.Fabric, fabric);
+    }
 }
 
 TEST(OxsRoundTrip, TheLargestDesignsOfBothShapesComeBack) {

@@ -364,6 +364,35 @@ TEST_F(ChartDrawingTest, TheCoverSaysWhatToCutAndShowsTheFinishedPiece) {
     EXPECT_TRUE(cover.Of(TDrawn::Glyph).empty()); // a picture, not a chart
 }
 
+// The cover's fabric is the design's colour; a design without one of its own
+// (white) keeps showing the screen's fabric, as its cover always did.
+TEST_F(ChartDrawingTest, TheCoverShowsTheDesignsFabricColour) {
+    settings_.Cover = true;
+    test::Cross(design_, 10, 8, 5);
+    palette_.SetColour(0, {250, 250, 240});
+    struct TCase {
+        TRgb Fabric;
+        const char* Line;
+        TCanvasRgb Swatch;
+    };
+    for (const TCase& c :
+         {TCase{{255, 255, 255}, "Fabric: 18-count, RGB 250, 250, 240", {250, 250, 240}},
+          TCase{{240, 234, 218}, "Fabric: 18-count, ecru", {240, 234, 218}},
+          TCase{{0, 0, 128}, "Fabric: 18-count, navy", {0, 0, 128}}}) {
+        SCOPED_TRACE(c.Line);
+        design_.Fabric.Colour = c.Fabric;
+        printout_ = std::make_unique<TPatternPrintout>(design_, palette_, settings_, 18, nullptr);
+        printer_.Pages.clear();
+        ASSERT_EQ(printer_.Print(nullptr, *printout_).Outcome, TPrintOutcome::Printed);
+        const test::TRecordingCanvas& cover = printer_.Pages[0];
+        EXPECT_TRUE(cover.HasText(c.Line));
+        int fills = 0; // the swatch beside the line and the picture's ground
+        for (const TDrawn* d : cover.Of(TDrawn::Fill))
+            fills += d->Colour == c.Swatch;
+        EXPECT_GE(fills, 2);
+    }
+}
+
 struct TCoverKeyCase {
     const char* Name;
     bool KeyEachSheet, MasterKey;

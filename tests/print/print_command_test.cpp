@@ -11,6 +11,7 @@
 #include "print/ui/print_command.h"
 #include "print/ui/printer_setup_dialog.h"
 #include "resources/dialogs_print.h"
+#include "resources/dialogs_view.h"
 #include "resources/menu_100.h"
 #include "view/design_window_fixture.h"
 
@@ -153,17 +154,37 @@ TEST_F(PrintCommandTest, TheNewChoicesReachTheChart) {
     EXPECT_TRUE(symbol);
 }
 
-TEST_F(PrintCommandTest, TheFabricCountOfDesignInformationSetsTheThreadLengths) {
+TEST_F(PrintCommandTest, TheFabricOfDesignInformationSetsTheCoverAndTheThreadLengths) {
     TModalScript info;
-    info.Dialog("DESINFO", IDOK, [](TDialog& d) { d.TypeText(115, "18"); });
+    info.Dialog("DESINFO", IDOK, [](TDialog& d) {
+        d.TypeText(idInfoHpi, "18");
+        d.ChooseListItem(idInfoFabricColour, 4);
+        EXPECT_EQ(d.ListText(idInfoFabricColour, 4), "Ecru");
+    });
     ASSERT_EQ(test::Scripted(info, [this] { W().ChooseMenuItem(503); }), "");
-    EXPECT_EQ(W().FabricCount, 18);
+    EXPECT_EQ(D().Fabric, (TFabric{18, {240, 234, 218}}));
     TModalScript script;
     script.Dialog("PRINTCON", IDOK);
     ASSERT_EQ(Print(script), "");
     ASSERT_EQ(printer_->Pages.size(), 3u);
-    EXPECT_TRUE(printer_->Pages[0].HasText("on 18-count fabric"));
+    const test::TRecordingCanvas& cover = printer_->Pages[0];
+    EXPECT_TRUE(cover.HasText("on 18-count fabric"));
+    EXPECT_TRUE(cover.HasText("Fabric: 18-count, ecru"));
+    bool swatch = false;
+    for (const test::TDrawn* d : cover.Of(test::TDrawn::Fill))
+        swatch |= d->Colour == TCanvasRgb{240, 234, 218};
+    EXPECT_TRUE(swatch) << "the fabric's colour beside its line and under the picture";
     EXPECT_TRUE(printer_->Pages[2].HasText("on 18-count fabric"));
+}
+
+TEST_F(PrintCommandTest, TheChartUsesTheFabricCountTheDesignWasLoadedWith) {
+    D().Fabric.Count = 11;
+    TModalScript script;
+    script.Dialog("PRINTCON", IDOK);
+    ASSERT_EQ(Print(script), "");
+    ASSERT_EQ(printer_->Pages.size(), 3u);
+    EXPECT_TRUE(printer_->Pages[0].HasText("Fabric: 11-count, white"));
+    EXPECT_TRUE(printer_->Pages[2].HasText("on 11-count fabric"));
 }
 
 TEST_F(PrintCommandTest, PrinterSetupChoosesPrinterPaperAndOrientation) {

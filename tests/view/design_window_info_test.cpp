@@ -267,11 +267,63 @@ TEST_P(DesignInfoDialog, ShowsCountsAndCalculates) {
         }
     });
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmSizes); }), "");
-    EXPECT_TRUE(D().Modified == !c.Stitches.empty()); // the dialog changes nothing
+    // The calculator changes nothing; a count typed into HPI is the fabric's.
+    EXPECT_EQ(D().Modified, !c.Stitches.empty() || D().Fabric != TFabric{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DesignInfoDialog, ::testing::ValuesIn(kInfoCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(DesignWindowTest, DesignInformationShowsAndSetsTheFabric) {
+    D().Modified = false;
+    TModalScript script;
+    script.Dialog("DESINFO", IDOK, [](TDialog& d) {
+        EXPECT_EQ(d.GetText(idInfoHpi), "14") << "the design's count";
+        ASSERT_EQ(d.ListCount(idInfoFabricColour), 10);
+        EXPECT_EQ(d.ListText(idInfoFabricColour, d.ListSelection(idInfoFabricColour)), "White");
+        d.TypeText(idInfoHpi, "16.666");
+        d.ChooseListItem(idInfoFabricColour, 9);
+        EXPECT_EQ(d.ListText(idInfoFabricColour, 9), "Black");
+    });
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmSizes); }), "");
+    EXPECT_EQ(D().Fabric, (TFabric{16.67, {0, 0, 0}})) << "to the hundredth, as the file keeps it";
+    EXPECT_TRUE(D().Modified);
+
+    // Opening again shows what the design now has.
+    D().Modified = false;
+    TModalScript again;
+    again.Dialog("DESINFO", IDOK, [](TDialog& d) {
+        EXPECT_EQ(d.GetText(idInfoHpi), "16.67");
+        EXPECT_EQ(d.ListText(idInfoFabricColour, d.ListSelection(idInfoFabricColour)), "Black");
+    });
+    EXPECT_EQ(Scripted(again, [&] { W().ChooseMenuItem(cmSizes); }), "");
+    EXPECT_FALSE(D().Modified) << "OK without a change is no change";
+}
+
+TEST_F(DesignWindowTest, DesignInformationCancelAndBadCountsKeepTheFabric) {
+    D().Fabric = {18, {10, 20, 30}}; // a colour of its own, as from an OXS file
+    D().Modified = false;
+    TModalScript cancel;
+    cancel.Dialog("DESINFO", IDCANCEL, [](TDialog& d) {
+        ASSERT_EQ(d.ListCount(idInfoFabricColour), 11);
+        EXPECT_EQ(d.ListSelection(idInfoFabricColour), 10);
+        EXPECT_EQ(d.ListText(idInfoFabricColour, 10), "Other (RGB 10, 20, 30)");
+        d.TypeText(idInfoHpi, "22");
+        d.ChooseListItem(idInfoFabricColour, 0);
+    });
+    EXPECT_EQ(Scripted(cancel, [&] { W().ChooseMenuItem(cmSizes); }), "");
+    EXPECT_EQ(D().Fabric, (TFabric{18, {10, 20, 30}}));
+    EXPECT_FALSE(D().Modified);
+
+    for (const char* bad : {"abc", "0", "-3", "101", ""}) {
+        SCOPED_TRACE(bad);
+        TModalScript script;
+        script.Dialog("DESINFO", IDOK, [bad](TDialog& d) { d.TypeText(idInfoHpi, bad); });
+        EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmSizes); }), "");
+        EXPECT_EQ(D().Fabric, (TFabric{18, {10, 20, 30}})) << "no count: the design's stays";
+        EXPECT_FALSE(D().Modified);
+    }
+}
 
 TEST(DesignInfoParse, RealNumbers) {
     EXPECT_DOUBLE_EQ(ParseEnteredReal("14"), 14);

@@ -328,6 +328,7 @@ TEST_F(ImportCommand, PreviewChoicesChangeTheFiguresAndOkMakesThePatternShown) {
     EXPECT_EQ(W().ImportChoices, chosen);
 
     ExpectTheToolsDesign(path, chosen, before);
+    EXPECT_EQ(D().Fabric.Count, 18) << "the count the preview's sizes were for";
     EXPECT_NE(D().Stitch(30, 30).UpperColour, 0) << "the hole in the ring stays stitched";
     EXPECT_EQ(D().Stitch(2, 2).UpperColour, 0);
 }

@@ -51,7 +51,7 @@ protected:
 TEST_F(OxsCommands, ExportWritesTheDesignAndLeavesItAsItWas) {
     Stitch(3, 4, 9);
     W().FileName = dir_.File("rose.tpz");
-    W().FabricCount = 18;
+    D().Fabric.Count = 18;
     D().Untitled = false;
     const std::string path = dir_.File("rose.oxs");
     TModalScript script;
@@ -63,7 +63,7 @@ TEST_F(OxsCommands, ExportWritesTheDesignAndLeavesItAsItWas) {
     EXPECT_EQ(ReadAll(path), OxsDocument(D(), W().Palette(), notes, nullptr, 18));
     EXPECT_NE(AsText(ReadAll(path)).find(" stitchesperinch=\"18\" stitchesperinch_y=\"18\""),
               std::string::npos)
-        << "the window's fabric count";
+        << "the design's fabric count";
     EXPECT_TRUE(D().Modified) << "an export is no save";
     EXPECT_FALSE(D().Untitled);
     EXPECT_EQ(W().FileName, dir_.File("rose.tpz"));
@@ -88,8 +88,7 @@ TEST_F(OxsCommands, ExportTellsThatObjectsWereLaidIn) {
     TModalScript script;
     script.SaveFile(path, "*.oxs");
     script.Message("1 picture object was laid into the chart as full crosses: OXS holds no "
-                   "objects.\nThe design has no fabric count of its own: the file says 14 "
-                   "stitches per inch.",
+                   "objects.",
                    "Export OXS", kNoteStyle, IDOK);
     EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmExportOxs); }), "");
     EXPECT_TRUE(std::filesystem::exists(path));

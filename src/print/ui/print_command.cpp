@@ -21,12 +21,6 @@ namespace {
 
 constexpr const char* kPrintCaption = "Print";
 
-// The fabric count the chart assumes: the one last typed into Design
-// Information (0: none yet).
-double ChartFabricCount(const TDesignWindow& window) {
-    return window.FabricCount;
-}
-
 } // namespace
 
 void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
@@ -54,7 +48,7 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     auto layObjects = [&palette](TDesign& d) {
         LayObjectsIntoGrid(d, palette, PlatformTextSource());
     };
-    TPrintJob job{design, palette, settings, ChartFabricCount(window), layObjects, TempGridPath()};
+    TPrintJob job{design, palette, settings, design.Fabric.Count, layObjects, TempGridPath()};
     const TPrintResult result =
         RunPrintJob(job, [&](TPrintout& printout) { return printer.Print(&window, printout); });
     if (result.Outcome == TPrintOutcome::Failed)
