@@ -1,5 +1,6 @@
 #include "editing/block_commands.h"
 
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -212,21 +213,41 @@ void Take(const TBlockTile& source, const TBlockRange& r, TBlockTransform t, TTa
 // kept); their masks stay until a target clears them.
 void EmptySources(const TBlockTile& tile, TCellWriter& writer, const TBlockRange& r) {
     for (int32_t y = r.Y1; y <= r.Y2; ++y)
-        for (int32_t x = r.X1; x <= r.X2; ++x) {
-            TStitchCell& c = tile.Cell(x, y);
-            writer.SetCell(c, x, y, {0, 0, c.Diagonal, 0});
-        }
+        writer.SetLine(&tile.Cell(r.X1, y), 1, r.X1, y, 1, 0, r.Columns(),
+                       [](const TStitchCell& c, int32_t) {
+                           return TStitchCell{0, 0, c.Diagonal, 0};
+                       });
 }
 
 // The taken cells, then the taken masks, written to their targets in the
-// order they were taken.
+// order they were taken. A row of the block lands on a line of cells (a
+// column for a rotation, a row for a reflection), whose part in the design
+// goes to the writer in one piece.
 template <class G>
-void WriteTargets(const G& g, TCellWriter& writer, TBlockTransform t, const TTaken& taken) {
-    for (int32_t i = 0, n = taken.Count(); i < n; ++i) {
-        const TTakenCell& item = taken[i];
-        if (!g.Contains(item.X, item.Y)) continue;
-        writer.SetCell(g.Cell(item.X, item.Y), item.X, item.Y,
-                       TransformCell(t, {item.UpperColour, item.LowerColour, item.Diagonal, 0}));
+void WriteTargets(const G& g, TCellWriter& writer, TBlockTransform t, const TTaken& taken,
+                  int32_t columns) {
+    for (int32_t row = 0, n = taken.Count(); row < n; row += columns) {
+        int32_t a = row, b = row + columns;
+        while (a < b && !g.Contains(taken[a].X, taken[a].Y))
+            ++a;
+        while (b > a && !g.Contains(taken[b - 1].X, taken[b - 1].Y))
+            --b;
+        if (a == b) continue;
+        const TTakenCell& first = taken[a];
+        TStitchCell* const cells = &g.Cell(first.X, first.Y);
+        std::ptrdiff_t step = 0;
+        int32_t dx = 0, dy = 0;
+        if (b - a > 1) {
+            const TTakenCell& next = taken[a + 1];
+            step = &g.Cell(next.X, next.Y) - cells;
+            dx = next.X - first.X;
+            dy = next.Y - first.Y;
+        }
+        writer.SetLine(
+            cells, step, first.X, first.Y, dx, dy, b - a, [&](const TStitchCell&, int32_t i) {
+                const TTakenCell& item = taken[a + i];
+                return TransformCell(t, {item.UpperColour, item.LowerColour, item.Diagonal, 0});
+            });
     }
     for (int32_t i = 0, n = taken.Count(); i < n; ++i) {
         const TTakenCell& item = taken[i];
@@ -263,9 +284,9 @@ TBlockResult TransformBlock(TDesign& design, TUndoManager* undo, const TBlockRan
     EmptySources(tile, writer, r);
     if (rotate) {
         tile.StoreAll();
-        WriteTargets(TGrids(design), writer, t, taken);
+        WriteTargets(TGrids(design), writer, t, taken, r.Columns());
     } else {
-        WriteTargets(tile, writer, t, taken);
+        WriteTargets(tile, writer, t, taken, r.Columns());
         tile.StoreAll();
     }
     design.Modified = true;

@@ -5,12 +5,16 @@
 // Modified when a byte changed and widens the box of changed cells. The
 // stitch tools, back-stitch tools, flood fill, the block commands, To Object
 // (block_to_object.h) and a picture object's conversion to stitches
-// (images/object_to_stitches.h) write through it; Rotate and Reflect hand it cells of their
-// row-major copy of the block (block_bands.h) where they work on one, which they copy back.
+// (images/object_to_stitches.h) write through it; Rotate and Reflect hand it
+// cells of their row-major copy of the block (block_bands.h) where they work
+// on one, which they copy back. Loops over many cells hand it whole lines of
+// cells (SetLine), so that the box and Modified cost once a line instead of
+// once a cell.
 //
 // A cell or mask is recorded also when the write leaves it as it was: a
 // stroke records every cell it reaches. The caller passes only design cells.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "editing/undo_manager.h"
@@ -50,13 +54,36 @@ public:
     // loops over many cells walk the grid's columns themselves).
     bool SetCell(TStitchCell& cell, int32_t x, int32_t y, const TStitchCell& value) {
         if (undo_) undo_->RecordCell(cell, x, y);
-        if (cell.UpperColour == value.UpperColour && cell.LowerColour == value.LowerColour &&
-            cell.Diagonal == value.Diagonal)
-            return false;
-        cell.UpperColour = value.UpperColour;
-        cell.LowerColour = value.LowerColour;
-        cell.Diagonal = value.Diagonal;
+        if (!Write(cell, value)) return false;
         Changed(x, y);
+        return true;
+    }
+    // SetCell for `count` cells in a line: the i-th is (x + i * dx, y + i * dy)
+    // with dx and dy each -1, 0 or 1, cells[i * step] is it (the design's cell
+    // or that of a copy which goes back to the design) and it gets
+    // value(cells[i * step], i). The same records and writes as one SetCell
+    // after the other, with the box and Modified settled once for the line:
+    // a flood fill or a block command writes a million cells. True when a
+    // byte changed.
+    template <class Value>
+    bool SetLine(TStitchCell* cells, std::ptrdiff_t step, int32_t x, int32_t y, int32_t dx,
+                 int32_t dy, int32_t count, Value&& value) {
+        int32_t first = -1, last = -1;
+        const auto write = [&](int32_t i) {
+            TStitchCell& cell = cells[i * step];
+            if (!Write(cell, value(static_cast<const TStitchCell&>(cell), i))) return;
+            if (first < 0) first = i;
+            last = i;
+        };
+        if (undo_)
+            undo_->RecordLine(cells, step, x, y, dx, dy, count, write);
+        else
+            for (int32_t i = 0; i < count; ++i)
+                write(i);
+        if (first < 0) return false;
+        // The box of a line's two ends holds all of it.
+        Changed(x + first * dx, y + first * dy);
+        changed_.Add(x + last * dx, y + last * dy);
         return true;
     }
     // Records (x, y), then sets its back-stitch mask. True when it changed.
@@ -75,6 +102,16 @@ public:
     const TChangedCells& ChangedCells() const { return changed_; }
 
 private:
+    // Writes the colours and the diagonal of `value`; true when one differed.
+    static bool Write(TStitchCell& cell, const TStitchCell& value) {
+        if (cell.UpperColour == value.UpperColour && cell.LowerColour == value.LowerColour &&
+            cell.Diagonal == value.Diagonal)
+            return false;
+        cell.UpperColour = value.UpperColour;
+        cell.LowerColour = value.LowerColour;
+        cell.Diagonal = value.Diagonal;
+        return true;
+    }
     void Changed(int32_t x, int32_t y) {
         design_.Modified = true;
         changed_.Add(x, y);

@@ -85,6 +85,7 @@
 // cleared history holds it too.
 //
 // Everything runs on the user-interface thread.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,6 +112,48 @@ public:
     // could not be stored (see Memory) or (x, y) is no cell of any design.
     bool RecordCell(const TStitchCell& cell, int32_t x, int32_t y) {
         return Record(ukCell, cell.UpperColour, cell.LowerColour, cell.Diagonal, x, y);
+    }
+    // RecordCell for `count` cells in a line, cells[i * step] being the cell
+    // (x + i * dx, y + i * dy), dx and dy each -1, 0 or 1, calling then(i)
+    // right after cell i is recorded (the caller changes it there): the
+    // common case is checked once for the line, not for each of its cells.
+    template <class Then>
+    void RecordLine(const TStitchCell* cells, std::ptrdiff_t step, int32_t x, int32_t y, int32_t dx,
+                    int32_t dy, int32_t count, Then&& then) {
+        if (count <= 0) return;
+        TUndoList& undo = *undo_;
+        const int32_t lastX = x + (count - 1) * dx, lastY = y + (count - 1) * dy;
+        int32_t i = 0;
+        // The cells between the ends fit where both ends do.
+        if (undo.Count() == undo.Position && redo_->Count() == 1 && redo_->Position == 1 &&
+            int16_t(x) == x && int16_t(y) == y && int16_t(lastX) == lastX &&
+            int16_t(lastY) == lastY) {
+            for (; i < count; ++i) {
+                const TStitchCell& cell = cells[i * step];
+                const auto cx = static_cast<int16_t>(x + i * dx);
+                const auto cy = static_cast<int16_t>(y + i * dy);
+                auto* r = new (std::nothrow)
+                    TUndoRecord(ukCell, cell.UpperColour, cell.LowerColour, cell.Diagonal, cx, cy);
+                // Off the common case the rest goes cell by cell, as in Record.
+                if (!r) {
+                    RecordChange(ukCell, cell.UpperColour, cell.LowerColour, cell.Diagonal, cx, cy,
+                                 true);
+                    then(i++);
+                    break;
+                }
+                if (!undo.Insert(r)) {
+                    delete r; // the handler found nothing to drop
+                    then(i++);
+                    break;
+                }
+                undo.Position = undo.Count();
+                then(i);
+            }
+        }
+        for (; i < count; ++i) {
+            RecordCell(cells[i * step], x + i * dx, y + i * dy);
+            then(i);
+        }
     }
     // The back-stitch mask of (x, y) before the change.
     bool RecordFlags(uint8_t mask, int32_t x, int32_t y) {

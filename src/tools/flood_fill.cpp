@@ -128,15 +128,28 @@ void FloodFill(TMouseDispatch& d, TPoint p, TFloodRegion& region) {
             const uint8_t* marks = region.ColumnMarks(x);
             TStitchCell* cells = design.StitchColumn(x);
             const uint8_t* backs = design.BackColumn(x);
-            for (int32_t y = 0; y < region.Height(); ++y) {
-                if (marks[y] != TFloodRegion::kInRegion) continue;
-                TStitchCell& cell = cells[y];
-                writer.SetCell(cell, x, y, {k, k, cell.Diagonal, 0});
-                if (!columnShown) continue;
-                const int32_t wy = v.WindowY(y);
-                if (wy + v.CellHeight <= screen.Top || wy >= screen.Bottom) continue;
-                if (image) d.PaintCellFace(*dc, {wx, wy}, *image.Bitmap);
-                if (backs[y] != 0) d.DrawBackStitches(*dc, {x, y});
+            const int32_t h = region.Height();
+            for (int32_t y = 0; y < h;) {
+                if (marks[y] != TFloodRegion::kInRegion) {
+                    ++y;
+                    continue;
+                }
+                // The region's run of cells in this column goes to the writer
+                // in one piece, then its faces are painted.
+                int32_t end = y + 1;
+                while (end < h && marks[end] == TFloodRegion::kInRegion)
+                    ++end;
+                writer.SetLine(cells + y, 1, x, y, 0, 1, end - y,
+                               [k](const TStitchCell& c, int32_t) {
+                                   return TStitchCell{k, k, c.Diagonal, 0};
+                               });
+                if (!columnShown) y = end;
+                for (; y < end; ++y) {
+                    const int32_t wy = v.WindowY(y);
+                    if (wy + v.CellHeight <= screen.Top || wy >= screen.Bottom) continue;
+                    if (image) d.PaintCellFace(*dc, {wx, wy}, *image.Bitmap);
+                    if (backs[y] != 0) d.DrawBackStitches(*dc, {x, y});
+                }
             }
         }
         // Also a fill in the colour the region has already.

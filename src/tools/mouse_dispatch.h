@@ -227,6 +227,8 @@ template <class Visit> void WalkCells(TPoint from, TPoint to, Visit&& visit) {
     // Bresenham's line in cells: one cell per step along the longer axis.
     const int64_t dx = to.X > from.X ? int64_t{to.X} - from.X : int64_t{from.X} - to.X;
     const int64_t dy = -(to.Y > from.Y ? int64_t{to.Y} - from.Y : int64_t{from.Y} - to.Y);
+    // Neighbours have nothing between them: the common step of a drag.
+    if (dx <= 1 && dy >= -1) return;
     const int32_t sx = from.X < to.X ? 1 : -1, sy = from.Y < to.Y ? 1 : -1;
     int64_t error = dx + dy;
     TPoint q = from;

@@ -77,12 +77,15 @@ public:
     }
 
 private:
-    // Makes LastCellImage show `content` unless it does already.
-    static void RefreshImage(TMouseDispatch& d, const TStitchCell& content) {
+    // Makes LastCellImage show `content` unless it does already; the image,
+    // or nullptr when there was no memory for it.
+    static const TBitmap* RefreshImage(TMouseDispatch& d, const TStitchCell& content) {
         TCellImages& cells = d.Cells();
         const TStitchCell last{cells.LastUpper, cells.LastLower, cells.LastDiagonal, 0};
-        if (cells.LastCellImage() && SameContent(last, content)) return;
+        if (SameContent(last, content))
+            if (const TBitmap* image = cells.LastCellImage()) return image;
         cells.SetLastCell(content.UpperColour, content.LowerColour, content.Diagonal);
+        return cells.LastCellImage();
     }
 
     // Records and writes the design cell p, painting its face if it changed.
@@ -93,8 +96,7 @@ private:
         TDeviceContext* dc = d.StrokeDC();
         if (!dc) return changed;
         if (changed) {
-            RefreshImage(d, cell);
-            if (const TBitmap* image = d.Cells().LastCellImage())
+            if (const TBitmap* image = RefreshImage(d, cell))
                 d.PaintCellFace(*dc, d.WindowPos(p), *image);
             else
                 d.Window().ShowOutOfMemory();
