@@ -127,7 +127,7 @@ public:
         // The cells between the ends fit where both ends do.
         if (undo.Count() == undo.Position && redo_->Count() == 1 && redo_->Position == 1 &&
             int16_t(x) == x && int16_t(y) == y && int16_t(lastX) == lastX &&
-            int16_t(lastY) == lastY) {
+            int16_t(lastY) == lastY && !(saved_ && *saved_ >= depth_)) {
             for (; i < count; ++i) {
                 const TStitchCell& cell = cells[i * step];
                 const auto cx = static_cast<int16_t>(x + i * dx);
@@ -143,6 +143,7 @@ public:
                 }
                 if (!undo.Insert(r)) {
                     delete r; // the handler found nothing to drop
+                    ForgetSaved();
                     then(i++);
                     break;
                 }
