@@ -56,7 +56,7 @@
 #include "images/picture_import.h"
 #include "model/design_ops.h"
 #include "palette/design_palette.h"
-#include "platform/png_io.h"
+#include "platform/core/png_io.h"
 
 extern char** environ;
 

@@ -20,7 +20,7 @@
 #include "oxs/oxs_export.h"
 #include "oxs/oxs_format.h"
 #include "oxs/oxs_import.h"
-#include "platform/text_rasteriser.h"
+#include "platform/core/text_rasteriser.h"
 
 namespace {
 

@@ -13,7 +13,8 @@ code that is not there or hides code that is.
 The link lines (lindwell_library(NAME DIR LIBS...) and target_link_libraries(
 NAME ... LIBS...) in src/**/CMakeLists.txt) must name exactly the libraries of
 the row's links column (Qt for Qt6::...). lindwell-tool must not reach a
-window library (WINDOW_LIBRARIES) through its link line, directly or through
+window library (WINDOW_LIBRARIES, the platform's window part among them) or
+a window module of Qt (WINDOW_QT) through its link line, directly or through
 the libraries it links.
 
 Prints one line per broken edge and exits 1 when there is any.
@@ -26,7 +27,10 @@ from pathlib import Path
 CODE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 NO_CODE_MARK = "no code yet"
 # The libraries that make windows of their own: the command-line tool links none.
-WINDOW_LIBRARIES = {"lw_view", "lw_tools", "lw_palette_ui", "lw_print_ui", "lw_autosave"}
+WINDOW_LIBRARIES = {"lw_platform", "lw_images_ui", "lw_view", "lw_tools", "lw_palette_ui",
+                    "lw_print_ui", "lw_autosave"}
+# The Qt modules of windows (Print Support links Widgets): the tool links neither.
+WINDOW_QT = {"Qt6::Widgets", "Qt6::PrintSupport"}
 TOOL = "lindwell-tool"
 
 
@@ -67,7 +71,7 @@ def check_link_lines(src, links, qt, problems):
             if dep not in seen:
                 seen.add(dep)
                 todo.append(dep)
-    for window in sorted(seen & WINDOW_LIBRARIES):
+    for window in sorted(seen & (WINDOW_LIBRARIES | WINDOW_QT)):
         problems.append(f"CMake: {TOOL} links the window library {window}")
 
 

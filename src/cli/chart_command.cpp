@@ -11,8 +11,8 @@
 #include "images/lay_objects.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
-#include "platform/printer.h"
-#include "platform/text_rasteriser.h"
+#include "platform/core/printer.h"
+#include "platform/core/text_rasteriser.h"
 #include "print/pattern_printout.h"
 
 namespace lw::cli {

@@ -10,7 +10,7 @@
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "formats/file_formats.h"
-#include "platform/text_rasteriser.h"
+#include "platform/core/text_rasteriser.h"
 
 namespace lw::cli {
 

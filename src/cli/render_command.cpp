@@ -10,8 +10,8 @@
 #include "cli/cells_picture.h"
 #include "cli/cli_options.h"
 #include "model/design_file.h"
-#include "platform/png_io.h"
-#include "platform/text_rasteriser.h"
+#include "platform/core/png_io.h"
+#include "platform/core/text_rasteriser.h"
 #include "render/view_render.h"
 
 namespace lw::cli {

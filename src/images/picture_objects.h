@@ -1,6 +1,6 @@
 #pragma once
 // Picture objects from files: the bitmap tool's pipeline. The picture is
-// decoded (platform/picture_decoder.h), fitted into the design size without
+// decoded (platform/core/picture_decoder.h), fitted into the design size without
 // being enlarged and keeping its proportions (FitPicture), resized to that
 // size, and each pixel is matched to its nearest design palette entry
 // (ReduceColours over the palette's 220 colours, so the same perceptual
@@ -13,7 +13,7 @@
 
 #include "model/design.h"
 #include "palette/design_palette.h"
-#include "platform/picture_decoder.h"
+#include "platform/core/picture_decoder.h"
 
 namespace lw {
 

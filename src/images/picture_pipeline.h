@@ -1,7 +1,7 @@
 #pragma once
 // The picture loading pipeline shared by picture import and the bitmap tool:
 //
-//   DecodePictureFile (platform/picture_decoder.h)   file -> RGB picture
+//   DecodePictureFile (platform/core/picture_decoder.h)   file -> RGB picture
 //   FitPicture                                      size in the design, never enlarged
 //   ResizePicture                                   RGB picture of exactly that size
 //   ReduceColours / ReduceToThreads                 at most 256 colours + colour table
@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "palette/thread_charts.h"
-#include "platform/picture_decoder.h"
+#include "platform/core/picture_decoder.h"
 
 namespace lw {
 

@@ -4,21 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "images/text_input_dialog.h"
 #include "render/object_font.h"
 
 namespace lw {
 
 namespace {
-
-std::string TextOf(const TDesignObject& o) {
-    return std::string(o.Text, strnlen(o.Text, sizeof o.Text));
-}
-
-void StoreText(TDesignObject& o, const std::string& s) {
-    std::memset(o.Text, 0, sizeof o.Text);
-    std::memcpy(o.Text, s.data(), std::min(s.size(), sizeof o.Text - 1));
-}
 
 // The largest value 1..kFitFontLimit at which `fits` holds, raising it one
 // at a time from 1 until it fails; 0 when 1 does not fit.
@@ -31,8 +21,17 @@ template <class Fits> int16_t LargestFitting(Fits&& fits) {
 
 } // namespace
 
+std::string TextObjectText(const TDesignObject& o) {
+    return std::string(o.Text, strnlen(o.Text, sizeof o.Text));
+}
+
+void SetTextObjectText(TDesignObject& o, const std::string& s) {
+    std::memset(o.Text, 0, sizeof o.Text);
+    std::memcpy(o.Text, s.data(), std::min(s.size(), sizeof o.Text - 1));
+}
+
 TSize TextObjectExtent(const TDesignObject& o, TTextSource& text) {
-    return text.TextExtent(FontSpecOf(o.Font), TextOf(o));
+    return text.TextExtent(FontSpecOf(o.Font), TextObjectText(o));
 }
 
 void SetTextObjectBox(TDesignObject& o, TTextSource& text) {
@@ -41,39 +40,9 @@ void SetTextObjectBox(TDesignObject& o, TTextSource& text) {
     o.H = std::max(1, e.Height);
 }
 
-std::unique_ptr<TDesignObject> MakeTextObject(TWindow* owner, int32_t x, int32_t y, uint8_t colour,
-                                              TTextSource& text) {
-    std::string typed;
-    TLogFont font = DefaultTextFont();
-    if (!RunTextInputDialog(owner, typed, kTextObjectMaxLength, font) || typed.empty())
-        return nullptr;
-    auto o = std::make_unique<TDesignObject>();
-    o->Kind = kObjectText;
-    o->Font = font;
-    o->X = x;
-    o->Y = y;
-    o->Colour = colour;
-    StoreText(*o, typed);
-    o->Fresh = 1;
-    SetTextObjectBox(*o, text);
-    return o;
-}
-
-bool EditTextObject(TWindow* owner, TDesignObject& o, TTextSource& text) {
-    std::string typed = TextOf(o);
-    TLogFont font = o.Font;
-    const bool confirmed = RunTextInputDialog(owner, typed, kTextObjectMaxLength, font);
-    if (confirmed) {
-        o.Font = font;
-        StoreText(o, typed);
-    }
-    SetTextObjectBox(o, text);
-    return confirmed;
-}
-
 void FitFontToBox(TDesignObject& o, TTextSource& text) {
     if (o.Kind != kObjectText) return;
-    const std::string s = TextOf(o);
+    const std::string s = TextObjectText(o);
     o.Font.lfHeight = 0;
     o.Font.lfWidth = 0;
     TLogFont trial = o.Font;

@@ -1,18 +1,16 @@
 #pragma once
-// Text objects: making one with the Text tool, editing its text, fitting
-// its font to a box. One pixel of the rendered text is one stitch, so an
-// object's W and H are its text's extent in pixels (GetTextExtent through
-// the text source), never below 1.
+// Text objects: their text, their extent, fitting their font to a box (the
+// Text tool's dialogs are in images/ui/text_object_dialogs.h). One pixel of
+// the rendered text is one stitch, so an object's W and H are its text's
+// extent in pixels (GetTextExtent through the text source), never below 1.
 #include <cstdint>
-#include <memory>
+#include <string>
 
 #include "model/design.h"
 #include "platform/raster/geometry.h"
 #include "platform/raster/text_source.h"
 
 namespace lw {
-
-class TWindow;
 
 // The buffer the Text Input dialog gets: 29 characters are kept.
 inline constexpr int32_t kTextObjectMaxLength = 30;
@@ -27,16 +25,10 @@ TSize TextObjectExtent(const TDesignObject& object, TTextSource& text);
 // W and H := the extent, each at least 1.
 void SetTextObjectBox(TDesignObject& object, TTextSource& text);
 
-// The Text tool's release: the Text Input dialog on an empty text in the
-// default font; after OK with a non-empty text a text object at cell (x, y)
-// in `colour`, Fresh, its box its extent. Null when cancelled or empty.
-std::unique_ptr<TDesignObject> MakeTextObject(TWindow* owner, int32_t x, int32_t y, uint8_t colour,
-                                              TTextSource& text);
-
-// The dialog on copies of the object's text and font; after OK they are the
-// object's. In either case the box becomes the extent of the text as it now
-// is. True after OK.
-bool EditTextObject(TWindow* owner, TDesignObject& object, TTextSource& text);
+// The object's text: its Text up to the first zero.
+std::string TextObjectText(const TDesignObject& object);
+// Text := `text`, cut to what the field keeps, the rest zero.
+void SetTextObjectText(TDesignObject& object, const std::string& text);
 
 // After the box was changed (W x H cells): the font's height and width 0,
 // then the height raised one at a time while the text still fits the box's

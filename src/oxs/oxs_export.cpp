@@ -8,7 +8,7 @@
 #include "images/lay_objects.h"
 #include "oxs/oxs_format.h"
 #include "palette/thread_catalogue.h"
-#include "platform/xml_stream.h"
+#include "platform/core/xml_stream.h"
 
 namespace lw {
 

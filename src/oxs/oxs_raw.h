@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "palette/thread_charts.h"
-#include "platform/xml_stream.h"
+#include "platform/core/xml_stream.h"
 
 namespace lw {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "oxs/oxs_format.h"
-#include "platform/text_rasteriser.h"
+#include "platform/core/text_rasteriser.h"
 
 namespace lw {
 

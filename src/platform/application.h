@@ -15,8 +15,13 @@ namespace lw {
 // False when it cannot be had (another kind of Qt application object exists).
 // On the offscreen platform its warnings about the window operations it
 // lacks ("This plugin does not support raise()") are dropped.
-// (Also declared by platform/text_rasteriser.h; this is the one definition.)
+// (Also declared by platform/core/text_rasteriser.h; the one definition is
+// in platform/core/qt_gui_application.cpp, which makes a QApplication
+// wherever the window part is linked.)
 bool EnsureGuiApplication();
+// EnsureGuiApplication for the window part, which needs a QApplication:
+// false when another kind of application object exists.
+bool EnsureWidgetApplication();
 
 // Creates the application object, then the main window from `factory`
 // (which must not call Create), creates it and runs the event loop until the

@@ -32,7 +32,7 @@ std::vector<std::string> ApplicationArguments() {
 }
 
 void SetApplicationIcon(const TBitmap& picture) {
-    if (!EnsureGuiApplication()) return;
+    if (!EnsureWidgetApplication()) return;
     QApplication::setWindowIcon(
         picture.Empty() ? QIcon() : QIcon(QPixmap::fromImage(ImageOfBitmap(picture))));
 }

@@ -38,7 +38,7 @@ QBitmap Plane(const TBitmap& plane) {
 
 void SetWaitCursorPicture(const TBitmap& picture, const TBitmap& mask, TPoint hotSpot) {
     if (picture.Empty() || picture.Width() != mask.Width() || picture.Height() != mask.Height() ||
-        !EnsureGuiApplication()) {
+        !EnsureWidgetApplication()) {
         Picture().reset();
         return;
     }
@@ -51,7 +51,7 @@ bool WaitCursorIsPicture() {
 }
 
 void BeginWaitCursor() {
-    if (++Depth() == 1 && EnsureGuiApplication())
+    if (++Depth() == 1 && EnsureWidgetApplication())
         QApplication::setOverrideCursor(Picture() ? *Picture() : QCursor(Qt::WaitCursor));
 }
 

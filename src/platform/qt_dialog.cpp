@@ -8,10 +8,10 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include "platform/core/text_rasteriser.h"
 #include "platform/modal.h"
 #include "platform/qt_dialog_host.h"
 #include "platform/qt_window_host.h"
-#include "platform/text_rasteriser.h"
 
 namespace lw {
 

@@ -192,7 +192,7 @@ QRect TDialogHost::ToPixels(const TRect& r) const {
 }
 
 bool TDialogHost::Build() {
-    if (!EnsureGuiApplication()) return false;
+    if (!EnsureWidgetApplication()) return false;
     const TDialogTemplate& t = dialog_.Template();
     QWidget* parent = nullptr;
     if (TWindow* p = dialog_.Parent(); p != nullptr && p->Host() != nullptr) {

@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/out_of_memory.h"
+#include "platform/core/out_of_memory.h"
 #include "platform/raster/bitmap.h"
 #include "platform/raster/geometry.h"
 

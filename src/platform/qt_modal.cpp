@@ -23,10 +23,10 @@
 #include <cmath>
 
 #include "platform/application.h"
+#include "platform/core/qt_file_names.h"
 #include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qt_dialog_host.h"
-#include "platform/qt_file_names.h"
 #include "platform/qt_window_host.h"
 
 namespace lw {
@@ -179,7 +179,7 @@ public:
     }
 
     int32_t RunMessageBox(TWindow* owner, const TMessageBoxRequest& request) override {
-        if (!EnsureGuiApplication()) return IDCANCEL;
+        if (!EnsureWidgetApplication()) return IDCANCEL;
         QMessageBox box(OwnerWidget(owner));
         box.setWindowTitle(QString::fromStdString(request.Caption));
         box.setText(QString::fromStdString(request.Text));
@@ -240,7 +240,7 @@ public:
 
     std::optional<std::string> RunFileDialog(TWindow* owner,
                                              const TFileDialogRequest& request) override {
-        if (!EnsureGuiApplication()) return std::nullopt;
+        if (!EnsureWidgetApplication()) return std::nullopt;
         const bool save = request.Kind == TFileDialogRequest::TKind::Save;
         QFileDialog dialog(OwnerWidget(owner));
         // The same dialog on every platform (and under test displays).
@@ -267,7 +267,7 @@ public:
     }
 
     std::optional<TFontSpec> RunFontDialog(TWindow* owner, const TFontRequest& request) override {
-        if (!EnsureGuiApplication()) return std::nullopt;
+        if (!EnsureWidgetApplication()) return std::nullopt;
         QFont initial(QString::fromStdString(request.Font.FaceName));
         initial.setPointSize(std::clamp(FontPointsOfHeight(request.Font.Height), request.MinPoints,
                                         request.MaxPoints));
@@ -299,7 +299,7 @@ public:
     }
 
     void RunHelp(TWindow* owner, const std::string& path) override {
-        if (!EnsureGuiApplication()) return;
+        if (!EnsureWidgetApplication()) return;
         QPointer<THelpViewer>& viewer = HelpViewer();
         if (!viewer) {
             viewer = new THelpViewer;

@@ -185,7 +185,7 @@ TPoint GetCursorScreenPos() {
 }
 
 TSize ScreenSize() {
-    if (!EnsureGuiApplication()) return {};
+    if (!EnsureWidgetApplication()) return {};
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return {};
     return {screen->geometry().width(), screen->geometry().height()};

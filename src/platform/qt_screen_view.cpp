@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/core/out_of_memory.h"
 #include "platform/display.h"
-#include "platform/out_of_memory.h"
 
 namespace lw {
 

@@ -44,7 +44,7 @@ void Fire(TWindow* window, int32_t id) {
 }
 
 void StartReal(TTimerEntry& e) {
-    EnsureGuiApplication();
+    EnsureWidgetApplication();
     e.Timer = new QTimer;
     e.Timer->setInterval(std::max(e.Interval, 1));
     TWindow* window = e.Window;

@@ -302,7 +302,7 @@ QWidget* TWindowHost::Outer() const {
 }
 
 bool TWindowHost::Build() {
-    if (!EnsureGuiApplication()) return false;
+    if (!EnsureWidgetApplication()) return false;
     const TWindowAttr& attr = window_.Attr;
     TWindow* parent = window_.Parent();
     TWindowHost* parentHost = parent != nullptr ? parent->Host() : nullptr;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer.h"
+#include "platform/core/printer.h"
 #include "print/print_settings.h"
 
 namespace lw {

@@ -9,7 +9,7 @@
 
 #include "model/design.h"
 #include "palette/design_palette.h"
-#include "platform/print_canvas.h"
+#include "platform/core/print_canvas.h"
 #include "print/chart_key.h"
 #include "print/chart_layout.h"
 #include "print/print_settings.h"

@@ -12,7 +12,7 @@
 
 #include "model/design.h"
 #include "palette/design_palette.h"
-#include "platform/printer.h"
+#include "platform/core/printer.h"
 #include "print/chart_key.h"
 #include "print/chart_layout.h"
 #include "print/print_settings.h"

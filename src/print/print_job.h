@@ -6,7 +6,7 @@
 
 #include "model/design.h"
 #include "palette/design_palette.h"
-#include "platform/printer.h"
+#include "platform/core/printer.h"
 #include "print/print_settings.h"
 
 namespace lw {

@@ -4,7 +4,7 @@
 // the picture's shape, crisp at any size. Traced once per printout.
 #include <vector>
 
-#include "platform/print_canvas.h"
+#include "platform/core/print_canvas.h"
 #include "platform/raster/bitmap.h"
 
 namespace lw {

@@ -9,6 +9,7 @@
 #include "images/picture_objects.h"
 #include "images/picture_pipeline.h"
 #include "images/text_objects.h"
+#include "images/ui/text_object_dialogs.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "platform/file_dialog.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "formats/file_formats.h"
+#include "platform/core/text_rasteriser.h"
 #include "platform/cursor.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
-#include "platform/text_rasteriser.h"
 #include "resources/menu_100.h"
 #include "view/command_table.h"
 #include "view/design_window.h"

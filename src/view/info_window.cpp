@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/core/text_rasteriser.h"
 #include "platform/raster/device_context.h"
-#include "platform/text_rasteriser.h"
 
 namespace lw {
 

@@ -15,7 +15,7 @@
 #include "images/picture_import.h"
 #include "model/design_file.h"
 #include "model/design_ops.h"
-#include "platform/png_io.h"
+#include "platform/core/png_io.h"
 #include "support/tool_fixture.h"
 
 namespace lw {

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "model/design_ops.h"
+#include "platform/core/text_rasteriser.h"
 #include "platform/raster/colour_table.h"
-#include "platform/text_rasteriser.h"
 #include "render/object_font.h"
 #include "render/object_pixels.h"
 #include "support/fake_text_source.h"

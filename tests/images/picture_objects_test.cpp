@@ -14,7 +14,7 @@
 #include "model/design_file.h"
 #include "model/design_ops.h"
 #include "platform/application.h"
-#include "platform/text_rasteriser.h"
+#include "platform/core/text_rasteriser.h"
 #include "render/object_font.h"
 
 namespace lw {

@@ -6,9 +6,10 @@
 #include <ostream>
 #include <string>
 
-#include "images/text_input_dialog.h"
+#include "images/ui/text_input_dialog.h"
+#include "images/ui/text_object_dialogs.h"
 #include "platform/application.h"
-#include "platform/text_rasteriser.h"
+#include "platform/core/text_rasteriser.h"
 #include "render/object_font.h"
 #include "resources/dialogs_objects.h"
 #include "support/fake_text_source.h"

@@ -38,6 +38,14 @@ copy tool-through
 sed -i 's/\(lindwell_library(lw_print  *print \)/\1 lw_palette_ui/' "$work/tool-through/src/CMakeLists.txt"
 expect tool-through 1 "lindwell-tool links the window library lw_palette_ui"
 
+copy tool-platform-windows
+# The platform's window part through a library the tool links: lw_images
+# trades its non-window platform for the whole one, and Qt Widgets comes with it.
+sed -i 's/\(lindwell_library(lw_images .*\) lw_platform_core/\1 lw_platform/' \
+    "$work/tool-platform-windows/src/CMakeLists.txt"
+expect tool-platform-windows 1 "lindwell-tool links the window library lw_platform"
+expect tool-platform-windows 1 "lindwell-tool links the window library Qt6::Widgets"
+
 copy row-differs
 sed -i 's/\(lindwell_library(lw_editing [^)]*\) lw_palette/\1/' "$work/row-differs/src/CMakeLists.txt"
 expect row-differs 1 "lw_editing does not link lw_palette, which its row in src/README.md names"

@@ -23,13 +23,13 @@
 #include <fstream>
 #include <functional>
 
+#include "platform/core/qt_file_names.h"
 #include "platform/file_dialog.h"
 #include "platform/font_dialog.h"
 #include "platform/help.h"
 #include "platform/host_support.h"
 #include "platform/message_box.h"
 #include "platform/modal.h"
-#include "platform/qt_file_names.h"
 #include "platform/qt_host.h"
 
 namespace lw::test {

@@ -21,8 +21,8 @@
 #include <unistd.h>
 
 #include "model/memory.h"
-#include "platform/picture_completeness.h"
-#include "platform/picture_decoder.h"
+#include "platform/core/picture_completeness.h"
+#include "platform/core/picture_decoder.h"
 
 namespace lw {
 namespace {

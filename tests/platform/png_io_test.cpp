@@ -1,4 +1,4 @@
-#include "platform/png_io.h"
+#include "platform/core/png_io.h"
 
 #include <gtest/gtest.h>
 

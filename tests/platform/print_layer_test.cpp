@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/application.h"
-#include "platform/printer.h"
+#include "platform/system_printer.h"
 
 namespace lw {
 namespace {

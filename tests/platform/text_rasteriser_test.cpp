@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/text_rasteriser.h"
 #include "platform/raster/device_context.h"
-#include "platform/text_rasteriser.h"
 
 namespace lw {
 namespace {

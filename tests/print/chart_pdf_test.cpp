@@ -11,7 +11,7 @@
 #include <fstream>
 
 #include "model/design_file.h"
-#include "platform/png_io.h"
+#include "platform/core/png_io.h"
 #include "print/chart_layout.h"
 #include "print/print_fixture.h"
 

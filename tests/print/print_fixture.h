@@ -8,8 +8,8 @@
 
 #include "model/design.h"
 #include "model/design_ops.h"
-#include "platform/print_canvas.h"
-#include "platform/printer.h"
+#include "platform/core/print_canvas.h"
+#include "platform/core/printer.h"
 
 namespace lw::test {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "editing/undo_fixture.h"
+#include "platform/core/png_io.h"
 #include "platform/cursor.h"
-#include "platform/png_io.h"
 #include "render/object_font.h"
 #include "render/object_frame.h"
 #include "resources/dialogs_import.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "design_window_fixture.h"
+#include "platform/core/text_rasteriser.h"
 #include "platform/keys.h"
-#include "platform/text_rasteriser.h"
 #include "resources/dialogs_view.h"
 #include "view/design_info_dialog.h"
 #include "view/design_size_dialog.h"

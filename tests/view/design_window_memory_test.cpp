@@ -10,7 +10,7 @@
 
 #include "design_window_fixture.h"
 #include "model/memory.h"
-#include "platform/out_of_memory.h"
+#include "platform/core/out_of_memory.h"
 #include "resources/dialogs_view.h"
 #include "view/window_title.h"
 

@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "images/picture_import.h"
+#include "platform/core/png_io.h"
 #include "platform/cursor.h"
-#include "platform/png_io.h"
 #include "platform/timer.h"
 #include "resources/dialogs_import.h"
 #include "resources/dialogs_view.h"

@@ -7,10 +7,10 @@
 
 #include "design_window_fixture.h"
 #include "oxs/oxs_export.h"
+#include "platform/core/text_rasteriser.h"
 #include "platform/display.h"
 #include "platform/message_box.h"
 #include "platform/raster/colour_table.h"
-#include "platform/text_rasteriser.h"
 
 namespace lw::test {
 namespace {

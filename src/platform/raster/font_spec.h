@@ -1,7 +1,7 @@
 #pragma once
 // TFontSpec: a font as the program asks for it, in the terms of the Windows
 // LOGFONT record that design files store, for the platform's text rasteriser
-// (platform/text_rasteriser.h).
+// (platform/core/text_rasteriser.h).
 #include <cstdint>
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Text as monochrome pixels, for code that draws text objects (the renderer,
 // the chart) without linking the platform. The platform's font rasteriser
-// implements it (platform/text_rasteriser.h, PlatformTextSource); tests may
+// implements it (platform/core/text_rasteriser.h, PlatformTextSource); tests may
 // supply their own.
 #include <string>
 

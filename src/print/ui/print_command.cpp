@@ -7,8 +7,8 @@
 
 #include "images/lay_objects.h"
 #include "model/design_ops.h"
+#include "platform/core/text_rasteriser.h"
 #include "platform/message_box.h"
-#include "platform/text_rasteriser.h"
 #include "print/chart_key.h"
 #include "print/ui/print_config_dialog.h"
 #include "print/ui/printer_setup_dialog.h"

@@ -4,8 +4,8 @@
 // unless one was chosen before. OK takes the choices; Cancel keeps the old.
 #include <string>
 
+#include "platform/core/printer.h"
 #include "platform/dialog.h"
-#include "platform/printer.h"
 #include "print/print_settings.h"
 
 namespace lw {

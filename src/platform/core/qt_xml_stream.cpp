@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/xml_stream.h"
+#include "platform/core/xml_stream.h"
 
 namespace lw {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The printing layer: a printout (what to print, page by page) and a printer
-// object that runs print jobs for it on the system's printers, plus the same
-// job written to a PDF file without any printer.
+// The printing layer without windows: a printout (what to print, page by
+// page), the printer object that runs print jobs for it (the system's
+// printers are in platform/system_printer.h), and the same job written to
+// a PDF file without any printer.
 //
 // A job calls, in this order: SetPrintParams with the page, GetDialogInfo
 // once, then for page = 1, 2, ...: PrintPage while HasNextPage(page). The
@@ -12,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/print_canvas.h"
+#include "platform/core/print_canvas.h"
 
 namespace lw {
 
@@ -98,14 +99,6 @@ public:
     // as it was unless the job succeeds.
     virtual TPrintResult Print(TWindow* parent, TPrintout& printout) = 0;
 };
-
-// The system's printers through Qt Print Support (the default printer at
-// first). Nothing is asked of the print system before the first Setup or
-// Print.
-std::unique_ptr<TPrinter> NewSystemPrinter();
-// The same printer object with its output set to a PDF file, as when "Print
-// to File" is chosen in the setup dialog.
-std::unique_ptr<TPrinter> NewPdfFilePrinter(const std::string& path);
 
 // The page a PDF file of that paper gets: the printable area keeps a quarter
 // inch from each edge, as a desktop printer does, so that a PDF printed

@@ -15,8 +15,8 @@ namespace lw {
 
 // Makes sure a Qt application object exists (created on the "offscreen"
 // platform when there is none; it lives until the process ends). False when
-// fonts cannot be used. Defined with the application host (platform/
-// application.h declares it too).
+// fonts cannot be used. Defined in platform/core/qt_gui_application.cpp
+// (platform/application.h declares it too).
 bool EnsureGuiApplication();
 
 // The GetTextExtent of `text`: Width = the advance width of the whole text,

@@ -1,4 +1,4 @@
-#include "platform/qt_print_canvas.h"
+#include "platform/core/qt_print_canvas.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -6,8 +6,8 @@
 #include <QPolygonF>
 #include <cmath>
 
-#include "platform/symbol_font.h"
-#include "platform/text_rasteriser.h"
+#include "platform/core/symbol_font.h"
+#include "platform/core/text_rasteriser.h"
 
 namespace lw {
 

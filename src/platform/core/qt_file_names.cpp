@@ -1,4 +1,4 @@
-#include "platform/qt_file_names.h"
+#include "platform/core/qt_file_names.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/symbol_font.h"
+#include "platform/core/symbol_font.h"
 
 #include <algorithm>
 #include <cmath>

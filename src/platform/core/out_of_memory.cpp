@@ -1,4 +1,4 @@
-#include "platform/out_of_memory.h"
+#include "platform/core/out_of_memory.h"
 
 #include <cstdint>
 #include <new>

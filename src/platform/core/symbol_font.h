@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/print_canvas.h"
+#include "platform/core/print_canvas.h"
 
 namespace lw {
 

@@ -1,4 +1,4 @@
-#include "platform/text_rasteriser.h"
+#include "platform/core/text_rasteriser.h"
 
 #include <QFont>
 #include <QFontMetrics>

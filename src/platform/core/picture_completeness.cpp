@@ -1,4 +1,4 @@
-#include "platform/picture_completeness.h"
+#include "platform/core/picture_completeness.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/picture_decoder.h"
+#include "platform/core/picture_decoder.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -14,7 +14,7 @@
 #include "model/memory.h"
 #include "model/safe_file.h"
 
-#include "platform/picture_completeness.h"
+#include "platform/core/picture_completeness.h"
 
 namespace lw {
 

@@ -1,4 +1,4 @@
-#include "images/text_input_dialog.h"
+#include "images/ui/text_input_dialog.h"
 
 #include "platform/font_dialog.h"
 #include "render/object_font.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/print_canvas.h"
+#include "platform/core/print_canvas.h"
 
 namespace lw {
 
