@@ -139,11 +139,9 @@ int RunImport(const TArgs& args, std::ostream& out, std::ostream& err) {
     }
     // A crop beside the picture would silently import the whole picture.
     if (const auto& c = choices.Crop;
-        c && (int64_t(c->X) >= decoded.Picture.Width || int64_t(c->Y) >= decoded.Picture.Height))
-        return usage("--crop " + std::to_string(c->X) + "," + std::to_string(c->Y) + "," +
-                     std::to_string(c->Width) + "," + std::to_string(c->Height) +
-                     " lies outside the " + std::to_string(decoded.Picture.Width) + " x " +
-                     std::to_string(decoded.Picture.Height) + " picture");
+        c && CropOffPicture(*c, decoded.Picture.Width, decoded.Picture.Height))
+        return usage("--crop " +
+                     CropOffPictureText(*c, decoded.Picture.Width, decoded.Picture.Height));
     TDesign design;
     TDesignPalette palette;
     if (!design.IsValid()) {

@@ -30,6 +30,7 @@ bool TUndoList::MakeRoom() {
         AtFree(i);
     }
     if (busyCursor_) busyCursor_(false);
+    ++Drops;
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
     static std::unique_ptr<TUndoList> Init();
 
     int32_t Position = 0;
+    // How often the handler (or MakeRoom) has dropped records.
+    int64_t Drops = 0;
 
     TUndoRecord& Record(int32_t index) const { return *static_cast<TUndoRecord*>(Item(index)); }
 

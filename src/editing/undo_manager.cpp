@@ -151,9 +151,31 @@ void TUndoManager::ResetRedo() {
 }
 
 void TUndoManager::BeginGroup() {
+    // A gesture while the saved state is among the undone groups: Redo may
+    // still reach it, but by records made anew.
+    if (saved_ && *saved_ > depth_) ForgetSaved();
     DiscardUndone();
-    Store(*undo_, TUndoRecord::NewSeparator);
+    if (!Store(*undo_, TUndoRecord::NewSeparator)) ForgetSaved(); // merged with the last group
     undo_->Position = undo_->Count();
+    ++depth_;
+}
+
+void TUndoManager::MarkSaved(std::string outside) {
+    saved_ = depth_;
+    savedOutside_ = std::move(outside);
+    savedDrops_ = DropsSoFar();
+}
+
+bool TUndoManager::Changing(bool stored) {
+    // On the saved state itself, or below a saved state that was undone:
+    // that state can no longer be reached as it was.
+    if (!stored || (saved_ && *saved_ >= depth_)) ForgetSaved();
+    return stored;
+}
+
+void TUndoManager::Stepped(int delta, bool sure) {
+    depth_ += delta;
+    if (!sure) ForgetSaved();
 }
 
 bool TUndoManager::RecordChange(uint8_t kind, uint8_t v0, uint8_t v1, uint8_t v2, int32_t x,
@@ -163,8 +185,8 @@ bool TUndoManager::RecordChange(uint8_t kind, uint8_t v0, uint8_t v1, uint8_t v2
         return new (std::nothrow)
             TUndoRecord(kind, v0, v1, v2, static_cast<int16_t>(x), static_cast<int16_t>(y));
     };
-    const bool stored = FitsInt16(x) && FitsInt16(y) && (!allocationFailed || undo_->MakeRoom()) &&
-                        Store(*undo_, make);
+    const bool stored = Changing(FitsInt16(x) && FitsInt16(y) &&
+                                 (!allocationFailed || undo_->MakeRoom()) && Store(*undo_, make));
     undo_->Position = undo_->Count();
     // The undone groups are gone and the design is about to change, so the
     // redo list goes too, whether or not this record could be kept.
@@ -174,9 +196,9 @@ bool TUndoManager::RecordChange(uint8_t kind, uint8_t v0, uint8_t v1, uint8_t v2
 
 bool TUndoManager::RecordBackLine(const TBackLine& line, bool removed) {
     DiscardUndone();
-    const bool stored = Store(*undo_, [&] {
+    const bool stored = Changing(Store(*undo_, [&] {
         return NewLineRecord(line.X1, line.Y1, line.X2, line.Y2, line.Colour, removed);
-    });
+    }));
     undo_->Position = undo_->Count();
     ResetRedo();
     return stored;
@@ -185,9 +207,9 @@ bool TUndoManager::RecordBackLine(const TBackLine& line, bool removed) {
 bool TUndoManager::RecordSize(int preset) {
     if (preset < 0 || preset >= static_cast<int>(SizePresets.size())) return false;
     DiscardUndone();
-    const bool stored = Store(*undo_, [&] {
+    const bool stored = Changing(Store(*undo_, [&] {
         return new (std::nothrow) TUndoRecord(ukSize, static_cast<uint8_t>(preset), 0, 0, 0, 0);
-    });
+    }));
     undo_->Position = undo_->Count();
     ResetRedo();
     return stored;
@@ -203,9 +225,9 @@ TUndoObjectRecord* TUndoManager::RecordObject(TDesignObject& object, int32_t ind
     const uint64_t stamp = StampOf(object);
     // Stored before it holds anything: a record that cannot be stored is
     // destroyed, and must not take the object with it.
-    const bool stored = Store(*undo_, [&] {
+    const bool stored = Changing(Store(*undo_, [&] {
         return new (std::nothrow) TUndoObjectRecord(&object, stamp, index, removed);
-    });
+    }));
     undo_->Position = undo_->Count();
     ResetRedo();
     return stored ? undo_->Record(undo_->Count() - 1).AsObject() : nullptr;
@@ -236,8 +258,8 @@ bool TUndoManager::RecordObjectState(const TDesign& design, TDesignObject& objec
     if (!design.DesignObjects || design.DesignObjects->IndexOf(&object) < 0) return false;
     DiscardUndone();
     const uint64_t stamp = StampOf(object);
-    const bool stored = Store(
-        *undo_, [&] { return new (std::nothrow) TUndoObjectStateRecord(&object, stamp, before); });
+    const bool stored = Changing(Store(
+        *undo_, [&] { return new (std::nothrow) TUndoObjectStateRecord(&object, stamp, before); }));
     undo_->Position = undo_->Count();
     ResetRedo();
     return stored;
@@ -248,14 +270,19 @@ void TUndoManager::DropOpenGroup() {
     int32_t i = undo.Count() - 1;
     while (i >= 1 && undo.Record(i).Kind != ukSeparator)
         --i;
-    if (i >= 1)
+    if (i >= 1) {
         undo.FreeFrom(i);
-    else if (undo.Count() > 1)
+        --depth_;
+    } else if (undo.Count() > 1) {
         undo.FreeFrom(1);
+        ForgetSaved(); // records without a group of their own
+    }
     undo.Position = undo.Count();
 }
 
 void TUndoManager::OnDesignReplaced() {
+    depth_ = 0;
+    ForgetSaved();
     undo_->FreeFrom(1);
     undo_->Position = undo_->Count() > 0 ? 1 : 0;
     redo_->FreeAll();
@@ -412,12 +439,16 @@ bool TUndoManager::Undo(TDesign& design) {
 
     TCells cells(design);
     bool changed = false;
+    bool stopped = false; // by memory, before the group's separator
     for (int32_t i = n - 1; i >= 1; --i) {
         TUndoRecord& r = undo.Record(i);
         if (r.Kind == ukCell && cells.Contains(r.X, r.Y)) {
             // Swap's cell case, in the loop.
             TStitchCell& cell = cells.At(r.X, r.Y);
-            if (!Store(redo, [&] { return NewCellRecord(cell, r.X, r.Y); })) break;
+            if (!Store(redo, [&] { return NewCellRecord(cell, r.X, r.Y); })) {
+                stopped = true;
+                break;
+            }
             Apply(cell, r);
             changed = true;
         } else if (r.Kind != ukSeparator) {
@@ -426,7 +457,10 @@ bool TUndoManager::Undo(TDesign& design) {
                 OnDesignReplaced();
                 return changed;
             }
-            if (step == TStep::NoMemory) break;
+            if (step == TStep::NoMemory) {
+                stopped = true;
+                break;
+            }
             changed = true;
         }
         undo.Position = i;
@@ -438,6 +472,7 @@ bool TUndoManager::Undo(TDesign& design) {
     if (undo.Position == n && redo.Count() >= 2 &&
         redo.Record(redo.Count() - 1).Kind == ukSeparator)
         redo.FreeFrom(redo.Count() - 1);
+    if (undo.Position < n) Stepped(-1, !stopped);
     return changed;
 }
 
@@ -464,6 +499,7 @@ bool TUndoManager::Redo(TDesign& design) {
 
     TCells cells(design);
     bool changed = false;
+    bool stopped = false; // by memory, before the group's separator
     int32_t consumed = m; // the records from here on have been replayed
     for (int32_t i = m - 1; i >= 1; --i) {
         TUndoRecord& r = redo.Record(i);
@@ -484,7 +520,10 @@ bool TUndoManager::Redo(TDesign& design) {
                 OnDesignReplaced();
                 return changed;
             }
-            if (step == TStep::NoMemory) break;
+            if (step == TStep::NoMemory) {
+                stopped = true;
+                break;
+            }
             changed = true;
             if (rerecord)
                 undo.Position = undo.Count();
@@ -494,6 +533,7 @@ bool TUndoManager::Redo(TDesign& design) {
         consumed = i;
         if (r.Kind == ukSeparator) break;
     }
+    if (consumed < m) Stepped(+1, !stopped && !rerecord);
     if (consumed <= 1) {
         // Everything but the first separator goes: freeing the whole list
         // and writing a new separator moves no slots.

@@ -55,6 +55,16 @@
 // changes as a new group, so that they can be undone again; without that
 // they would be applied with no undo records behind them.
 //
+// The saved mark. MarkSaved names the present state as the one last saved or
+// opened, with what the design holds outside the history (the caller's bytes:
+// palette, title); AtSaved is true when Undo and Redo have led back to it and
+// that outside part is unchanged. The mark is given up whenever the history
+// can no longer be sure: a change recorded on the marked state itself or in
+// the groups undone past it, a new gesture while the mark lies among the
+// undone groups, a record that could not be stored, a group dropped for
+// memory, an Undo or Redo that stopped part way or replayed anew, a cleared
+// history. Then the design stays modified until the next save.
+//
 // Memory. The lists grow until memory runs out; then the oldest group is
 // dropped and the insert retried (TUndoList). The same happens when a record
 // itself cannot be allocated. When nothing is left to drop:
@@ -79,6 +89,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "editing/undo_list.h"
 #include "model/design.h"
@@ -115,7 +127,7 @@ public:
         // The cells between the ends fit where both ends do.
         if (undo.Count() == undo.Position && redo_->Count() == 1 && redo_->Position == 1 &&
             int16_t(x) == x && int16_t(y) == y && int16_t(lastX) == lastX &&
-            int16_t(lastY) == lastY) {
+            int16_t(lastY) == lastY && !(saved_ && *saved_ >= depth_)) {
             for (; i < count; ++i) {
                 const TStitchCell& cell = cells[i * step];
                 const auto cx = static_cast<int16_t>(x + i * dx);
@@ -131,6 +143,7 @@ public:
                 }
                 if (!undo.Insert(r)) {
                     delete r; // the handler found nothing to drop
+                    ForgetSaved();
                     then(i++);
                     break;
                 }
@@ -183,6 +196,13 @@ public:
     // (Position 1), the redo list is emptied.
     void OnDesignReplaced();
 
+    void MarkSaved(std::string outside);
+    bool AtSaved(const std::string& outside) const {
+        return saved_ && *saved_ == depth_ && DropsSoFar() == savedDrops_ &&
+               outside == savedOutside_;
+    }
+    void ForgetSaved() { saved_.reset(); }
+
     void SetBusyCursor(std::function<void(bool busy)> cursor);
 
     const TUndoList& UndoList() const { return *undo_; }
@@ -202,7 +222,7 @@ private:
     bool Record(uint8_t kind, uint8_t v0, uint8_t v1, uint8_t v2, int32_t x, int32_t y) {
         TUndoList& undo = *undo_;
         if (undo.Count() != undo.Position || redo_->Count() != 1 || redo_->Position != 1 ||
-            int16_t(x) != x || int16_t(y) != y)
+            int16_t(x) != x || int16_t(y) != y || (saved_ && *saved_ >= depth_))
             return RecordChange(kind, v0, v1, v2, x, y, false);
         auto* r = new (std::nothrow)
             TUndoRecord(kind, v0, v1, v2, static_cast<int16_t>(x), static_cast<int16_t>(y));
@@ -212,6 +232,7 @@ private:
             return true;
         }
         delete r; // the handler found nothing to drop
+        ForgetSaved();
         return false;
     }
     // `allocationFailed`: the record could not be allocated once already.
@@ -219,6 +240,11 @@ private:
                       bool allocationFailed);
     void DiscardUndone();
     void ResetRedo();
+    // A change recorded (or not, `stored` false) in the present group.
+    bool Changing(bool stored);
+    // An Undo (-1) or Redo (+1) that replayed a group; `sure` false when it
+    // stopped part way or recorded it anew.
+    void Stepped(int delta, bool sure);
     class TCells;
     // `counterpart`: while Redo steps over the group's own undo records,
     // the one that matches r (it takes over a removed object).
@@ -237,6 +263,13 @@ private:
     std::unique_ptr<TUndoList> undo_;
     std::unique_ptr<TUndoList> redo_;
     uint64_t lastStamp_ = 0;
+    // Groups done since the history was cleared, less those undone; the
+    // saved mark is a value of it.
+    int64_t depth_ = 0;
+    std::optional<int64_t> saved_;
+    std::string savedOutside_;
+    int64_t savedDrops_ = 0; // a group dropped for memory may have held a change since
+    int64_t DropsSoFar() const { return undo_->Drops + redo_->Drops; }
 };
 
 } // namespace lw

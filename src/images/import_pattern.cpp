@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "images/background_fabric.h"
 #include "images/light_dither.h"
@@ -22,6 +23,16 @@ TCropRect ClipCrop(const TCropRect& crop, int32_t w, int32_t h) {
     const int64_t y1 = std::clamp<int64_t>(int64_t(crop.Y) + crop.Height, 0, h);
     if (x1 <= x0 || y1 <= y0) return {0, 0, w, h};
     return {int32_t(x0), int32_t(y0), int32_t(x1 - x0), int32_t(y1 - y0)};
+}
+
+bool CropOffPicture(const TCropRect& crop, int32_t w, int32_t h) {
+    return crop.X < 0 || crop.Y < 0 || crop.X >= w || crop.Y >= h;
+}
+
+std::string CropOffPictureText(const TCropRect& crop, int32_t w, int32_t h) {
+    return std::to_string(crop.X) + "," + std::to_string(crop.Y) + "," +
+           std::to_string(crop.Width) + "," + std::to_string(crop.Height) + " lies outside the " +
+           std::to_string(w) + " x " + std::to_string(h) + " picture";
 }
 
 TRgbPicture CropPicture(const TRgbPicture& picture, const TCropRect& crop) {

@@ -49,6 +49,11 @@ struct TImportPattern {
 // The crop rectangle clipped to the picture; the whole picture when the
 // rectangle leaves nothing of it.
 TCropRect ClipCrop(const TCropRect& crop, int32_t w, int32_t h);
+// True when the crop's top left corner lies off the w x h picture: it would
+// crop nothing, or only what the stitcher did not mean.
+bool CropOffPicture(const TCropRect& crop, int32_t w, int32_t h);
+// "X,Y,W,H lies outside the w x h picture".
+std::string CropOffPictureText(const TCropRect& crop, int32_t w, int32_t h);
 // That part of the picture (a copy). Empty when memory ran out.
 TRgbPicture CropPicture(const TRgbPicture& picture, const TCropRect& crop);
 

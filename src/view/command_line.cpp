@@ -49,7 +49,7 @@ void OpenStartupFile(TDesignWindow& window, const std::string& path) {
     // Saving goes back to the same file even if the folder changes later.
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    LoadDesignInto(window, error ? path : absolute.string());
+    if (LoadDesignInto(window, error ? path : absolute.string())) MarkDesignSaved(window);
 }
 
 } // namespace lw

@@ -71,10 +71,32 @@ void ShowReplacedDesign(TDesignWindow& window, const std::string& fileName) {
     window.PlaceInfoWindow();
 }
 
+std::string OutsideHistory(TDesignWindow& window) {
+    const TDesignPalette& palette = window.Palette();
+    const TDesign& design = window.Design();
+    std::string bytes;
+    auto add = [&bytes](const auto& part) {
+        bytes.append(reinterpret_cast<const char*>(part.data()), sizeof part);
+    };
+    add(palette.Colours);
+    add(palette.Names);
+    add(palette.Symbols);
+    bytes.append(design.DesignTitle, sizeof design.DesignTitle);
+    return bytes;
+}
+
+void MarkDesignSaved(TDesignWindow& window) {
+    if (window.UndoManager() && !window.Design().Modified)
+        window.UndoManager()->MarkSaved(OutsideHistory(window));
+}
+
 void OpenDesign(TDesignWindow& window) {
     if (!CloseQuery(window)) return;
     if (const auto path = OpenFileDialog(&window, kDesignFileMask)) {
-        if (LoadDesignInto(window, *path) && window.Autosave()) window.Autosave()->DesignSettled();
+        if (LoadDesignInto(window, *path)) {
+            MarkDesignSaved(window);
+            if (window.Autosave()) window.Autosave()->DesignSettled();
+        }
     }
     Zoom(window, kStartZoomLevel);
 }
@@ -91,6 +113,7 @@ bool SaveTo(TDesignWindow& window, const std::string& path) {
         MessageBox(&window, result.Message, kSaveFailedCaption, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    MarkDesignSaved(window);
     if (window.Autosave()) window.Autosave()->DesignSettled();
     return true;
 }

@@ -46,6 +46,14 @@ bool SaveDesignCommand(TDesignWindow& window);
 // untitled); on success FileName is the chosen name.
 bool SaveDesignAs(TDesignWindow& window);
 
+// What a saved design holds that the undo history does not record (the
+// palette's colours, names and symbols, the title), as bytes to compare.
+std::string OutsideHistory(TDesignWindow& window);
+// Tells the undo history that the design as it is now is the one in its
+// file, so that undoing back to it clears Modified (file_commands.cpp marks
+// after Save and Open; start-up's Open marks too).
+void MarkDesignSaved(TDesignWindow& window);
+
 // The File menu's New, Open, Save, Save As and Exit as command rows.
 void AddFileCommands(TCommandTable& table);
 

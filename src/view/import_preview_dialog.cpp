@@ -14,6 +14,7 @@
 #include "images/picture_import.h"
 #include "platform/cursor.h"
 #include "platform/display.h"
+#include "platform/message_box.h"
 #include "resources/dialogs_import.h"
 
 namespace lw {
@@ -158,11 +159,18 @@ void TImportPreviewDialog::Poll() {
     ShowPattern();
 }
 
+std::optional<std::string> TImportPreviewDialog::CropFault() const {
+    if (!options_.Crop || !CropOffPicture(*options_.Crop, picture_.Width, picture_.Height))
+        return std::nullopt;
+    return "The crop " + CropOffPictureText(*options_.Crop, picture_.Width, picture_.Height);
+}
+
 void TImportPreviewDialog::ShowPattern() {
     std::ostringstream size;
     size << "Picture " << patternPart_.Width << " x " << patternPart_.Height << " pixels; pattern "
          << pattern_.Cells.Width << " x " << pattern_.Cells.Height << " stitches";
-    SetText(idPictureSize, size.str());
+    // The whole picture shown for a crop beside it must not pass for the crop.
+    SetText(idPictureSize, CropFault().value_or(size.str()));
     ShowFigures();
     ShowPatternColours();
     InvalidateControl(idPreviewPicture);
@@ -340,6 +348,12 @@ void TImportPreviewDialog::Command(int32_t id, int32_t notify) {
 // worker has shown its own.
 void TImportPreviewDialog::Ok() {
     if (job_.valid()) return;
+    if (const auto fault = CropFault()) {
+        MessageBox(Parent(), *fault, kPreviewCaption, MB_OK | MB_ICONEXCLAMATION);
+        const TCropRect& c = *options_.Crop;
+        SetFocus(c.X < 0 || c.X >= picture_.Width ? idCropX : idCropX + 1);
+        return;
+    }
     EndDialog(IDOK);
 }
 

@@ -13,12 +13,16 @@
 // (entry 0 stays the fabric); they are the design palette's again when it
 // closes.
 //
+// A crop whose corner lies off the picture is named in the picture's line,
+// and OK refuses it with a message and focus on the field at fault.
+//
 // A pattern of up to kPreviewAtOnceCells cells is made at once (a few
 // hundredths of a second); a larger one on a worker thread, the window going
 // on meanwhile with "Making the pattern" and OK greyed until it is shown.
 #include <future>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "images/import_pattern.h"
 #include "palette/design_palette.h"
@@ -63,6 +67,8 @@ private:
     void PickBackground(TPoint at);
     void ShowPatternColours();
     void SetCrop(const TCropRect& crop);
+    // What is wrong with the crop chosen, none when it lies on the picture.
+    std::optional<std::string> CropFault() const;
     // The whole picture's scale and origin in the owner-drawn control.
     struct TFit {
         double Scale = 1;

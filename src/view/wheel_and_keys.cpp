@@ -7,6 +7,7 @@
 #include "resources/menu_100.h"
 #include "view/command_table.h"
 #include "view/design_window.h"
+#include "view/file_commands.h"
 #include "view/view_commands.h"
 
 namespace lw {
@@ -39,12 +40,16 @@ void ReplayUndo(TDesignWindow& window, bool redo) {
     };
     const int32_t objects = objectCount();
     TUndoManager* undo = window.UndoManager();
+    // Modified on the saved state: changed by something the history does not
+    // record, so that state is not the file's any more.
+    if (undo && design.Modified && undo->AtSaved(OutsideHistory(window))) undo->ForgetSaved();
     // Nothing to undo or redo changes nothing, so the design is not modified.
     if (!undo || !(redo ? undo->Redo(design) : undo->Undo(design))) return;
     // An object came or went (To Object, a conversion): a selection by index
     // may name another object now.
     if (objectCount() != objects) window.View().SelectedObject = -1;
-    design.Modified = true;
+    // Back at the state last saved or opened: the file holds it again.
+    design.Modified = !undo->AtSaved(OutsideHistory(window));
     window.Invalidate(true);
     // A size change was undone or redone.
     if (design.Preset != preset) window.DesignSizeChanged();

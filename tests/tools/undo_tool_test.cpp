@@ -6,6 +6,7 @@
 #include "model/memory.h"
 #include "tools_fixture.h"
 #include "view/file_commands.h"
+#include "view/window_title.h"
 
 namespace lw::test {
 namespace {
@@ -231,6 +232,131 @@ TEST_F(UndoToolTest, ASizeChangeWithoutMemoryForItsUndoStaysToBeUndone) {
     EXPECT_EQ(D().DesignWidth, 300);
     EXPECT_EQ(Cell(2, 2), (Bytes{1, 1, 1}));
 }
+
+// ---- the saved state ---------------------------------------------------------------
+
+class UndoToSavedTest : public UndoToolTest {
+protected:
+    void SaveAs() {
+        TModalScript script;
+        script.SaveFile(path_, "*.tpz");
+        EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmSaveAs); }), "");
+        ASSERT_FALSE(D().Modified);
+    }
+    std::string Title() {
+        Settle();
+        return W().Title();
+    }
+
+    TScratchDir dir_;
+    std::string path_ = dir_.File("saved.tpz");
+};
+
+TEST_F(UndoToSavedTest, UndoingBackToTheSavedStateClearsModifiedAndRedoSetsItAgain) {
+    Tool(toolCross);
+    Click(1, 1);
+    Click(2, 1);
+    SaveAs();
+    Click(3, 1);
+    Click(4, 1);
+    EXPECT_EQ(Title(), DesignWindowTitle(path_, true));
+    UndoClick();
+    EXPECT_TRUE(D().Modified) << "one stroke after the save is still there";
+    UndoClick();
+    EXPECT_FALSE(D().Modified);
+    EXPECT_EQ(Title(), DesignWindowTitle(path_, false));
+    RedoClick();
+    EXPECT_TRUE(D().Modified);
+    EXPECT_EQ(Title(), DesignWindowTitle(path_, true));
+    UndoClick();
+    EXPECT_FALSE(D().Modified);
+    UndoClick(); // a stroke the file holds
+    EXPECT_TRUE(D().Modified);
+    EXPECT_EQ(Cell(2, 1), (Bytes{0, 0, 0}));
+    RedoClick();
+    EXPECT_FALSE(D().Modified);
+    EXPECT_EQ(Title(), DesignWindowTitle(path_, false));
+    // No save question on New: the strict script would fail on one.
+    W().ChooseMenuItem(cmNew);
+    EXPECT_TRUE(D().Untitled);
+}
+
+TEST_F(UndoToSavedTest, AnOpenedFileIsASavedStateToo) {
+    ASSERT_TRUE(SaveDesign(D(), W().Palette(), path_).Ok);
+    TModalScript script;
+    script.OpenFile(path_, "*.tpz");
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmOpen); }), "");
+    Tool(toolCross);
+    Click(1, 1);
+    UndoClick();
+    EXPECT_FALSE(D().Modified);
+}
+
+// Whatever the history cannot vouch for keeps the design modified when
+// Undo comes back to the saved position.
+struct TUnsureCase {
+    const char* Name;
+    std::function<void(UndoToSavedTest&)> AfterTheSave; // before one more stroke
+};
+
+class UndoToSavedUnsure : public UndoToSavedTest, public testing::WithParamInterface<TUnsureCase> {
+public:
+    using UndoToolTest::Click;
+    using UndoToolTest::Colour;
+    using UndoToolTest::D;
+    using UndoToolTest::SetEntry;
+    using UndoToolTest::Tool;
+    using UndoToolTest::UndoClick;
+    using UndoToolTest::W;
+};
+
+TEST_P(UndoToSavedUnsure, StaysModified) {
+    Tool(toolCross);
+    Click(1, 1);
+    Click(2, 1);
+    SaveAs();
+    GetParam().AfterTheSave(*this);
+    Tool(toolCross);
+    Click(5, 5);
+    UndoClick();
+    EXPECT_TRUE(D().Modified);
+    EXPECT_EQ(Title(), DesignWindowTitle(path_, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UndoToSavedUnsure,
+                         testing::Values(
+                             // The palette and the title are saved but not recorded.
+                             TUnsureCase{"AColourChanged",
+                                         [](UndoToSavedTest& t) {
+                                             auto& u = static_cast<UndoToSavedUnsure&>(t);
+                                             u.SetEntry(3, {9, 8, 7});
+                                             u.D().Modified = true;
+                                         }},
+                             TUnsureCase{"TheTitleChanged",
+                                         [](UndoToSavedTest& t) {
+                                             auto& u = static_cast<UndoToSavedUnsure&>(t);
+                                             u.D().DesignTitle[0] = 'T';
+                                             u.D().Modified = true;
+                                         }},
+                             // Undone past the save, then drawn anew: the saved state is gone.
+                             TUnsureCase{"UndonePastTheSaveAndDrawnAnew",
+                                         [](UndoToSavedTest& t) {
+                                             auto& u = static_cast<UndoToSavedUnsure&>(t);
+                                             u.UndoClick();
+                                             u.Tool(toolCross);
+                                             u.Click(7, 7);
+                                         }},
+                             // A stroke whose records could not be stored cannot be undone.
+                             TUnsureCase{"AStrokeWithoutMemoryForItsRecords",
+                                         [](UndoToSavedTest& t) {
+                                             auto& u = static_cast<UndoToSavedUnsure&>(t);
+                                             u.Tool(toolCross);
+                                             TAllocationFailureScope noMemory(0, -1);
+                                             u.Click(8, 8);
+                                         }}),
+                         [](const testing::TestParamInfo<TUnsureCase>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 } // namespace
 } // namespace lw::test

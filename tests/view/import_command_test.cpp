@@ -428,6 +428,58 @@ TEST_F(ImportCommand, ADragOnThePreviewSetsTheCropAndTheFieldsFollow) {
     EXPECT_EQ(D().Stitch(45, 25).UpperColour, 0) << "nothing beyond the 45 x 45 crop";
 }
 
+// A crop beside the 80 x 60 picture is named, not shown as the whole
+// picture, and OK refuses it with focus on the field at fault.
+struct TCropOffCase {
+    const char* Name;
+    TCropRect Crop;
+    int32_t Fault; // the field at fault
+};
+
+class ImportCropOff : public ImportCommand, public testing::WithParamInterface<TCropOffCase> {};
+
+TEST_P(ImportCropOff, IsNamedAndRefusedOnOk) {
+    const TCropOffCase& c = GetParam();
+    const std::string path = WriteRing(dir_);
+    const std::string fault = "The crop " + std::to_string(c.Crop.X) + "," +
+                              std::to_string(c.Crop.Y) + "," + std::to_string(c.Crop.Width) + "," +
+                              std::to_string(c.Crop.Height) + " lies outside the 80 x 60 picture";
+    TModalScript script;
+    script.OpenFile(path)
+        .Dialog("DESSIZE", IDOK)
+        .Dialog("INTINPUT", IDOK, Answer("20"))
+        .DialogActs("IMPORTPREVIEW",
+                    [&](TDialog& d) {
+                        const int32_t values[] = {c.Crop.X, c.Crop.Y, c.Crop.Width, c.Crop.Height};
+                        for (int32_t i = 0; i < 4; ++i)
+                            d.TypeText(idCropX + i, std::to_string(values[i]));
+                        EXPECT_EQ(d.GetText(idPictureSize), fault);
+                        d.SetFocus(idCropH);
+                        d.Click(IDOK);
+                        EXPECT_TRUE(d.IsRunning()) << "the crop is refused";
+                        EXPECT_EQ(d.FocusedControl(), c.Fault);
+                        d.TypeText(c.Fault, "10");
+                        EXPECT_EQ(d.GetText(idPictureSize),
+                                  "Picture " + std::to_string(c.Crop.Width) + " x " +
+                                      std::to_string(c.Crop.Height) + " pixels; pattern " +
+                                      std::to_string(c.Crop.Width) + " x " +
+                                      std::to_string(c.Crop.Height) + " stitches");
+                        d.Click(IDOK);
+                    })
+        .Message(fault, kPreviewCaption, kErrorStyle, IDOK);
+    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    TCropRect kept = c.Crop;
+    (c.Fault == idCropX ? kept.X : kept.Y) = 10;
+    EXPECT_EQ(W().ImportChoices.Crop, kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crops, ImportCropOff,
+    testing::Values(TCropOffCase{"RightOfThePicture", {80, 0, 20, 30}, idCropX},
+                    TCropOffCase{"JustBelowThePicture", {5, 60, 45, 30}, idCropX + 1},
+                    TCropOffCase{"FarBelowThePicture", {0, 200, 20, 30}, idCropX + 1}),
+    [](const testing::TestParamInfo<TCropOffCase>& info) { return std::string(info.param.Name); });
+
 TEST_F(ImportCommand, APressThatHardlyMovesIsAClickThatPicksTheBackground) {
     const std::string path = WriteRing(dir_);
     TModalScript script;
