@@ -68,7 +68,6 @@ public:
     // Top-left of the frame in screen coordinates, client size (as TWindow::Move).
     void Move(const TRect& bounds);
     TRect WindowRect() const;
-    void SetCaption(const std::string& caption);
     std::string Caption() const;
 
     // Ends a modal run with `result` (Execute returns it); a modeless dialog

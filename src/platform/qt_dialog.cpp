@@ -117,11 +117,6 @@ TRect TDialog::WindowRect() const {
     return TRect::FromSize(g.x(), g.y(), g.width(), g.height());
 }
 
-void TDialog::SetCaption(const std::string& caption) {
-    template_.Caption = caption;
-    if (IsCreated()) host_->Widget()->setWindowTitle(QString::fromStdString(caption));
-}
-
 std::string TDialog::Caption() const {
     return template_.Caption;
 }

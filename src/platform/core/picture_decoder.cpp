@@ -156,11 +156,4 @@ TDecodedPicture DecodePictureBytes(std::span<const uint8_t> bytes, int64_t maxPi
     return Decode(bytes, maxPixels);
 }
 
-std::vector<std::string> ReadablePictureFormats() {
-    std::vector<std::string> names;
-    for (const QByteArray& f : QImageReader::supportedImageFormats())
-        names.push_back(f.toStdString());
-    return names;
-}
-
 } // namespace lw

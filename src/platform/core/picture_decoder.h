@@ -58,8 +58,4 @@ TDecodedPicture DecodePictureFile(const std::string& path, int64_t maxPixels = k
 TDecodedPicture DecodePictureBytes(std::span<const uint8_t> bytes,
                                    int64_t maxPixels = kMaxPicturePixels);
 
-// The format names Qt can read here ("png", "jpeg", ...), for tests and the
-// help text.
-std::vector<std::string> ReadablePictureFormats();
-
 } // namespace lw

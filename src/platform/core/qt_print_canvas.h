@@ -36,8 +36,6 @@ public:
     // polygons of one style go out as one glyph run or one path); before a
     // new page and before the painter ends.
     void Flush();
-    // Whether the symbols are glyphs of an embedded font (else paths).
-    bool SymbolsAsFont() const { return fontId_ >= 0; }
 
 private:
     QPointF P(double x, double y) const { return {origin_.x() + x * k_, origin_.y() + y * k_}; }
