@@ -78,6 +78,22 @@ protected:
         W().Invalidate(true);
         Settle();
     }
+    // File / Import of a 20 x 10 picture of one colour, the dialogs answered
+    // with the suggested size, 2 colours and the preview as shown; returns
+    // what the modal script saw amiss ("" when all went as scripted).
+    std::string ImportPictureOf(uint32_t rgb) {
+        TScratchDir dir;
+        const std::string path = dir.File("picture.png");
+        const std::vector<uint32_t> pixels(20 * 10, rgb);
+        std::string error;
+        if (!WritePng(path, 20, 10, pixels.data(), &error)) return error;
+        TModalScript script;
+        script.OpenFile(path, "*.*")
+            .Dialog("DESSIZE", IDOK)
+            .Dialog("INTINPUT", IDOK, [](TDialog& d) { d.TypeText(idMaxColours, "2"); })
+            .Dialog("IMPORTPREVIEW", IDOK);
+        return Scripted(script, [&] { W().ChooseMenuItem(cmImport); });
+    }
     // A left drag through the middles of cells, the press at the first.
     void Drag(std::vector<TPoint> cells) { Stroke(cells, true); }
 };
@@ -131,17 +147,7 @@ TEST_F(ObjectToolsTest, NothingOfATextClickStaysAfterAnImport) {
     cancel.Dialog("TEXTIN", IDCANCEL);
     EXPECT_EQ(Scripted(cancel, [&] { Click(5, 5); }), "");
     Settle();
-    TScratchDir dir;
-    const std::string path = dir.File("white.png");
-    const std::vector<uint32_t> white(20 * 10, 0xFFFFFF);
-    std::string error;
-    ASSERT_TRUE(WritePng(path, 20, 10, white.data(), &error)) << error;
-    TModalScript script;
-    script.OpenFile(path, "*.*")
-        .Dialog("DESSIZE", IDOK)
-        .Dialog("INTINPUT", IDOK, [](TDialog& d) { d.TypeText(idMaxColours, "2"); })
-        .Dialog("IMPORTPREVIEW", IDOK);
-    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    EXPECT_EQ(ImportPictureOf(0xFFFFFF), "");
     Settle();
     for (int32_t y = V().WindowY(5) + 1; y < V().WindowY(6); ++y)
         for (int32_t x = V().WindowX(5) + 1; x < V().WindowX(6); ++x)
@@ -156,17 +162,7 @@ TEST_F(ObjectToolsTest, ABlockEndsWhenAnImportOrNewReplacesTheDesign) {
     Settle();
     const TPoint outline{V().WindowX(5) + 3, V().WindowY(5) + 1}; // on its top edge
     ASSERT_EQ(W().Screen().Pixel(outline.X, outline.Y), kPixelBlack);
-    TScratchDir dir;
-    const std::string path = dir.File("red.png");
-    const std::vector<uint32_t> red(20 * 10, 0xE01010);
-    std::string error;
-    ASSERT_TRUE(WritePng(path, 20, 10, red.data(), &error)) << error;
-    TModalScript script;
-    script.OpenFile(path, "*.*")
-        .Dialog("DESSIZE", IDOK)
-        .Dialog("INTINPUT", IDOK, [](TDialog& d) { d.TypeText(idMaxColours, "2"); })
-        .Dialog("IMPORTPREVIEW", IDOK);
-    EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmImport); }), "");
+    EXPECT_EQ(ImportPictureOf(0xE01010), "");
     EXPECT_FALSE(W().BlockDefined);
     EXPECT_FALSE(W().IsMenuItemEnabled(cmBlockCopy));
     Settle();
