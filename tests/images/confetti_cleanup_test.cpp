@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "images/confetti_cleanup.h"
+#include "images/letter_grid.h"
 
 namespace lw {
 namespace {
@@ -16,14 +17,7 @@ const std::vector<TRgb> kColours = {
 
 // Rows of letters, 'a' for table entry 0 and so on.
 TIndexedPicture Grid(const std::vector<std::string>& rows) {
-    TIndexedPicture p;
-    p.Width = int32_t(rows.front().size());
-    p.Height = int32_t(rows.size());
-    p.Table = kColours;
-    for (const std::string& row : rows)
-        for (const char c : row)
-            p.Pixels.push_back(uint8_t(c - 'a'));
-    return p;
+    return test::LetterGrid(rows, kColours);
 }
 
 std::vector<std::string> Rows(const TIndexedPicture& p) {

@@ -8,6 +8,7 @@
 
 #include "images/background_fabric.h"
 #include "images/import_pattern.h"
+#include "images/letter_grid.h"
 #include "images/light_dither.h"
 #include "images/picture_import.h"
 #include "model/design_ops.h"
@@ -20,14 +21,7 @@ namespace {
 const std::vector<TRgb> kColours = {{255, 255, 255}, {250, 250, 250}, {0, 0, 0}, {200, 0, 0}};
 
 TIndexedPicture Grid(const std::vector<std::string>& rows) {
-    TIndexedPicture p;
-    p.Width = int32_t(rows.front().size());
-    p.Height = int32_t(rows.size());
-    p.Table = kColours;
-    for (const std::string& row : rows)
-        for (const char c : row)
-            p.Pixels.push_back(uint8_t(c - 'a'));
-    return p;
+    return test::LetterGrid(rows, kColours);
 }
 
 // '.' for fabric, '#' for a stitched cell.
