@@ -9,7 +9,8 @@
 // cells of their row-major copy of the block (block_bands.h) where they work
 // on one, which they copy back. Loops over many cells hand it whole lines of
 // cells (SetLine), so that the box and Modified cost once a line instead of
-// once a cell.
+// once a cell. Part stitches, knots and beads go through SetPart and
+// SetPoint; a point widens the box by the cells that touch it.
 //
 // A cell or mask is recorded also when the write leaves it as it was: a
 // stroke records every cell it reaches. The caller passes only design cells.
@@ -95,6 +96,42 @@ public:
         if (now == mask) return false;
         now = mask;
         Changed(x, y);
+        return true;
+    }
+
+    // Records one place of cell (x, y)'s part stitches (a quarter or a
+    // diagonal, model/part_stitches.h), then sets it. True when it changed;
+    // false also when the part grid cannot be made (nothing is written).
+    bool SetPart(int32_t x, int32_t y, int slot, uint8_t colour, bool petite) {
+        if (colour != 0 && !design_.EnsurePartGrid()) return false;
+        if (!design_.PartGrid) return false; // clearing a design that has none
+        TPartCell& cell = design_.PartColumn(x)[y];
+        if (undo_) undo_->RecordPart(cell, slot, x, y);
+        if (cell.SlotColour(slot) == colour && cell.SlotPetite(slot) == (petite && colour != 0))
+            return false;
+        cell.SetSlot(slot, colour, petite);
+        Changed(x, y);
+        return true;
+    }
+    // Records half-grid point (x, y) of the knots or beads (kPointKnot,
+    // kPointBead), then puts `stitch` there, or takes the one there away
+    // when its Colour is 0. True when it changed; false also when memory
+    // for it cannot be had.
+    bool SetPoint(uint8_t kind, int32_t x, int32_t y, uint8_t colour, uint8_t size = 0) {
+        TPointStitches& points = kind == kPointKnot ? design_.Knots : design_.Beads;
+        const TPointStitch* now = points.Find(x, y);
+        if (undo_) undo_->RecordPoint(kind, now, x, y);
+        if (colour == 0) {
+            if (!points.Erase(x, y)) return false;
+        } else {
+            if (now && now->Colour == colour && now->Size == size) return false;
+            if (!points.Set({static_cast<int16_t>(x), static_cast<int16_t>(y), colour, size}))
+                return false;
+        }
+        // The cells that touch the point: a knot or bead is drawn over them.
+        const auto cell = [](int32_t p, int32_t cells) { return std::clamp(p, 0, cells - 1); };
+        Changed(cell((x - 1) / 2, design_.DesignWidth), cell((y - 1) / 2, design_.DesignHeight));
+        changed_.Add(cell(x / 2, design_.DesignWidth), cell(y / 2, design_.DesignHeight));
         return true;
     }
 

@@ -32,6 +32,22 @@ template <class F> void ForCellsOutside(const TDesign& d, const TSizePreset& siz
     }
 }
 
+// Calls f(x, y, cell) for every design cell outside `size` with part stitches.
+template <class F> void ForPartsOutside(const TDesign& d, const TSizePreset& size, F&& f) {
+    if (!d.PartGrid) return;
+    for (int32_t x = 0; x < d.DesignWidth; ++x) {
+        const TPartCell* cells = d.PartColumn(x);
+        for (int32_t y = x < size.Width ? std::min(size.Height, d.DesignHeight) : 0;
+             y < d.DesignHeight; ++y)
+            if (!cells[y].IsEmpty()) f(x, y, cells[y]);
+    }
+}
+
+// Knots and beads stay on the new right and bottom edges.
+bool PointOutside(const TPointStitch& p, const TSizePreset& size) {
+    return p.X > 2 * size.Width || p.Y > 2 * size.Height;
+}
+
 } // namespace
 
 TResizeLoss ResizeLoss(const TDesign& design, int preset) {
@@ -44,6 +60,14 @@ TResizeLoss ResizeLoss(const TDesign& design, int preset) {
     for (int32_t i = 0; i < design.BackLines->Count(); ++i)
         if (LineOutside(*static_cast<const TBackLine*>(design.BackLines->Item(i)), size))
             ++loss.BackLines;
+    ForPartsOutside(design, size, [&](int32_t, int32_t, const TPartCell& c) {
+        for (int slot = 0; slot < kPartSlots; ++slot)
+            if (c.SlotColour(slot) != 0) ++loss.PartStitches;
+    });
+    for (const TPointStitch& p : design.Knots.All())
+        if (PointOutside(p, size)) ++loss.Knots;
+    for (const TPointStitch& p : design.Beads.All())
+        if (PointOutside(p, size)) ++loss.Beads;
     return loss;
 }
 
@@ -64,6 +88,13 @@ bool ResizeDesignRecorded(TDesign& design, TUndoManager* undo, int preset, std::
         undo->RecordCell(c, x, y);
         if (mask != 0) undo->RecordFlags(mask, x, y);
     });
+    ForPartsOutside(design, size, [&](int32_t x, int32_t y, const TPartCell& c) {
+        for (int slot = 0; slot < kPartSlots; ++slot)
+            if (c.SlotColour(slot) != 0) undo->RecordPart(c, slot, x, y);
+    });
+    for (const uint8_t kind : {kPointKnot, kPointBead})
+        for (const TPointStitch& p : (kind == kPointKnot ? design.Knots : design.Beads).All())
+            if (PointOutside(p, size)) undo->RecordPoint(kind, &p, p.X, p.Y);
     for (const int32_t i : cut)
         undo->RecordBackLine(design.BackLineAt(i), /*removed=*/true);
     undo->RecordSize(from);

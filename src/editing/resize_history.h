@@ -14,7 +14,12 @@ namespace lw {
 struct TResizeLoss {
     int64_t Stitches = 0;
     int64_t BackLines = 0;
-    bool Empty() const { return Stitches == 0 && BackLines == 0; }
+    int64_t PartStitches = 0; // quarters, petites and tents
+    int64_t Knots = 0;
+    int64_t Beads = 0;
+    bool Empty() const {
+        return Stitches == 0 && BackLines == 0 && PartStitches == 0 && Knots == 0 && Beads == 0;
+    }
 };
 TResizeLoss ResizeLoss(const TDesign& design, int preset);
 

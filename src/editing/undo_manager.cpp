@@ -62,6 +62,15 @@ bool NothingOutside(const TDesign& d, int32_t width, int32_t height) {
         const auto& l = *static_cast<const TBackLine*>(d.BackLines->Item(i));
         if (std::max(l.X1, l.X2) > width || std::max(l.Y1, l.Y2) > height) return false;
     }
+    if (d.PartGrid)
+        for (int32_t x = 0; x < d.DesignWidth; ++x) {
+            const TPartCell* column = d.PartColumn(x);
+            for (int32_t y = x < width ? height : 0; y < d.DesignHeight; ++y)
+                if (!column[y].IsEmpty()) return false;
+        }
+    for (const TPointStitches* points : {&d.Knots, &d.Beads})
+        for (const TPointStitch& p : points->All())
+            if (p.X > 2 * width || p.Y > 2 * height) return false;
     return true;
 }
 
@@ -331,6 +340,35 @@ TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells, TUndoReco
             }))
             return TStep::NoMemory;
         mask = r.V0;
+        return TStep::Done;
+    }
+    case ukPart: {
+        if (!design.InDesign(r.X, r.Y) || r.V0 >= kPartSlots) return TStep::Mismatch;
+        const TPartCell now = design.Part(r.X, r.Y);
+        if (r.V1 != 0 && !design.EnsurePartGrid()) return TStep::NoMemory;
+        if (inverse && !Store(*inverse, [&] {
+                return new (std::nothrow) TUndoRecord(ukPart, r.V0, now.SlotColour(r.V0),
+                                                      now.SlotPetite(r.V0) ? 1 : 0, r.X, r.Y);
+            }))
+            return TStep::NoMemory;
+        if (design.PartGrid) design.PartColumn(r.X)[r.Y].SetSlot(r.V0, r.V1, r.V2 != 0);
+        return TStep::Done;
+    }
+    case ukPoint: {
+        if (!design.InHalfGrid(r.X, r.Y) || r.V0 > kPointBead) return TStep::Mismatch;
+        TPointStitches& points = r.V0 == kPointKnot ? design.Knots : design.Beads;
+        const TPointStitch* now = points.Find(r.X, r.Y);
+        const uint8_t colour = now ? now->Colour : 0, size = now ? now->Size : 0;
+        if (inverse && !Store(*inverse, [&] {
+                return new (std::nothrow) TUndoRecord(ukPoint, r.V0, colour, size, r.X, r.Y);
+            }))
+            return TStep::NoMemory;
+        if (r.V1 == 0) {
+            points.Erase(r.X, r.Y);
+        } else if (!points.Set({r.X, r.Y, r.V1, r.V2})) {
+            if (inverse) inverse->FreeFrom(inverse->Count() - 1);
+            return TStep::NoMemory;
+        }
         return TStep::Done;
     }
     case ukLine: {

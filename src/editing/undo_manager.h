@@ -1,9 +1,8 @@
 #pragma once
 // TUndoManager: the undo history of the design's stitch cells, back-stitch
-// masks, back lines and size, in groups of one user gesture or command each.
-// The design window owns one for the whole run, and objects as they are
-// placed, changed and deleted (below). The palette and the view are not
-// recorded.
+// masks, part stitches, knots, beads, back lines and size, in groups of one user gesture or command
+// each. The design window owns one for the whole run, and objects as they are placed, changed and
+// deleted (below). The palette and the view are not recorded.
 //
 // Recording. A gesture starts with BeginGroup (a separator record); each
 // change is recorded just before it is made (RecordCell, RecordFlags), a back
@@ -159,6 +158,17 @@ public:
     // The back-stitch mask of (x, y) before the change.
     bool RecordFlags(uint8_t mask, int32_t x, int32_t y) {
         return Record(ukMask, mask, 0, 0, x, y);
+    }
+    // One place of a cell's part stitches (a quarter or a diagonal:
+    // model/part_stitches.h) before the change.
+    bool RecordPart(const TPartCell& cell, int slot, int32_t x, int32_t y) {
+        return Record(ukPart, static_cast<uint8_t>(slot), cell.SlotColour(slot),
+                      cell.SlotPetite(slot) ? 1 : 0, x, y);
+    }
+    // The knot or bead (kPointKnot, kPointBead) at half-grid point (x, y)
+    // before the change; `now` is nullptr when there is none.
+    bool RecordPoint(uint8_t kind, const TPointStitch* now, int32_t x, int32_t y) {
+        return Record(ukPoint, kind, now ? now->Colour : 0, now ? now->Size : 0, x, y);
     }
     // A back line just added (removed = false) or about to be removed
     // (removed = true).

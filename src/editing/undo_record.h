@@ -10,6 +10,8 @@
 // size   size preset        -             -                         -          -
 // sep    -                  -             -                         -          -
 // object -                  -             1 = removed, 0 = added    -          -
+// part   slot (part_stitches.h) colour    1 = petite                cell       -
+// point  0 = knot, 1 = bead  colour (0: none) bead size            half-grid point -
 // object state (TUndoObjectStateRecord): the object's box, font, text and
 //        colour before a move, resize, edit or recolour
 //
@@ -50,8 +52,11 @@ enum : uint8_t {
     ukSeparator = 3,
     ukSize = 4,
     ukObject = 5,
-    ukObjectState = 6
+    ukObjectState = 6,
+    ukPart = 7,
+    ukPoint = 8
 };
+enum : uint8_t { kPointKnot = 0, kPointBead = 1 };
 
 class TUndoLineRecord;
 class TUndoObjectRecord;

@@ -25,6 +25,23 @@ void TBackLine::operator delete(void* block) noexcept {
     Release(block);
 }
 
+bool TDesign::EnsurePartGrid() {
+    if (PartGrid) return true;
+    PartGrid = NewCellArray(sizeof(TPartCell), DesignWidth + 1, DesignHeight + 1);
+    return PartGrid != nullptr;
+}
+
+bool TDesign::HasExtraStitches() const {
+    if (!Knots.Empty() || !Beads.Empty()) return true;
+    if (!PartGrid) return false;
+    for (int32_t x = 0; x < DesignWidth; ++x) {
+        const TPartCell* column = PartColumn(x);
+        for (int32_t y = 0; y < DesignHeight; ++y)
+            if (!column[y].IsEmpty()) return true;
+    }
+    return false;
+}
+
 TDesign::TDesign() {
     SetDesignSize(*this, 0);
     BackLines = THugeCollection::Init(0, 10);

@@ -20,6 +20,8 @@
 #include "model/cell_array.h"
 #include "model/fabric.h"
 #include "model/huge_collection.h"
+#include "model/part_stitches.h"
+#include "model/point_stitches.h"
 #include "platform/raster/bitmap.h"
 
 namespace lw {
@@ -128,6 +130,13 @@ public:
     char DesignTitle[31] = {};
     // Stored in the file's extension block; kept by New, like the title.
     TFabric Fabric;
+    // Quarter, petite and tent stitches (model/part_stitches.h): (W + 1) x
+    // (H + 1) TPartCell like StitchGrid, or nullptr while the design has
+    // never had one (EnsurePartGrid makes it). Stored in the extension block.
+    std::unique_ptr<TCellArray> PartGrid;
+    // French knots and beads on half-grid points (model/point_stitches.h).
+    TPointStitches Knots;
+    TPointStitches Beads;
     // The used area as last computed by GetUsedArea (design_ops.h).
     int32_t UsedMinX = 0, UsedMinY = 0, UsedMaxX = 0, UsedMaxY = 0;
 
@@ -149,6 +158,23 @@ public:
     }
     uint8_t* BackColumn(int32_t x) { return BackGrid->At(x, 0); }
     const uint8_t* BackColumn(int32_t x) const { return std::as_const(*BackGrid).At(x, 0); }
+    // Part-stitch column x (DesignHeight + 1 cells), nullptr without a grid.
+    TPartCell* PartColumn(int32_t x) {
+        return PartGrid ? reinterpret_cast<TPartCell*>(PartGrid->At(x, 0)) : nullptr;
+    }
+    const TPartCell* PartColumn(int32_t x) const {
+        return PartGrid ? reinterpret_cast<const TPartCell*>(std::as_const(*PartGrid).At(x, 0))
+                        : nullptr;
+    }
+    // The part stitches of cell (x, y); an empty cell without a grid.
+    TPartCell Part(int32_t x, int32_t y) const { return PartGrid ? PartColumn(x)[y] : TPartCell{}; }
+    // Makes PartGrid when there is none; false when memory cannot be had.
+    bool EnsurePartGrid();
+    // Any quarter, petite, tent, knot or bead.
+    bool HasExtraStitches() const;
+    bool InHalfGrid(int32_t x, int32_t y) const {
+        return x >= 0 && y >= 0 && x <= 2 * DesignWidth && y <= 2 * DesignHeight;
+    }
     bool InDesign(int32_t x, int32_t y) const {
         return x >= 0 && y >= 0 && x < DesignWidth && y < DesignHeight;
     }

@@ -268,7 +268,62 @@ TUsedArea ComputeUsedArea(const TDesign& design) {
         area.MinY = std::min({area.MinY, int32_t{l->Y1}, int32_t{l->Y2}});
         area.MaxY = std::max({area.MaxY, int32_t{l->Y1}, int32_t{l->Y2}});
     }
+    if (design.PartGrid)
+        for (int32_t x = 0; x < width; ++x) {
+            const TPartCell* column = design.PartColumn(x);
+            for (int32_t y = 0; y < height; ++y)
+                if (!column[y].IsEmpty()) {
+                    area.MinX = std::min(area.MinX, x);
+                    area.MaxX = std::max(area.MaxX, x);
+                    area.MinY = std::min(area.MinY, y);
+                    area.MaxY = std::max(area.MaxY, y);
+                }
+        }
+    // A point counts by the cell or grid point it lies on or in.
+    for (const TPointStitches* points : {&design.Knots, &design.Beads})
+        for (const TPointStitch& p : points->All()) {
+            area.MinX = std::min(area.MinX, p.X / 2);
+            area.MaxX = std::max(area.MaxX, p.X / 2);
+            area.MinY = std::min(area.MinY, p.Y / 2);
+            area.MaxY = std::max(area.MaxY, p.Y / 2);
+        }
     return area;
+}
+
+std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design) {
+    std::vector<TExtraCounts> counts(256);
+    if (design.PartGrid)
+        for (int32_t x = 0; x < design.DesignWidth; ++x) {
+            const TPartCell* column = design.PartColumn(x);
+            for (int32_t y = 0; y < design.DesignHeight; ++y) {
+                const TPartCell& c = column[y];
+                if (c.IsEmpty()) continue;
+                for (int q = 0; q < 4; ++q)
+                    ++(c.IsPetite(q) ? counts[c.Quarter[q]].Petites
+                                     : counts[c.Quarter[q]].Quarters);
+                ++counts[c.TentFall].Tents;
+                ++counts[c.TentRise].Tents;
+            }
+        }
+    for (const TPointStitch& p : design.Knots.All())
+        ++counts[p.Colour].Knots;
+    for (const TPointStitch& p : design.Beads.All())
+        ++counts[p.Colour].Beads;
+    counts[0] = {};
+    counts.resize(kPaletteEntries);
+    return counts;
+}
+
+TExtraCounts CountExtraStitches(const TDesign& design) {
+    TExtraCounts total;
+    for (const TExtraCounts& c : ExtraStitchesPerColour(design)) {
+        total.Quarters += c.Quarters;
+        total.Petites += c.Petites;
+        total.Tents += c.Tents;
+        total.Knots += c.Knots;
+        total.Beads += c.Beads;
+    }
+    return total;
 }
 
 std::vector<int64_t> TrianglesPerColour(const TDesign& design) {
@@ -302,6 +357,9 @@ void ClearDesign(TDesign& design) {
     design.Untitled = true;
     design.BackLines->FreeAll();
     design.DesignObjects->FreeAll();
+    design.PartGrid.reset();
+    design.Knots.Clear();
+    design.Beads.Clear();
 }
 
 bool SetDesignSize(TDesign& design, int preset, std::string* error) {
@@ -318,6 +376,9 @@ bool SetDesignSize(TDesign& design, int preset, std::string* error) {
     }
     design.StitchGrid = std::move(stitch);
     design.BackGrid = std::move(back);
+    design.PartGrid.reset();
+    design.Knots.Clear();
+    design.Beads.Clear();
     design.DesignWidth = size.Width;
     design.DesignHeight = size.Height;
     design.Preset = preset;
@@ -422,11 +483,32 @@ bool ResizeDesign(TDesign& design, int preset, std::string* error) {
                  "there is not enough memory for a design of " + SizeText(size) + " stitches.");
         return false;
     }
-    CopyCells(*design.StitchGrid, *design.BackGrid, *stitch, *back,
-              std::min(design.DesignWidth, size.Width), std::min(design.DesignHeight, size.Height));
+    std::unique_ptr<TCellArray> parts;
+    if (design.PartGrid) {
+        parts = NewCellArray(sizeof(TPartCell), size.Width + 1, size.Height + 1);
+        if (!parts) {
+            SetError(error,
+                     "there is not enough memory for a design of " + SizeText(size) + " stitches.");
+            return false;
+        }
+    }
+    const int32_t keptWidth = std::min(design.DesignWidth, size.Width);
+    const int32_t keptHeight = std::min(design.DesignHeight, size.Height);
+    CopyCells(*design.StitchGrid, *design.BackGrid, *stitch, *back, keptWidth, keptHeight);
+    if (parts)
+        for (int32_t x = 0; x < keptWidth; ++x)
+            std::memcpy(parts->At(x, 0), design.PartGrid->At(x, 0),
+                        sizeof(TPartCell) * static_cast<size_t>(keptHeight));
 
     design.StitchGrid = std::move(stitch);
     design.BackGrid = std::move(back);
+    design.PartGrid = std::move(parts);
+    // Points on the new right and bottom edges stay, like back lines there.
+    const auto outside = [&](const TPointStitch& p) {
+        return p.X > 2 * size.Width || p.Y > 2 * size.Height;
+    };
+    design.Knots.RemoveIf(outside);
+    design.Beads.RemoveIf(outside);
     design.DesignWidth = size.Width;
     design.DesignHeight = size.Height;
     design.Preset = preset;

@@ -18,7 +18,9 @@ struct TUsedArea {
 // Bounding box of everything drawn, mixing units as the centre marks, the
 // info window and the print area expect: cells with a colour or a
 // back-stitch mask count by their cell index (x, y); objects by (X, Y) and
-// their far edge (X + W, Y + H); back lines by both end grid points. An empty
+// their far edge (X + W, Y + H); back lines by both end grid points; part
+// stitches by their cell, knots and beads by half their half-grid point
+// (the cell or grid point they lie in or on). An empty
 // design gives (DesignWidth, DesignHeight)-(0, 0). ComputeUsedArea only
 // computes; GetUsedArea also stores the result in design.Used*.
 TUsedArea ComputeUsedArea(const TDesign& design);
@@ -28,9 +30,19 @@ TUsedArea GetUsedArea(TDesign& design);
 // two, a half stitch one). Back stitches and objects do not count.
 std::vector<int64_t> TrianglesPerColour(const TDesign& design);
 
+// The part and point stitches of one colour, or of the whole design.
+struct TExtraCounts {
+    int64_t Quarters = 0, Petites = 0, Tents = 0, Knots = 0, Beads = 0;
+    int64_t Total() const { return Quarters + Petites + Tents + Knots + Beads; }
+    friend bool operator==(const TExtraCounts&, const TExtraCounts&) = default;
+};
+// Per colour index (220 entries, entry 0 always zero).
+std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design);
+TExtraCounts CountExtraStitches(const TDesign& design);
+
 // The model part of File/New: clears cells and masks (colours, Diagonal,
-// mask), frees back lines and objects, Modified := false, Untitled := true.
-// Size, title and palette stay.
+// mask), frees back lines, objects and the part and point stitches, Modified := false, Untitled :=
+// true. Size, title and palette stay.
 void ClearDesign(TDesign& design);
 
 // Replaces the grids by empty ones of SizePresets[preset] (content not kept)
@@ -40,7 +52,8 @@ bool SetDesignSize(TDesign& design, int preset, std::string* error = nullptr);
 
 // Changes the size to SizePresets[preset], keeping the top-left content that
 // fits: new empty grids are made and the cells copied across in memory (no
-// file is involved). Back lines are clamped to the new size; objects stay.
+// file is involved). Back lines are clamped to the new size; knots and beads
+// outside it go; objects stay.
 // The old grids are kept until the copy is complete, so on any failure
 // (unknown preset, memory) the design is left exactly as it was and false is
 // returned with the reason in `error`, written to follow "The design size

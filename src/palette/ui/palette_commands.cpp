@@ -16,6 +16,11 @@ void ReplaceColourInCells(TDesign& design, uint8_t from, uint8_t to) {
             if (cell.LowerColour == from) cell.LowerColour = to;
         }
     }
+    TColourMap map;
+    for (int v = 0; v < 256; ++v)
+        map[v] = static_cast<uint8_t>(v);
+    map[from] = to;
+    MapColoursInExtras(design, map);
 }
 
 void MapColoursInCells(TDesign& design, const TColourMap& map) {
@@ -28,6 +33,22 @@ void MapColoursInCells(TDesign& design, const TColourMap& map) {
             cell.LowerColour = map[cell.LowerColour];
         }
     }
+    MapColoursInExtras(design, map);
+}
+
+void MapColoursInExtras(TDesign& design, const TColourMap& map) {
+    if (design.PartGrid)
+        for (int32_t x = 0; x < design.DesignWidth; ++x) {
+            TPartCell* column = design.PartColumn(x);
+            for (int32_t y = 0; y < design.DesignHeight; ++y) {
+                TPartCell& cell = column[y];
+                if (cell.IsEmpty()) continue;
+                for (int slot = 0; slot < kPartSlots; ++slot)
+                    cell.SetSlot(slot, map[cell.SlotColour(slot)], cell.SlotPetite(slot));
+            }
+        }
+    design.Knots.MapColours(map.data());
+    design.Beads.MapColours(map.data());
 }
 
 TColourMap MergeDuplicateEntries(TDesignPalette& palette) {

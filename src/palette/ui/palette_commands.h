@@ -21,10 +21,14 @@ using TColourMap = std::array<uint8_t, 256>;
 
 // In every cell of the design (rows 0..DesignHeight - 1, columns
 // 0..DesignWidth - 1) UpperColour and LowerColour each become `to` when they
-// equal `from`; the two are tested independently and nothing else changes.
+// equal `from`; the two are tested independently. The colours of part
+// stitches, knots and beads change alike; nothing else does.
 void ReplaceColourInCells(TDesign& design, uint8_t from, uint8_t to);
 // Every cell's UpperColour and LowerColour through `map`, in one pass.
 void MapColoursInCells(TDesign& design, const TColourMap& map);
+// The colours of the part stitches, knots and beads through `map`; both
+// functions above do this too.
+void MapColoursInExtras(TDesign& design, const TColourMap& map);
 
 // The palette part of Remove Duplicates: for each entry i from 0 to 218 and
 // each entry j from i + 1 to 219, when entry j has the same red, green and
