@@ -6,6 +6,7 @@
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "render/centre_marks.h"
+#include "render/extra_stitches.h"
 #include "render/object_frame.h"
 #include "render/paint_kernels.h"
 
@@ -78,6 +79,10 @@ void TGridPainter::Paint(TDeviceContext& dc, const TRect& paint) {
 
 void TGridPainter::PaintOverCells(TDeviceContext& dc, const TCellRange& cells) {
     const TDcState clipped = dc.State();
+    if (!design_.Knots.Empty() || !design_.Beads.Empty()) {
+        const TPoint o = dc.Origin();
+        DrawPointStitches(dc, dc.ClipRect().Offset(o.X, o.Y));
+    }
     if (Hooks.DrawObjects) {
         Hooks.DrawObjects(dc, cells);
         dc.SetState(clipped);
@@ -197,9 +202,30 @@ void TGridPainter::DrawCell(TDeviceContext& dc, int32_t x, int32_t y) {
         dc.StretchMonoBlt(left, top, side, side, *symbol, 0, 0, symbol->Width(), symbol->Height());
         return;
     }
-    if (cell.UpperColour == 0 && cell.LowerColour == 0) return;
-    const TBitmap* image = cells_.PaintImage(cell.UpperColour, cell.LowerColour, cell.Diagonal);
-    if (image) dc.BitBlt(left, top, view_.CellWidth - 1, view_.CellHeight - 1, *image, 0, 0);
+    if (cell.UpperColour != 0 || cell.LowerColour != 0) {
+        const TBitmap* image = cells_.PaintImage(cell.UpperColour, cell.LowerColour, cell.Diagonal);
+        if (image) dc.BitBlt(left, top, view_.CellWidth - 1, view_.CellHeight - 1, *image, 0, 0);
+    }
+    DrawPartStitches(dc, x, y);
+}
+
+void TGridPainter::DrawPartStitches(TDeviceContext& dc, int32_t x, int32_t y) {
+    const TPartCell part = design_.Part(x, y);
+    if (part.IsEmpty()) return;
+    TExtraStamps& stamps = tables_->Extras;
+    stamps.Build(view_, design_.Fabric.Count);
+    const TPoint o = dc.Origin();
+    DrawPartCell(ExtraTargetOf(dc, view_, palette_, cells_, stamps), view_.WindowX(x) - o.X,
+                 view_.WindowY(y) - o.Y, part);
+}
+
+void TGridPainter::DrawPointStitches(TDeviceContext& dc, const TRect& area) {
+    if (design_.Knots.Empty() && design_.Beads.Empty()) return;
+    TExtraStamps& stamps = tables_->Extras;
+    stamps.Build(view_, design_.Fabric.Count);
+    const TPoint o = dc.Origin();
+    const TExtraTarget target = ExtraTargetOf(dc, view_, palette_, cells_, stamps);
+    DrawPoints(target, design_, area.Offset(-o.X, -o.Y).Intersect(target.Clip));
 }
 
 void TGridPainter::DrawBackStitches(TDeviceContext& dc, int32_t x, int32_t y) {
@@ -318,10 +344,64 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellPlan& plan) {
             PaintEdgeCell(loop, x, y);
         }
     }
-    if (inner.Empty()) return;
-    const TKernel& kernel = ChooseKernel(loop);
-    t.LastKernel = kernel.Name;
-    kernel.Paint(loop, inner);
+    const TKernel* kernel = inner.Empty() ? nullptr : &ChooseKernel(loop);
+    if (kernel) t.LastKernel = kernel->Name;
+    if (!design_.PartGrid) {
+        if (kernel) kernel->Paint(loop, inner);
+        return;
+    }
+    // Part stitches band by band after the kernel's faces, while the band's
+    // screen rows are still in the cache (the kernels keep the same bands).
+    const int32_t first = kernel ? inner.FirstRow : range.LastRow + 1;
+    if (range.FirstRow < first)
+        PaintPartCells(dc, loop, {range.FirstColumn, range.FirstRow, range.LastColumn, first - 1});
+    const int32_t bandRows = BandRows(stride, ch);
+    for (int32_t top = first; top <= range.LastRow; top += bandRows) {
+        const int32_t bottom = std::min(range.LastRow, top + bandRows - 1);
+        const TCellRange band{inner.FirstColumn, top, inner.LastColumn,
+                              std::min(bottom, inner.LastRow)};
+        if (!band.Empty()) kernel->Paint(loop, band);
+        PaintPartCells(dc, loop, {range.FirstColumn, top, range.LastColumn, bottom});
+    }
+}
+
+void TGridPainter::PaintPartCells(TDeviceContext& dc, const TCellLoop& loop,
+                                  const TCellRange& range) {
+    TPaintTables& t = *tables_;
+    t.Extras.Build(view_, design_.Fabric.Count);
+    const TExtraTarget target = ExtraTargetOf(dc, view_, palette_, cells_, t.Extras);
+    for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
+        const TPartCell* column = design_.PartColumn(x);
+        // Most cells have none: eight at a time are tested together.
+        static_assert(sizeof(TPartCell) == sizeof(uint64_t));
+        const auto* words = reinterpret_cast<const uint8_t*>(column);
+        for (int32_t y = range.FirstRow; y <= range.LastRow; ++y) {
+            if ((y - range.FirstRow) % 8 == 0 && y + 7 <= range.LastRow) {
+                uint64_t any = 0;
+                for (int i = 0; i < 8; ++i) {
+                    uint64_t bytes;
+                    std::memcpy(&bytes, words + 8 * size_t(y + i), 8);
+                    any |= bytes;
+                }
+                if (any == 0) {
+                    y += 7;
+                    continue;
+                }
+            }
+            const TPartCell& cell = column[y];
+            if (cell.IsEmpty()) continue;
+            const int32_t left = loop.Left0 + x * loop.CellW, top = loop.Top0 + y * loop.CellH;
+            DrawPartCell(target, left, top, cell);
+            // The cell's back stitches lie over its part stitches.
+            const uint8_t mask = loop.Mask(x, y);
+            if (mask == 0) continue;
+            const TRect strokes = t.Stamps.Masks[mask & 15].Bounds.Offset(left, top);
+            if (strokes.Intersect(loop.Clip) == strokes)
+                loop.Strokes(loop.Corner(x, y), mask);
+            else
+                DrawBackStitches(dc, x, y);
+        }
+    }
 }
 
 void TGridPainter::EraseBackground(TDeviceContext& dc) {
