@@ -149,23 +149,26 @@ void TExtraStamps::Build(const TViewState& view, double fabricCount) {
     } else {
         const int32_t fw = cw - 1, fh = ch - 1;
         const double w = fw, h = fh, least = std::min(w, h);
-        const double band = std::max(0.5, (crosses_ ? 0.12 : 0.2) * least);
+        const double band = std::max(0.5, (crosses_ ? 0.12 : 0.25) * least);
         for (int q = 0; q < 4; ++q) {
             const double cx = (q & 1) ? w : 0, cy = (q >> 1) ? h : 0;
             parts_[size_t(kQuarterShape + q)] =
                 Bands(fw, fh, band, {{cx, cy, w / 2, h / 2}}, srColour);
-            // The quarter's own box: a small cross over it, or all of it.
-            const double x0 = (q & 1) ? w / 2 : 0, y0 = (q >> 1) ? h / 2 : 0;
-            const double x1 = x0 + w / 2, y1 = y0 + h / 2;
+            // The quarter's own pixels (without the middle row and column of
+            // an odd face): a small cross over them, or all of them.
+            const int32_t kw = std::max(1, fw / 2), kh = std::max(1, fh / 2);
+            const double x0 = (q & 1) ? fw - kw : 0, y0 = (q >> 1) ? fh - kh : 0;
             if (crosses_) {
+                const double x1 = x0 + kw - 0.5, y1 = y0 + kh - 0.5;
                 parts_[size_t(kPetiteShape + q)] =
-                    Bands(fw, fh, std::max(0.5, 0.08 * least), {{x0, y0, x1, y1}, {x1, y0, x0, y1}},
-                          srColour);
+                    Bands(fw, fh, std::max(0.5, 0.08 * least),
+                          {{x0 + 0.5, y0 + 0.5, x1, y1}, {x1, y0 + 0.5, x0 + 0.5, y1}}, srColour);
             } else {
                 parts_[size_t(kPetiteShape + q)] =
                     Trace(TRect{1, 1, 1 + fw, 1 + fh}, [&](int32_t x, int32_t y) {
-                        const double px = x - 0.5, py = y - 0.5;
-                        return px >= x0 && px <= x1 && py >= y0 && py <= y1 ? int(srColour) : -1;
+                        const int32_t px = x - 1, py = y - 1;
+                        return px >= x0 && px < x0 + kw && py >= y0 && py < y0 + kh ? int(srColour)
+                                                                                    : -1;
                     });
             }
         }
@@ -194,7 +197,7 @@ TStamp TExtraStamps::MakeBead(uint8_t size) const {
     const double cells = BeadCells(size, count_);
     const double ex = std::max(1.2, cells * cellW_ / 2),
                  ey = std::max(0.6, 0.7 * cells * cellH_ / 2);
-    const bool outlined = ex >= 2.5 && ey >= 2;
+    const bool outlined = ex >= 2.5 && ey >= 1.5;
     const bool hole = !symbols_ && ex >= 4;
     TStamp bead = Oval(ex, ey, outlined, hole ? 0.3 * ex : 0, hole ? 0.35 * ey : 0, srFabric,
                        symbols_ && !outlined ? srBlack : srColour);

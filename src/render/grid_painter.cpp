@@ -194,15 +194,17 @@ void TGridPainter::DrawCell(TDeviceContext& dc, int32_t x, int32_t y) {
     const TStitchCell& cell = design_.Stitch(x, y);
     const int32_t left = view_.WindowX(x) + 1, top = view_.WindowY(y) + 1;
     if (view_.SymbolView) {
-        if (cell.UpperColour == 0) return;
-        const TBitmap* symbol = cells_.SymbolBitmap(
-            palette_.Symbols[cell.UpperColour < kPaletteEntries ? cell.UpperColour : 0] & 0xFF);
+        const TBitmap* symbol =
+            cell.UpperColour == 0
+                ? nullptr
+                : cells_.SymbolBitmap(
+                      palette_.Symbols[cell.UpperColour < kPaletteEntries ? cell.UpperColour : 0] &
+                      0xFF);
         const int32_t side = std::min(view_.CellWidth, view_.CellHeight) - 1;
-        if (!symbol || symbol->Empty() || side < 1) return;
-        dc.StretchMonoBlt(left, top, side, side, *symbol, 0, 0, symbol->Width(), symbol->Height());
-        return;
-    }
-    if (cell.UpperColour != 0 || cell.LowerColour != 0) {
+        if (symbol && !symbol->Empty() && side >= 1)
+            dc.StretchMonoBlt(left, top, side, side, *symbol, 0, 0, symbol->Width(),
+                              symbol->Height());
+    } else if (cell.UpperColour != 0 || cell.LowerColour != 0) {
         const TBitmap* image = cells_.PaintImage(cell.UpperColour, cell.LowerColour, cell.Diagonal);
         if (image) dc.BitBlt(left, top, view_.CellWidth - 1, view_.CellHeight - 1, *image, 0, 0);
     }
