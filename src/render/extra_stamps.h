@@ -92,9 +92,8 @@ public:
     const TBitmap* SymbolOfSide(const TBitmap* symbol, int number, int32_t side,
                                 const TDeviceColourTable& colours);
 
-    // Scratch of the point drawing: where each half-grid column's points
-    // start in the run drawn, and how far each has been drawn.
-    std::vector<uint32_t> ColumnStarts, ColumnCursors;
+    // Scratch of the point drawing (TPointWalk): each kind's points by band.
+    std::vector<uint32_t> KnotBands, KnotOrder, BeadBands, BeadOrder, BandFill;
 
 private:
     TStamp MakeBead(uint8_t size) const;

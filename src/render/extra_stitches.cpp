@@ -1,6 +1,8 @@
 #include "render/extra_stitches.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -77,63 +79,6 @@ void DrawShape(const TExtraTarget& t, const TStamp& stamp, int32_t ax, int32_t a
     if (t.Stamps->Symbols()) DrawSymbol(t, colour, stamp.Symbol.Offset(ax, ay));
 }
 
-// Points are drawn in bands of kPointBandPixels screen rows, column by
-// column inside a band, so that a band's rows stay in the cache: the order
-// is fixed by the points alone (band of the row, then column, then row),
-// the same for every paint area.
-constexpr int32_t kPointBandPixels = 128;
-
-void DrawPointSet(const TExtraTarget& t, const TPointStitches& points, bool beads,
-                  const TRect& area) {
-    if (points.Empty()) return;
-    TExtraStamps& stamps = *t.Stamps;
-    const int32_t cw = stamps.CellW(), ch = stamps.CellH();
-    if (cw < 1 || ch < 1) return;
-    // Half-grid point h lies at pixel Left0 + h * cw / 2 (cell sizes are even).
-    const int32_t rx = stamps.ReachX(), ry = stamps.ReachY();
-    const int32_t x0 = std::max(0, FloorDiv(2 * (area.Left - rx - t.Left0), cw));
-    const int32_t x1 = -FloorDiv(-2 * (area.Right - 1 + rx - t.Left0), cw);
-    const int32_t y0 = std::max(0, FloorDiv(2 * (area.Top - ry - t.Top0), ch));
-    const int32_t y1 = -FloorDiv(-2 * (area.Bottom - 1 + ry - t.Top0), ch);
-    if (x0 > x1 || y0 > y1) return;
-    const std::span<const TPointStitch> run = points.Columns(x0, x1);
-    if (run.empty()) return;
-    const auto draw = [&](const TPointStitch& p) {
-        const TStamp& stamp = beads ? stamps.Bead(p.Size) : stamps.Knot();
-        DrawShape(t, stamp, t.Left0 + p.X * cw / 2, t.Top0 + p.Y * ch / 2, p.Colour);
-    };
-    const int32_t band = std::max(1, 2 * kPointBandPixels / ch); // half-grid rows
-    if (y0 / band == y1 / band) {
-        for (const TPointStitch& p : run)
-            if (p.Y >= y0 && p.Y <= y1) draw(p);
-        return;
-    }
-    // Each column's points from y0 on.
-    const size_t columns = size_t(x1 - x0 + 1);
-    std::vector<uint32_t>& cursor = stamps.ColumnCursors;
-    std::vector<uint32_t>& end = stamps.ColumnStarts;
-    cursor.assign(columns, 0);
-    end.assign(columns, 0);
-    for (size_t i = 0, c = 0; c < columns; ++c) {
-        const int32_t x = x0 + int32_t(c);
-        while (i < run.size() && run[i].X == x && run[i].Y < y0)
-            ++i;
-        cursor[c] = uint32_t(i);
-        while (i < run.size() && run[i].X == x)
-            ++i;
-        end[c] = uint32_t(i);
-    }
-    for (int32_t top = y0 / band * band; top <= y1; top += band) {
-        const int32_t bottom = std::min(y1 + 1, top + band);
-        for (size_t c = 0; c < columns; ++c) {
-            uint32_t i = cursor[c];
-            for (; i < end[c] && run[i].Y < bottom; ++i)
-                draw(run[i]);
-            cursor[c] = i;
-        }
-    }
-}
-
 } // namespace
 
 TExtraTarget ExtraTargetOf(TDeviceContext& dc, const TViewState& view,
@@ -154,27 +99,95 @@ TExtraTarget ExtraTargetOf(TDeviceContext& dc, const TViewState& view,
 
 void DrawPartCell(const TExtraTarget& t, int32_t left, int32_t top, const TPartCell& cell) {
     const TExtraStamps& stamps = *t.Stamps;
-    const bool both = cell.TentFall && cell.TentRise;
-    for (int rise = 0; rise < 2; ++rise) {
-        const uint8_t colour = rise ? cell.TentRise : cell.TentFall;
-        if (!colour) continue;
-        const TStamp& stamp = stamps.Part(rise ? kTentRiseShape : kTentFallShape);
-        FillStamp(t, stamp, left, top, StitchPixel(t, colour));
-        if (stamps.Symbols())
-            DrawSymbol(t, colour,
-                       (both ? stamps.TentPairSymbol(rise) : stamp.Symbol).Offset(left, top));
+    // A bit for each quarter that holds a stitch: most cells hold one.
+    unsigned quarters = 0;
+    for (int q = 0; q < 4; ++q)
+        quarters |= unsigned(cell.Quarter[q] != 0) << q;
+    if (cell.TentFall | cell.TentRise) {
+        const bool both = cell.TentFall && cell.TentRise;
+        for (int rise = 0; rise < 2; ++rise) {
+            const uint8_t colour = rise ? cell.TentRise : cell.TentFall;
+            if (!colour) continue;
+            const TStamp& stamp = stamps.Part(rise ? kTentRiseShape : kTentFallShape);
+            FillStamp(t, stamp, left, top, StitchPixel(t, colour));
+            if (stamps.Symbols())
+                DrawSymbol(t, colour,
+                           (both ? stamps.TentPairSymbol(rise) : stamp.Symbol).Offset(left, top));
+        }
     }
-    for (int petite = 0; petite < 2; ++petite)
-        for (int q = 0; q < 4; ++q)
-            if (petite ? cell.IsPetite(q) : cell.IsQuarter(q))
-                DrawShape(t, stamps.Part((petite ? kPetiteShape : kQuarterShape) + q), left, top,
-                          cell.Quarter[q]);
+    const unsigned petites = quarters & cell.Petite;
+    for (unsigned m = quarters & ~petites; m != 0; m &= m - 1) {
+        const int q = std::countr_zero(m);
+        DrawShape(t, stamps.Part(kQuarterShape + q), left, top, cell.Quarter[q]);
+    }
+    for (unsigned m = petites; m != 0; m &= m - 1) {
+        const int q = std::countr_zero(m);
+        DrawShape(t, stamps.Part(kPetiteShape + q), left, top, cell.Quarter[q]);
+    }
 }
 
-void DrawPoints(const TExtraTarget& t, const TDesign& design, const TRect& area) {
-    if (area.IsEmpty()) return;
-    DrawPointSet(t, design.Knots, false, area);
-    DrawPointSet(t, design.Beads, true, area);
+int32_t PointBandRows(int32_t cellH) {
+    return std::max(1, kPointBandPixels / std::max(1, cellH));
+}
+
+TPointWalk::TPointWalk(const TExtraTarget& t, const TDesign& design, const TRect& area) : t_(t) {
+    TExtraStamps& stamps = *t.Stamps;
+    const int32_t cw = stamps.CellW(), ch = stamps.CellH();
+    if (area.IsEmpty() || cw < 1 || ch < 1) return;
+    // Half-grid point h lies at pixel Left0 + h * cw / 2 (cell sizes are even).
+    const int32_t rx = stamps.ReachX(), ry = stamps.ReachY();
+    const int32_t x0 = std::max(0, FloorDiv(2 * (area.Left - rx - t.Left0), cw));
+    const int32_t x1 = -FloorDiv(-2 * (area.Right - 1 + rx - t.Left0), cw);
+    y0_ = std::max(0, FloorDiv(2 * (area.Top - ry - t.Top0), ch));
+    y1_ = -FloorDiv(-2 * (area.Bottom - 1 + ry - t.Top0), ch);
+    if (x0 > x1 || y0_ > y1_) return;
+    band_ = 2 * PointBandRows(ch);
+    firstBand_ = y0_ / band_;
+    bands_ = y1_ / band_ - firstBand_ + 1;
+    // Each kind's points of the area sorted by band, in their order within
+    // a band (a counting sort).
+    for (int kind = 0; kind < 2; ++kind) {
+        TKind& k = kinds_[kind];
+        k.Run = (kind ? design.Beads : design.Knots).Columns(x0, x1);
+        std::vector<uint32_t>& starts = kind ? stamps.BeadBands : stamps.KnotBands;
+        std::vector<uint32_t>& order = kind ? stamps.BeadOrder : stamps.KnotOrder;
+        starts.assign(size_t(bands_) + 1, 0);
+        for (const TPointStitch& p : k.Run)
+            if (p.Y >= y0_ && p.Y <= y1_) ++starts[size_t(p.Y / band_ - firstBand_) + 1];
+        for (size_t b = 1; b < starts.size(); ++b)
+            starts[b] += starts[b - 1];
+        order.resize(starts.back());
+        std::vector<uint32_t>& fill = stamps.BandFill;
+        fill.assign(starts.begin(), starts.end() - 1);
+        for (size_t i = 0; i < k.Run.size(); ++i) {
+            const int32_t y = k.Run[i].Y;
+            if (y >= y0_ && y <= y1_) order[fill[size_t(y / band_ - firstBand_)]++] = uint32_t(i);
+        }
+        k.Starts = starts.data();
+        k.Order = order.data();
+    }
+}
+
+void TPointWalk::DrawBandsBefore(int32_t y) {
+    if (bands_ == 0) return;
+    // The bands wholly above half-grid row y.
+    const int32_t end = std::min(bands_, std::max(0, FloorDiv(y, band_) - firstBand_));
+    TExtraStamps& stamps = *t_.Stamps;
+    const int32_t cw = stamps.CellW(), ch = stamps.CellH();
+    for (; next_ < end; ++next_)
+        for (int kind = 0; kind < 2; ++kind) {
+            const TKind& k = kinds_[kind];
+            const uint32_t last = k.Starts[next_ + 1];
+            for (uint32_t i = k.Starts[next_]; i < last; ++i) {
+                const TPointStitch& p = k.Run[k.Order[i]];
+                const TStamp& stamp = kind ? stamps.Bead(p.Size) : stamps.Knot();
+                DrawShape(t_, stamp, t_.Left0 + p.X * cw / 2, t_.Top0 + p.Y * ch / 2, p.Colour);
+            }
+        }
+}
+
+void TPointWalk::DrawRest() {
+    DrawBandsBefore(std::numeric_limits<int32_t>::max() / 2);
 }
 
 } // namespace lw::paint_detail

@@ -1,7 +1,9 @@
 #include "render/grid_painter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <optional>
 
 #include "model/design.h"
 #include "palette/design_palette.h"
@@ -73,13 +75,17 @@ void TGridPainter::Paint(TDeviceContext& dc, const TRect& paint) {
     const TCellPlan plan = PlanCells(dc, CellRangeFor(paint));
     if (view_.GridVisible) DrawGridLinesAround(dc, GridRangeFor(paint), plan.Skip);
     PaintCells(dc, plan);
-    PaintOverCells(dc, plan.Range);
+    PaintOver(dc, plan.Range, false); // the cells' paint drew the knots and beads
     dc.SetState(saved);
 }
 
 void TGridPainter::PaintOverCells(TDeviceContext& dc, const TCellRange& cells) {
+    PaintOver(dc, cells, true);
+}
+
+void TGridPainter::PaintOver(TDeviceContext& dc, const TCellRange& cells, bool points) {
     const TDcState clipped = dc.State();
-    if (!design_.Knots.Empty() || !design_.Beads.Empty()) {
+    if (points && (!design_.Knots.Empty() || !design_.Beads.Empty())) {
         const TPoint o = dc.Origin();
         DrawPointStitches(dc, dc.ClipRect().Offset(o.X, o.Y));
     }
@@ -227,7 +233,7 @@ void TGridPainter::DrawPointStitches(TDeviceContext& dc, const TRect& area) {
     stamps.Build(view_, design_.Fabric.Count);
     const TPoint o = dc.Origin();
     const TExtraTarget target = ExtraTargetOf(dc, view_, palette_, cells_, stamps);
-    DrawPoints(target, design_, area.Offset(-o.X, -o.Y).Intersect(target.Clip));
+    TPointWalk(target, design_, area.Offset(-o.X, -o.Y).Intersect(target.Clip)).DrawRest();
 }
 
 void TGridPainter::DrawBackStitches(TDeviceContext& dc, int32_t x, int32_t y) {
@@ -348,60 +354,76 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellPlan& plan) {
     }
     const TKernel* kernel = inner.Empty() ? nullptr : &ChooseKernel(loop);
     if (kernel) t.LastKernel = kernel->Name;
-    if (!design_.PartGrid) {
+    const bool points = !design_.Knots.Empty() || !design_.Beads.Empty();
+    if (!design_.PartGrid && !points) {
         if (kernel) kernel->Paint(loop, inner);
         return;
     }
-    // Part stitches band by band after the kernel's faces, while the band's
-    // screen rows are still in the cache (the kernels keep the same bands).
-    const int32_t first = kernel ? inner.FirstRow : range.LastRow + 1;
-    if (range.FirstRow < first)
-        PaintPartCells(dc, loop, {range.FirstColumn, range.FirstRow, range.LastColumn, first - 1});
-    const int32_t bandRows = BandRows(stride, ch);
-    for (int32_t top = first; top <= range.LastRow; top += bandRows) {
-        const int32_t bottom = std::min(range.LastRow, top + bandRows - 1);
-        const TCellRange band{inner.FirstColumn, top, inner.LastColumn,
-                              std::min(bottom, inner.LastRow)};
-        if (!band.Empty()) kernel->Paint(loop, band);
-        PaintPartCells(dc, loop, {range.FirstColumn, top, range.LastColumn, bottom});
+    // Band by band: the faces, then the part stitches over them, then the
+    // knots and beads that lie wholly above the band, while the screen rows
+    // of the band and the one above are still in the cache.
+    t.Extras.Build(view_, design_.Fabric.Count);
+    const TExtraTarget target = ExtraTargetOf(dc, view_, palette_, cells_, t.Extras);
+    std::optional<TPointWalk> walk;
+    if (points) walk.emplace(target, design_, clip);
+    const int32_t bandRows = PointBandRows(ch);
+    // A point's pixels reach less than a band below its band.
+    const bool pointsByBand = t.Extras.ReachY() < bandRows * ch;
+    for (int32_t top = FloorDiv(range.FirstRow, bandRows) * bandRows; top <= range.LastRow;
+         top += bandRows) {
+        const int32_t first = std::max(top, range.FirstRow);
+        const int32_t last = std::min(top + bandRows - 1, range.LastRow);
+        const TCellRange band{inner.FirstColumn, std::max(first, inner.FirstRow), inner.LastColumn,
+                              std::min(last, inner.LastRow)};
+        if (kernel && !band.Empty()) kernel->Paint(loop, band);
+        if (design_.PartGrid)
+            PaintPartCells(dc, loop, target, {range.FirstColumn, first, range.LastColumn, last});
+        if (walk && pointsByBand) walk->DrawBandsBefore(2 * top);
     }
+    if (walk) walk->DrawRest();
 }
 
 void TGridPainter::PaintPartCells(TDeviceContext& dc, const TCellLoop& loop,
-                                  const TCellRange& range) {
-    TPaintTables& t = *tables_;
-    t.Extras.Build(view_, design_.Fabric.Count);
-    const TExtraTarget target = ExtraTargetOf(dc, view_, palette_, cells_, t.Extras);
+                                  const TExtraTarget& target, const TCellRange& range) {
+    const TPaintTables& t = *tables_;
+    const size_t rows = size_t(range.LastRow - range.FirstRow + 1);
     for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
         const TPartCell* column = design_.PartColumn(x);
-        // Most cells have none: eight at a time are tested together.
+        // The columns lie far apart: the band's rows of a later one are
+        // asked for early.
+        if (x + kPrefetchColumns <= range.LastColumn) {
+            const auto* ahead = reinterpret_cast<const uint8_t*>(
+                design_.PartColumn(x + kPrefetchColumns) + range.FirstRow);
+            for (size_t b = 0; b < rows * sizeof(TPartCell); b += 64)
+                __builtin_prefetch(ahead + b);
+        }
         static_assert(sizeof(TPartCell) == sizeof(uint64_t));
         const auto* words = reinterpret_cast<const uint8_t*>(column);
-        for (int32_t y = range.FirstRow; y <= range.LastRow; ++y) {
-            if ((y - range.FirstRow) % 8 == 0 && y + 7 <= range.LastRow) {
-                uint64_t any = 0;
-                for (int i = 0; i < 8; ++i) {
-                    uint64_t bytes;
-                    std::memcpy(&bytes, words + 8 * size_t(y + i), 8);
-                    any |= bytes;
-                }
-                if (any == 0) {
-                    y += 7;
-                    continue;
-                }
+        for (int32_t from = range.FirstRow; from <= range.LastRow; from += 64) {
+            // The rows of up to 64 cells that hold anything, as bits, so that
+            // the loop below branches only on the cells with stitches.
+            const int32_t n = std::min(64, range.LastRow - from + 1);
+            uint64_t used = 0;
+            for (int32_t i = 0; i < n; ++i) {
+                uint64_t bytes;
+                std::memcpy(&bytes, words + 8 * size_t(from + i), 8);
+                used |= uint64_t(bytes != 0) << i;
             }
-            const TPartCell& cell = column[y];
-            if (cell.IsEmpty()) continue;
-            const int32_t left = loop.Left0 + x * loop.CellW, top = loop.Top0 + y * loop.CellH;
-            DrawPartCell(target, left, top, cell);
-            // The cell's back stitches lie over its part stitches.
-            const uint8_t mask = loop.Mask(x, y);
-            if (mask == 0) continue;
-            const TRect strokes = t.Stamps.Masks[mask & 15].Bounds.Offset(left, top);
-            if (strokes.Intersect(loop.Clip) == strokes)
-                loop.Strokes(loop.Corner(x, y), mask);
-            else
-                DrawBackStitches(dc, x, y);
+            for (; used != 0; used &= used - 1) {
+                const int32_t y = from + std::countr_zero(used);
+                const TPartCell& cell = column[y];
+                if (cell.IsEmpty()) continue;
+                const int32_t left = loop.Left0 + x * loop.CellW, top = loop.Top0 + y * loop.CellH;
+                DrawPartCell(target, left, top, cell);
+                // The cell's back stitches lie over its part stitches.
+                const uint8_t mask = loop.Mask(x, y);
+                if (mask == 0) continue;
+                const TRect strokes = t.Stamps.Masks[mask & 15].Bounds.Offset(left, top);
+                if (strokes.Intersect(loop.Clip) == strokes)
+                    loop.Strokes(loop.Corner(x, y), mask);
+                else
+                    DrawBackStitches(dc, x, y);
+            }
         }
     }
 }

@@ -24,6 +24,7 @@ class TDesignPalette;
 namespace paint_detail {
 struct TPaintTables;
 struct TCellLoop;
+struct TExtraTarget;
 } // namespace paint_detail
 
 // An inclusive range of cells. Empty when a last index is below its first.
@@ -149,7 +150,9 @@ private:
     // The part stitches of the range over the painted faces, each cell's
     // back stitches again over them.
     void PaintPartCells(TDeviceContext& dc, const paint_detail::TCellLoop& loop,
-                        const TCellRange& range);
+                        const paint_detail::TExtraTarget& target, const TCellRange& range);
+    // PaintOverCells, with or without the knots and beads.
+    void PaintOver(TDeviceContext& dc, const TCellRange& cells, bool points);
 
     const TDesign& design_;
     const TDesignPalette& palette_;
