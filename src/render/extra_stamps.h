@@ -60,10 +60,11 @@ inline constexpr int kPartShapes = 10;
 
 // How big a bead of `size` tenths of a millimetre looks on fabric of
 // `count` stitches an inch: its length in cells, a usual seed bead for 0,
-// kept between kMinBeadCells and kMaxBeadCells so that it stays visible
-// and near its point.
-inline constexpr double kSeedBeadCells = 0.9;
-inline constexpr double kMinBeadCells = 0.5, kMaxBeadCells = 1.6;
+// kept between kMinBeadCells, to stay visible, and kMaxBeadCells, so that
+// it stays on the cells around its point: a repaint of those cells draws
+// it, or what was under it, whole.
+inline constexpr double kSeedBeadCells = 0.8;
+inline constexpr double kMinBeadCells = 0.4, kMaxBeadCells = 1.0;
 double BeadCells(uint8_t size, double count);
 
 class TExtraStamps {

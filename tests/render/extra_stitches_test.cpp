@@ -231,10 +231,10 @@ TEST(Bead, IsAnOutlinedOvalWiderThanTallWithAHole) {
     EXPECT_EQ(f.Pixel(cx, cy), DesignPixel(0)) << "the hole shows the fabric";
     EXPECT_EQ(f.Pixel(cx + 3, cy), DesignPixel(5));
     EXPECT_EQ(f.Pixel(cx - 3, cy), DesignPixel(5));
-    EXPECT_EQ(f.Pixel(cx - 5, cy), kPixelBlack);
+    EXPECT_EQ(f.Pixel(cx - 4, cy), kPixelBlack);
     EXPECT_EQ(f.Pixel(cx, cy - 3), kPixelBlack);
     EXPECT_EQ(f.Pixel(cx, cy - 4), DesignPixel(0)) << "lower than wide";
-    EXPECT_NE(f.Pixel(cx - 5, cy - 3), kPixelBlack) << "rounded corners";
+    EXPECT_EQ(f.Pixel(cx - 4, cy - 3), DesignPixel(0)) << "rounded corners";
     const TExtent e = BeadExtent(f);
     EXPECT_GT(e.Width, e.Height);
     EXPECT_LE(e.Width, 12);
@@ -242,16 +242,16 @@ TEST(Bead, IsAnOutlinedOvalWiderThanTallWithAHole) {
 
 TEST(Bead, SizeSetsItsLengthOnTheFabricWithinBounds) {
     const TExtent seed = PaintBead(0, 14);
-    const TExtent bigger = PaintBead(25, 14); // 2.5 mm on 14 count: about 1.4 cells
-    EXPECT_GT(bigger.Width, seed.Width);
-    EXPECT_GT(bigger.Height, seed.Height);
-    EXPECT_NEAR(bigger.Width, 2.5 * 14 / 25.4 * 12, 1.5);
+    const TExtent smaller = PaintBead(12, 14); // 1.2 mm on 14 count: about 0.66 cells
+    EXPECT_LT(smaller.Width, seed.Width);
+    EXPECT_LT(smaller.Height, seed.Height);
+    EXPECT_NEAR(smaller.Width, 1.2 * 14 / 25.4 * 12, 1.5);
     // Finer fabric, smaller cells: the same bead covers more of them.
-    EXPECT_GT(PaintBead(25, 28).Width, bigger.Width);
-    // Far too big or too small for the fabric: kept near its point and visible.
+    EXPECT_GT(PaintBead(12, 28).Width, smaller.Width);
+    // Too big or too small for the fabric: kept on its cell and visible.
     const TExtent huge = PaintBead(255, 14), tiny = PaintBead(1, 14);
-    EXPECT_EQ(huge.Width, PaintBead(200, 14).Width);
-    EXPECT_LE(huge.Width, 2 * 12);
+    EXPECT_EQ(huge.Width, PaintBead(25, 14).Width);
+    EXPECT_EQ(huge.Width, 12 + 1) << "the cell and its grid lines";
     EXPECT_EQ(tiny.Width, PaintBead(2, 14).Width);
     EXPECT_GE(tiny.Width, 5);
 }
@@ -348,7 +348,7 @@ TEST(ExtraStitchRepaint, ACellRepaintDrawsThePointsOverItWholeAndClipped) {
         PartOf(f, 2, 1).SetSlot(psTentRise, 7, false);
         f.design.Knots.Set({4, 4, 4, 0});   // the corner of cells (1..2, 1..2)
         f.design.Knots.Set({5, 4, 8, 0});   // the middle of cell (2, 2)'s top edge
-        f.design.Beads.Set({3, 3, 5, 255}); // the centre of (1, 1), reaching over (0, 1) and (2, 1)
+        f.design.Beads.Set({3, 3, 5, 255}); // the centre of (1, 1), as big as it gets
         f.PaintAll();
         const TBitmap full = f.screen;
         for (int32_t y = 0; y <= 3; ++y)
@@ -361,6 +361,37 @@ TEST(ExtraStitchRepaint, ACellRepaintDrawsThePointsOverItWholeAndClipped) {
         f.Repaint({kx - 1, ky - 1, kx + 2, ky + 2});
         EXPECT_TRUE(f.screen == full);
     }
+}
+
+// A point set or taken away, and the repaint of the cells that touch it
+// (what the cell writer reports as changed): the screen is the full paint's.
+TEST(ExtraStitchRepaint, TheCellsTouchingAPointHoldAllOfIt) {
+    for (int zoom : {0, 2, 5})
+        for (const bool bead : {false, true})
+            for (const auto [px, py] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}}) {
+                if (bead && !IsBeadPoint(px, py)) continue;
+                SCOPED_TRACE(std::to_string(zoom) + (bead ? " bead " : " knot ") +
+                             std::to_string(px) + "," + std::to_string(py));
+                ViewFixture f(300, 200);
+                f.Zoom(zoom);
+                f.Stitch(2, 2, 2, 2);
+                TPointStitches& set = bead ? f.design.Beads : f.design.Knots;
+                const TPointStitch stitch{int16_t(px), int16_t(py), 6, uint8_t(bead ? 255 : 0)};
+                const TRect touching{f.view.WindowX((px - 1) / 2), f.view.WindowY((py - 1) / 2),
+                                     f.view.WindowX(px / 2 + 1) + 1,
+                                     f.view.WindowY(py / 2 + 1) + 1};
+                f.PaintAll();
+                const TBitmap without = f.screen;
+                ASSERT_TRUE(set.Set(stitch));
+                f.Repaint(touching);
+                const TBitmap repainted = f.screen;
+                f.PaintAll();
+                EXPECT_TRUE(repainted == f.screen) << "set";
+                EXPECT_FALSE(repainted == without);
+                ASSERT_TRUE(set.Erase(px, py));
+                f.Repaint(touching);
+                EXPECT_TRUE(f.screen == without) << "taken away";
+            }
 }
 
 TEST(ExtraStitchRepaint, AKnotOnTheDesignsRightEdgeIsRepaintedBesideIt) {
