@@ -273,10 +273,16 @@ TEST(Bead, StaysVisibleAtTheSmallestZoom) {
 
 // ---- symbol view ------------------------------------------------------------
 
+// Symbol view at 1200%: cells of 24 x 24, a symbol square of 23, quarters
+// of 12.
+void ShowSymbolsLarge(ViewFixture& f) {
+    f.view.SymbolView = true;
+    f.Zoom(5);
+}
+
 TEST(ExtraStitchSymbols, QuartersShowTheirSymbolSmallInTheirQuarter) {
     ViewFixture f(200, 100);
-    f.view.SymbolView = true;
-    f.Zoom(5);                 // 24 x 24 cells: a symbol square of 23, quarters of 12
+    ShowSymbolsLarge(f);
     f.palette.Symbols[3] = 20; // the left half black
     f.palette.Symbols[4] = 40; // all black
     PartOf(f, 1, 1).SetSlot(qTopRight, 3, false);
@@ -297,8 +303,7 @@ TEST(ExtraStitchSymbols, QuartersShowTheirSymbolSmallInTheirQuarter) {
 
 TEST(ExtraStitchSymbols, TentsShowTheirSymbolsOverTheirDiagonal) {
     ViewFixture f(200, 100);
-    f.view.SymbolView = true;
-    f.Zoom(5);
+    ShowSymbolsLarge(f);
     f.palette.Symbols[3] = 40;
     PartOf(f, 1, 1).SetSlot(psTentFall, 3, false);
     f.PaintAll();
@@ -313,8 +318,7 @@ TEST(ExtraStitchSymbols, TentsShowTheirSymbolsOverTheirDiagonal) {
 
 TEST(ExtraStitchSymbols, KnotsAndBeadsAreWhiteWithAnOutlineAndTheirSymbol) {
     ViewFixture f(200, 100);
-    f.view.SymbolView = true;
-    f.Zoom(5);
+    ShowSymbolsLarge(f);
     f.palette.Symbols[5] = 40;
     f.palette.Symbols[6] = 1;
     f.design.Knots.Set({2, 2, 5, 0});
