@@ -93,9 +93,6 @@ public:
     const TBitmap* SymbolOfSide(const TBitmap* symbol, int number, int32_t side,
                                 const TDeviceColourTable& colours);
 
-    // Scratch of the point drawing (TPointWalk): each kind's points by band.
-    std::vector<uint32_t> KnotBands, KnotOrder, BeadBands, BeadOrder, BandFill;
-
 private:
     TStamp MakeBead(uint8_t size) const;
 

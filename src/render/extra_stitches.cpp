@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
-#include <span>
-#include <vector>
 
 #include "model/design.h"
 #include "palette/design_palette.h"
@@ -126,11 +123,7 @@ void DrawPartCell(const TExtraTarget& t, int32_t left, int32_t top, const TPartC
     }
 }
 
-int32_t PointBandRows(int32_t cellH) {
-    return std::max(1, kPointBandPixels / std::max(1, cellH));
-}
-
-TPointWalk::TPointWalk(const TExtraTarget& t, const TDesign& design, const TRect& area) : t_(t) {
+void DrawPoints(const TExtraTarget& t, const TDesign& design, const TRect& area) {
     TExtraStamps& stamps = *t.Stamps;
     const int32_t cw = stamps.CellW(), ch = stamps.CellH();
     if (area.IsEmpty() || cw < 1 || ch < 1) return;
@@ -138,56 +131,15 @@ TPointWalk::TPointWalk(const TExtraTarget& t, const TDesign& design, const TRect
     const int32_t rx = stamps.ReachX(), ry = stamps.ReachY();
     const int32_t x0 = std::max(0, FloorDiv(2 * (area.Left - rx - t.Left0), cw));
     const int32_t x1 = -FloorDiv(-2 * (area.Right - 1 + rx - t.Left0), cw);
-    y0_ = std::max(0, FloorDiv(2 * (area.Top - ry - t.Top0), ch));
-    y1_ = -FloorDiv(-2 * (area.Bottom - 1 + ry - t.Top0), ch);
-    if (x0 > x1 || y0_ > y1_) return;
-    band_ = 2 * PointBandRows(ch);
-    firstBand_ = y0_ / band_;
-    bands_ = y1_ / band_ - firstBand_ + 1;
-    // Each kind's points of the area sorted by band, in their order within
-    // a band (a counting sort).
-    for (int kind = 0; kind < 2; ++kind) {
-        TKind& k = kinds_[kind];
-        k.Run = (kind ? design.Beads : design.Knots).Columns(x0, x1);
-        std::vector<uint32_t>& starts = kind ? stamps.BeadBands : stamps.KnotBands;
-        std::vector<uint32_t>& order = kind ? stamps.BeadOrder : stamps.KnotOrder;
-        starts.assign(size_t(bands_) + 1, 0);
-        for (const TPointStitch& p : k.Run)
-            if (p.Y >= y0_ && p.Y <= y1_) ++starts[size_t(p.Y / band_ - firstBand_) + 1];
-        for (size_t b = 1; b < starts.size(); ++b)
-            starts[b] += starts[b - 1];
-        order.resize(starts.back());
-        std::vector<uint32_t>& fill = stamps.BandFill;
-        fill.assign(starts.begin(), starts.end() - 1);
-        for (size_t i = 0; i < k.Run.size(); ++i) {
-            const int32_t y = k.Run[i].Y;
-            if (y >= y0_ && y <= y1_) order[fill[size_t(y / band_ - firstBand_)]++] = uint32_t(i);
+    const int32_t y0 = FloorDiv(2 * (area.Top - ry - t.Top0), ch);
+    const int32_t y1 = -FloorDiv(-2 * (area.Bottom - 1 + ry - t.Top0), ch);
+    if (x0 > x1 || y1 < 0 || y0 > y1) return;
+    for (const bool beads : {false, true})
+        for (const TPointStitch& p : (beads ? design.Beads : design.Knots).Columns(x0, x1)) {
+            if (p.Y < y0 || p.Y > y1) continue;
+            const TStamp& stamp = beads ? stamps.Bead(p.Size) : stamps.Knot();
+            DrawShape(t, stamp, t.Left0 + p.X * cw / 2, t.Top0 + p.Y * ch / 2, p.Colour);
         }
-        k.Starts = starts.data();
-        k.Order = order.data();
-    }
-}
-
-void TPointWalk::DrawBandsBefore(int32_t y) {
-    if (bands_ == 0) return;
-    // The bands wholly above half-grid row y.
-    const int32_t end = std::min(bands_, std::max(0, FloorDiv(y, band_) - firstBand_));
-    TExtraStamps& stamps = *t_.Stamps;
-    const int32_t cw = stamps.CellW(), ch = stamps.CellH();
-    for (; next_ < end; ++next_)
-        for (int kind = 0; kind < 2; ++kind) {
-            const TKind& k = kinds_[kind];
-            const uint32_t last = k.Starts[next_ + 1];
-            for (uint32_t i = k.Starts[next_]; i < last; ++i) {
-                const TPointStitch& p = k.Run[k.Order[i]];
-                const TStamp& stamp = kind ? stamps.Bead(p.Size) : stamps.Knot();
-                DrawShape(t_, stamp, t_.Left0 + p.X * cw / 2, t_.Top0 + p.Y * ch / 2, p.Colour);
-            }
-        }
-}
-
-void TPointWalk::DrawRest() {
-    DrawBandsBefore(std::numeric_limits<int32_t>::max() / 2);
 }
 
 } // namespace lw::paint_detail

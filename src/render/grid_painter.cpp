@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <optional>
 
 #include "model/design.h"
 #include "palette/design_palette.h"
@@ -75,17 +74,13 @@ void TGridPainter::Paint(TDeviceContext& dc, const TRect& paint) {
     const TCellPlan plan = PlanCells(dc, CellRangeFor(paint));
     if (view_.GridVisible) DrawGridLinesAround(dc, GridRangeFor(paint), plan.Skip);
     PaintCells(dc, plan);
-    PaintOver(dc, plan.Range, false); // the cells' paint drew the knots and beads
+    PaintOverCells(dc, plan.Range);
     dc.SetState(saved);
 }
 
 void TGridPainter::PaintOverCells(TDeviceContext& dc, const TCellRange& cells) {
-    PaintOver(dc, cells, true);
-}
-
-void TGridPainter::PaintOver(TDeviceContext& dc, const TCellRange& cells, bool points) {
     const TDcState clipped = dc.State();
-    if (points && (!design_.Knots.Empty() || !design_.Beads.Empty())) {
+    if (!design_.Knots.Empty() || !design_.Beads.Empty()) {
         const TPoint o = dc.Origin();
         DrawPointStitches(dc, dc.ClipRect().Offset(o.X, o.Y));
     }
@@ -233,7 +228,7 @@ void TGridPainter::DrawPointStitches(TDeviceContext& dc, const TRect& area) {
     stamps.Build(view_, design_.Fabric.Count);
     const TPoint o = dc.Origin();
     const TExtraTarget target = ExtraTargetOf(dc, view_, palette_, cells_, stamps);
-    TPointWalk(target, design_, area.Offset(-o.X, -o.Y).Intersect(target.Clip)).DrawRest();
+    DrawPoints(target, design_, area.Offset(-o.X, -o.Y).Intersect(target.Clip));
 }
 
 void TGridPainter::DrawBackStitches(TDeviceContext& dc, int32_t x, int32_t y) {
@@ -354,33 +349,10 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellPlan& plan) {
     }
     const TKernel* kernel = inner.Empty() ? nullptr : &ChooseKernel(loop);
     if (kernel) t.LastKernel = kernel->Name;
-    const bool points = !design_.Knots.Empty() || !design_.Beads.Empty();
-    if (!design_.PartGrid && !points) {
-        if (kernel) kernel->Paint(loop, inner);
-        return;
-    }
-    // Band by band: the faces, then the part stitches over them, then the
-    // knots and beads that lie wholly above the band, while the screen rows
-    // of the band and the one above are still in the cache.
+    if (kernel) kernel->Paint(loop, inner);
+    if (!design_.PartGrid) return;
     t.Extras.Build(view_, design_.Fabric.Count);
-    const TExtraTarget target = ExtraTargetOf(dc, view_, palette_, cells_, t.Extras);
-    std::optional<TPointWalk> walk;
-    if (points) walk.emplace(target, design_, clip);
-    const int32_t bandRows = PointBandRows(ch);
-    // A point's pixels reach less than a band below its band.
-    const bool pointsByBand = t.Extras.ReachY() < bandRows * ch;
-    for (int32_t top = FloorDiv(range.FirstRow, bandRows) * bandRows; top <= range.LastRow;
-         top += bandRows) {
-        const int32_t first = std::max(top, range.FirstRow);
-        const int32_t last = std::min(top + bandRows - 1, range.LastRow);
-        const TCellRange band{inner.FirstColumn, std::max(first, inner.FirstRow), inner.LastColumn,
-                              std::min(last, inner.LastRow)};
-        if (kernel && !band.Empty()) kernel->Paint(loop, band);
-        if (design_.PartGrid)
-            PaintPartCells(dc, loop, target, {range.FirstColumn, first, range.LastColumn, last});
-        if (walk && pointsByBand) walk->DrawBandsBefore(2 * top);
-    }
-    if (walk) walk->DrawRest();
+    PaintPartCells(dc, loop, ExtraTargetOf(dc, view_, palette_, cells_, t.Extras), range);
 }
 
 void TGridPainter::PaintPartCells(TDeviceContext& dc, const TCellLoop& loop,

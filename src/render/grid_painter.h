@@ -148,11 +148,10 @@ private:
     void DrawGridLinesAround(TDeviceContext& dc, const TCellRange& lines, const TGridSkip& skip);
     void PaintCells(TDeviceContext& dc, const TCellPlan& plan);
     // The part stitches of the range over the painted faces, each cell's
-    // back stitches again over them.
+    // back stitches again over them (which stay on their cell's face and the
+    // grid pixels right of it, as the part stitches stay on the face).
     void PaintPartCells(TDeviceContext& dc, const paint_detail::TCellLoop& loop,
                         const paint_detail::TExtraTarget& target, const TCellRange& range);
-    // PaintOverCells, with or without the knots and beads.
-    void PaintOver(TDeviceContext& dc, const TCellRange& cells, bool points);
 
     const TDesign& design_;
     const TDesignPalette& palette_;
