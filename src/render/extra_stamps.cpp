@@ -131,8 +131,10 @@ void TExtraStamps::Build(const TViewState& view, double fabricCount) {
         for (int q = 0; q < 4; ++q) {
             const TRect square = TRect::FromSize(1 + (q & 1) * (side - small),
                                                  1 + (q >> 1) * (side - small), small, small);
-            parts_[size_t(kQuarterShape + q)] = {{}, square, square};
-            parts_[size_t(kPetiteShape + q)] = {{}, square, square};
+            TStamp symbol;
+            symbol.Bounds = symbol.Symbol = square;
+            parts_[size_t(kQuarterShape + q)] = symbol;
+            parts_[size_t(kPetiteShape + q)] = symbol;
         }
         const double s = side;
         const TRect middle =
