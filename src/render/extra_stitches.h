@@ -3,10 +3,8 @@
 // French knots and beads over their points, from the stamps of
 // extra_stamps.h, straight into the target bitmap and inside its clip.
 // Internal to the renderer: TGridPainter draws them in its paint.
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "model/part_stitches.h"
 #include "model/point_stitches.h"

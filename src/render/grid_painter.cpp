@@ -347,9 +347,11 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellPlan& plan) {
             PaintEdgeCell(loop, x, y);
         }
     }
-    const TKernel* kernel = inner.Empty() ? nullptr : &ChooseKernel(loop);
-    if (kernel) t.LastKernel = kernel->Name;
-    if (kernel) kernel->Paint(loop, inner);
+    if (!inner.Empty()) {
+        const TKernel& kernel = ChooseKernel(loop);
+        t.LastKernel = kernel.Name;
+        kernel.Paint(loop, inner);
+    }
     if (!design_.PartGrid) return;
     t.Extras.Build(view_, design_.Fabric.Count);
     PaintPartCells(dc, loop, ExtraTargetOf(dc, view_, palette_, cells_, t.Extras), range);
@@ -361,7 +363,7 @@ void TGridPainter::PaintPartCells(TDeviceContext& dc, const TCellLoop& loop,
     const size_t rows = size_t(range.LastRow - range.FirstRow + 1);
     for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
         const TPartCell* column = design_.PartColumn(x);
-        // The columns lie far apart: the band's rows of a later one are
+        // The columns lie far apart: the range's rows of a later one are
         // asked for early.
         if (x + kPrefetchColumns <= range.LastColumn) {
             const auto* ahead = reinterpret_cast<const uint8_t*>(

@@ -75,12 +75,13 @@ public:
 
     // The paint of the design window for a paint rectangle in window pixels:
     // grid lines (when GridVisible), every cell of the range with its part
-    // stitches and back stitches, then the knots and beads, then Hooks.DrawObjects and
-    // Hooks.DrawBackLines, then the centre marks where they are (unless MouseBusy), then the frame
-    // of SelectedObject. Draws only inside the paint rectangle. Does not erase the background (see
-    // EraseBackground). The window does the rest of its paint around it: first-paint
-    // initialisation, title, cursors, the palette and tool window placement and the block marquee.
-    // The context's state is restored.
+    // stitches and back stitches, then the knots and beads, then
+    // Hooks.DrawObjects and Hooks.DrawBackLines, then the centre marks where
+    // they are (unless MouseBusy), then the frame of SelectedObject. Draws
+    // only inside the paint rectangle. Does not erase the background (see
+    // EraseBackground). The window does the rest of its paint around it:
+    // first-paint initialisation, title, cursors, the palette and tool window
+    // placement and the block marquee. The context's state is restored.
     void Paint(TDeviceContext& dc, const TRect& paint);
 
     // What the paint draws over the cells of a range: the knots and beads
