@@ -50,8 +50,9 @@ TEST_P(PartStitchShape, IsDrawnOnItsCellFace) {
         f.Picture(f.view.WindowX(0), f.view.WindowY(0), 3 * cw + 1, 3 * ch + 1);
     for (int32_t y = 0; y < int32_t(around.size()); ++y)
         for (int32_t x = 0; x < int32_t(around[size_t(y)].size()); ++x)
-            if (around[size_t(y)][size_t(x)] == '3')
+            if (around[size_t(y)][size_t(x)] == '3') {
                 EXPECT_TRUE(x > cw && x < 2 * cw && y > ch && y < 2 * ch) << x << "," << y;
+            }
 }
 
 const TPartCase kPartCases[] = {
@@ -165,12 +166,12 @@ TEST_P(KnotPlace, IsARoundDotOverItsPoint) {
     f.PaintAll();
     const int32_t cx = f.view.WindowX(0) + c.CentreX * 4, cy = f.view.WindowY(0) + c.CentreY * 4;
     EXPECT_EQ(f.Pixel(cx, cy), DesignPixel(4));
-    for (const auto [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, 1}, {1, 0}})
+    for (const auto& [dx, dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, 1}, {1, 0}})
         EXPECT_EQ(f.Pixel(cx + dx, cy + dy), DesignPixel(4)) << dx << "," << dy;
-    for (const auto [dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}})
+    for (const auto& [dx, dy] : {std::pair{-2, 0}, {2, 0}, {0, -2}, {0, 2}})
         EXPECT_EQ(f.Pixel(cx + dx, cy + dy), kPixelBlack) << dx << "," << dy;
     // Round: the corners of its square are not drawn, nor anything beyond.
-    for (const auto [dx, dy] : {std::pair{-2, -2}, {2, 2}, {3, 0}, {0, -3}})
+    for (const auto& [dx, dy] : {std::pair{-2, -2}, {2, 2}, {3, 0}, {0, -3}})
         EXPECT_NE(f.Pixel(cx + dx, cy + dy), kPixelBlack) << dx << "," << dy;
     const std::vector<std::string> all = f.Picture(0, 0, 200, 100);
     int32_t inked = 0;
@@ -372,7 +373,7 @@ TEST(ExtraStitchRepaint, ACellRepaintDrawsThePointsOverItWholeAndClipped) {
 TEST(ExtraStitchRepaint, TheCellsTouchingAPointHoldAllOfIt) {
     for (int zoom : {0, 2, 5})
         for (const bool bead : {false, true})
-            for (const auto [px, py] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}}) {
+            for (const auto& [px, py] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}}) {
                 if (bead && !IsBeadPoint(px, py)) continue;
                 SCOPED_TRACE(std::to_string(zoom) + (bead ? " bead " : " knot ") +
                              std::to_string(px) + "," + std::to_string(py));

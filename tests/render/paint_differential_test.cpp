@@ -105,8 +105,9 @@ void AddExtraStitches(TDesign& d, unsigned seed) {
         const auto py = int16_t(rng() % (2 * d.DesignHeight + 1));
         const auto colour = uint8_t(1 + rng() % 40);
         ASSERT_TRUE(d.Knots.Set({px, py, colour, 0}));
-        if (IsBeadPoint(px, py))
+        if (IsBeadPoint(px, py)) {
             ASSERT_TRUE(d.Beads.Set({px, py, uint8_t(colour + 1), uint8_t(rng() % 3 ? 0 : rng())}));
+        }
     }
 }
 
