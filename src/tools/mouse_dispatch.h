@@ -17,7 +17,7 @@
 // Left press: (busy: ignored) in the symbol view: the view off, nothing
 // else; otherwise flags; capture; StrokeDC;
 // p = the point of the tool's TPointKind (PointToGridPoint for toolBackLine,
-// PointToCell for the tools 0..15 but that one); stroke box := p; LastCell :=
+// PointToCell for the other tools 0..15); stroke box := p; LastCell :=
 // p (also outside the design, so that the first design cell a stroke
 // reaches always counts as a new one); stroke tools (0..8, 16..21):
 // BeginGroup; then the tool's LeftPress.
@@ -67,8 +67,9 @@ struct TViewState;
 enum class TPointKind : uint8_t {
     Cell,      // the cell under the pointer
     GridPoint, // the nearest grid point
-    // The quarter of the cell under the pointer, as a point of the grid of
-    // half cells: (2 x + 1 for the right half, 2 y + 1 for the lower half).
+    // The quarter of the cell (x, y) under the pointer, as a point of the
+    // grid of half cells: (2 x, + 1 in the right half; 2 y, + 1 in the lower
+    // half).
     Quarter,
     // The nearest half-grid point (model/point_stitches.h): a cell corner,
     // edge midpoint or centre.

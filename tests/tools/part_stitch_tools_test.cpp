@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/memory.h"
 #include "tools/part_stitch_tools.h"
 #include "tools_fixture.h"
 
@@ -224,6 +225,23 @@ TEST_F(PartToolsTest, ARightDragOverAnEmptyDesignMakesNoGrid) {
     RUp(At(4, 3));
     EXPECT_EQ(D().PartGrid, nullptr);
     EXPECT_FALSE(D().Modified);
+}
+
+// The first part stitch of a design makes its part grid: without memory for
+// it the stroke changes nothing and says so in the title.
+TEST_F(PartToolsTest, WithoutMemoryForThePartGridNothingChangesAndTheTitleSaysSo) {
+    Tool(toolQuarter);
+    Colour(5);
+    D().Modified = false;
+    {
+        TAllocationFailureScope fail(0, -1);
+        ClickAt(Into(2, 2, 3, 3));
+    }
+    EXPECT_EQ(W().Title(), kOutOfMemoryTitle);
+    EXPECT_EQ(D().PartGrid, nullptr);
+    EXPECT_FALSE(D().Modified);
+    ClickAt(Into(2, 2, 3, 3)); // memory is back
+    EXPECT_TRUE(Part(2, 2).IsQuarter(qTopLeft));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editing/undo_record.h"
+#include "model/memory.h"
 #include "tools/point_stitch_tools.h"
 #include "tools_fixture.h"
 
@@ -231,6 +232,21 @@ TEST_F(PointToolsTest, TheKeyboardPointerDrawsAndErasesKnots) {
     W().KeyDown(VK_DELETE, 0);
     W().KeyDown(VK_DELETE, 0);
     EXPECT_EQ(Points(D().Knots), (std::vector<TPoint>{{7, 5}, {8, 5}}));
+}
+
+TEST_F(PointToolsTest, WithoutMemoryForAPointNothingChangesAndTheTitleSaysSo) {
+    Tool(toolBead);
+    Colour(5);
+    D().Modified = false;
+    {
+        TAllocationFailureScope fail(0, -1);
+        ClickAt(AtHalf({7, 5}));
+    }
+    EXPECT_EQ(W().Title(), kOutOfMemoryTitle);
+    EXPECT_TRUE(D().Beads.Empty());
+    EXPECT_FALSE(D().Modified);
+    ClickAt(AtHalf({7, 5}));
+    EXPECT_EQ(Points(D().Beads), (std::vector<TPoint>{{7, 5}}));
 }
 
 struct TMapCase {
