@@ -77,18 +77,20 @@ struct TKeyEntry {
     TKeyKind Kind = TKeyKind::Thread;
     int16_t Symbol = 0; // 0: no symbol (back stitch only)
     TRgb Rgb{};
-    std::string Thread;              // "DMC 3713", or the entry's own name
-    std::string Brand, Number, Name; // "DMC", "3713", "" (or "", "", own name)
-    int64_t Full = 0;                // cross stitches in the printed cells
-    int64_t Half = 0;                // half stitches (one per triangle)
-    int64_t Quarters = 0, Petites = 0, Tents = 0;
-    int64_t Points = 0;                // the French knots or beads of a Knot or Bead row
+    std::string Thread;                // "DMC 3713", or the entry's own name
+    std::string Brand, Number, Name;   // "DMC", "3713", "" (or "", "", own name)
+    int64_t Full = 0;                  // cross stitches in the printed cells
+    int64_t Half = 0;                  // half stitches (one per triangle)
     double BackCells = 0;              // back stitch length, in cell sides
     double BackCm(double count) const; // the back stitch length on the fabric
     double Metres = 0;                 // the thread of this row's stitches
     // The skeins of the colour: all its rows, on its first row; 0 on the
     // others.
     int32_t Skeins = 0;
+    // The part stitches of a thread row; a Knot or Bead row's knots or
+    // beads.
+    int64_t Quarters = 0, Petites = 0, Tents = 0;
+    int64_t Points = 0;
     bool HasStitches() const { return Full + Half + Quarters + Petites + Tents > 0; }
 };
 
