@@ -260,32 +260,25 @@ std::vector<TKeyEntry> BuildKey(const TDesign& design, const TDesignPalette& pal
                    PartStitchMetres(e.Quarters, e.Petites, e.Tents, fabricCount);
         // Rows of their own for the knots and beads, in the same thread; the
         // colour's skeins, on its first row, cover them all.
-        TKeyEntry knots = e, beads = e;
         double metres = 0;
-        if (thread) {
-            metres += e.Metres;
-            key.push_back(e);
-        }
-        if (x.Knots > 0) {
-            knots.Kind = TKeyKind::Knot;
-            knots.Full = knots.Half = knots.Quarters = knots.Petites = knots.Tents = 0;
-            knots.BackCells = 0;
-            knots.Points = x.Knots;
-            knots.Metres = KnotMetres(x.Knots);
-            metres += knots.Metres;
-            key.push_back(knots);
-        }
-        if (x.Beads > 0) {
-            beads.Kind = TKeyKind::Bead;
-            beads.Full = beads.Half = beads.Quarters = beads.Petites = beads.Tents = 0;
-            beads.BackCells = 0;
-            beads.Points = x.Beads;
-            beads.Metres = BeadMetres(x.Beads, fabricCount);
-            metres += beads.Metres;
-            key.push_back(beads);
-        }
-        const size_t rows = size_t(thread) + (x.Knots > 0) + (x.Beads > 0);
-        key[key.size() - rows].Skeins = SkeinsFor(metres);
+        const size_t first = key.size();
+        const auto add = [&](const TKeyEntry& row) {
+            metres += row.Metres;
+            key.push_back(row);
+        };
+        if (thread) add(e);
+        const auto pointRow = [&e](TKeyKind kind, int64_t points, double rowMetres) {
+            TKeyEntry row = e;
+            row.Kind = kind;
+            row.Full = row.Half = row.Quarters = row.Petites = row.Tents = 0;
+            row.BackCells = 0;
+            row.Points = points;
+            row.Metres = rowMetres;
+            return row;
+        };
+        if (x.Knots > 0) add(pointRow(TKeyKind::Knot, x.Knots, KnotMetres(x.Knots)));
+        if (x.Beads > 0) add(pointRow(TKeyKind::Bead, x.Beads, BeadMetres(x.Beads, fabricCount)));
+        key[first].Skeins = SkeinsFor(metres);
     }
     if (const double cells = GridBackCells(design, area); cells > 0) {
         TKeyEntry e;
