@@ -271,17 +271,18 @@ struct TTakenCell {
 static_assert(sizeof(TTakenCell) == 8);
 
 // Something of every cell of the block, in row order: one block of memory
-// from the allocation seam.
+// from the allocation seam (none for no cells).
 template <class T> class TTakenArray {
 public:
     explicit TTakenArray(int32_t count)
-        : cells_(static_cast<T*>(AllocZeroed(sizeof(T) * std::size_t(count)))),
-          count_(cells_ ? count : 0) {}
+        : cells_(count > 0 ? static_cast<T*>(AllocZeroed(sizeof(T) * std::size_t(count)))
+                           : nullptr),
+          count_(count) {}
     ~TTakenArray() { Release(cells_); }
     TTakenArray(const TTakenArray&) = delete;
     TTakenArray& operator=(const TTakenArray&) = delete;
 
-    bool Ok() const { return cells_ != nullptr; }
+    bool Ok() const { return cells_ != nullptr || count_ == 0; }
     int32_t Count() const { return count_; }
     T& operator[](int32_t i) const { return cells_[i]; }
 
@@ -359,7 +360,7 @@ public:
     TMovedParts(const TDesign& d, const TBlockRange& r)
         : parts_(d.PartGrid ? r.Columns() * r.Rows() : 0), r_(r), any_(d.PartGrid != nullptr) {}
 
-    bool Ok() const { return !any_ || parts_.Ok(); }
+    bool Ok() const { return parts_.Ok(); }
 
     void Take(const TDesign& d) {
         if (!any_) return;
@@ -405,7 +406,8 @@ public:
 
     bool Ok() const { return ok_; }
 
-    // No Set here can run out of memory: the sets only shrink on the whole.
+    // No Set here needs memory: no more points are put back than were taken
+    // away.
     void Move(TCellWriter& writer) const {
         const TBlockRange turned =
             t_ == TBlockTransform::Rotate90
@@ -414,7 +416,7 @@ public:
         const TDesign& d = writer.Design();
         for (const uint8_t kind : kPointKinds) {
             ClearPoints(writer, kind, HalfPointsOf(r_));
-            ClearPoints(writer, kind, HalfPointsOf(turned));
+            if (!(turned == r_)) ClearPoints(writer, kind, HalfPointsOf(turned));
             for (const TPointStitch& p : taken_[kind]) {
                 const THalfPoint to = TransformPoint(t_, r_, p.X, p.Y);
                 if (d.InHalfGrid(to.X, to.Y)) writer.SetPoint(kind, to.X, to.Y, p.Colour, p.Size);
