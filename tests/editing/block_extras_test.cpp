@@ -24,7 +24,7 @@ constexpr TBlockTransform kAll[] = {kRotate, kReflectX, kReflectY};
 // cells out of it. Its closed rectangle is half-grid points 20..26 by 20..24.
 constexpr TBlockRange kBlock{10, 10, 12, 11};
 
-using TParts = std::vector<TBlockSnapshot::TPart>;
+using TParts = std::vector<TPartAt>;
 
 TPartCell OneStitch(int slot, uint8_t colour, bool petite = false) {
     TPartCell c{};
@@ -61,16 +61,16 @@ TEST_P(BlockPartMoveTest, LandsInTheTurnedQuarterOfTheTargetCell) {
     const TPartCase& c = GetParam();
     PutPart(c.x, c.y, c.slot, 9, c.petite);
     PutPart(30, 30, psTentFall, 4); // outside the block
-    const TBlockSnapshot before = SnapAll();
+    const TUndoSnapshot before = Snap();
     ASSERT_EQ(TransformBlock(design, undo.get(), kBlock, c.t), TBlockResult::Done);
-    const TBlockSnapshot after = SnapAll();
-    EXPECT_EQ(after.parts, (TParts{{c.toX, c.toY, OneStitch(c.toSlot, 9, c.petite)},
-                                   {30, 30, OneStitch(psTentFall, 4)}}));
+    const TUndoSnapshot after = Snap();
+    EXPECT_EQ(PartsOf(after), (TParts{{c.toX, c.toY, OneStitch(c.toSlot, 9, c.petite)},
+                                      {30, 30, OneStitch(psTentFall, 4)}}));
     EXPECT_EQ(Groups(undo->UndoList()), 1);
     EXPECT_TRUE(undo->Undo(design));
-    EXPECT_TRUE(SnapAll() == before);
+    EXPECT_TRUE(Snap() == before);
     EXPECT_TRUE(undo->Redo(design));
-    EXPECT_TRUE(SnapAll() == after);
+    EXPECT_TRUE(Snap() == after);
 }
 
 // Targets worked out by hand: Rotate 90 sends (10, 10) to (11, 10), (11, 10)
@@ -157,9 +157,9 @@ TEST_P(BlockPointMoveTest, MovesWithItsPoint) {
     // Just right of the closed rectangle, and outside the turned one too.
     PutKnot(27, 21, 3);
     PutBead(18, 18, 4);
-    const TBlockSnapshot before = SnapAll();
+    const TUndoSnapshot before = Snap();
     ASSERT_EQ(TransformBlock(design, undo.get(), kBlock, c.t), TBlockResult::Done);
-    const TBlockSnapshot after = SnapAll();
+    const TUndoSnapshot after = Snap();
     const TPointStitch moved{int16_t(c.toX), int16_t(c.toY), 9, size};
     const TPointStitch knotOutside{27, 21, 3, 0}, beadOutside{18, 18, 4, 0};
     EXPECT_EQ(after.knots, knot ? Sorted({moved, knotOutside}) : Sorted({knotOutside}));
@@ -168,9 +168,9 @@ TEST_P(BlockPointMoveTest, MovesWithItsPoint) {
     EXPECT_EQ(to.X, c.toX);
     EXPECT_EQ(to.Y, c.toY);
     EXPECT_TRUE(undo->Undo(design));
-    EXPECT_TRUE(SnapAll() == before);
+    EXPECT_TRUE(Snap() == before);
     EXPECT_TRUE(undo->Redo(design));
-    EXPECT_TRUE(SnapAll() == after);
+    EXPECT_TRUE(Snap() == after);
 }
 
 // Worked out by hand on the picture of the block: turned clockwise, the
@@ -214,9 +214,9 @@ TEST_F(BlockExtrasTest, ARotationOverwritesTheTurnedAreaOutsideTheBlock) {
     PutKnot(25, 25, 6); // the centre of (12, 12)
     PutBead(22, 26, 5);
     ASSERT_EQ(RotateBlock(design, undo.get(), kBlock), TBlockResult::Done);
-    EXPECT_EQ(SnapAll().parts, (TParts{{12, 12, OneStitch(qTopLeft, 6)}}));
-    EXPECT_EQ(SnapAll().knots, (std::vector<TPointStitch>{{25, 25, 6, 0}}));
-    EXPECT_TRUE(SnapAll().beads.empty());
+    EXPECT_EQ(PartsOf(Snap()), (TParts{{12, 12, OneStitch(qTopLeft, 6)}}));
+    EXPECT_EQ(Snap().knots, (std::vector<TPointStitch>{{25, 25, 6, 0}}));
+    EXPECT_TRUE(Snap().beads.empty());
 }
 
 TEST_F(BlockExtrasTest, TargetsOutsideTheDesignAreDroppedAndUndoBringsThemBack) {
@@ -225,14 +225,14 @@ TEST_F(BlockExtrasTest, TargetsOutsideTheDesignAreDroppedAndUndoBringsThemBack) 
     PutPart(20, 99, qBottomLeft, 8);     // to (20, 99), its top-left quarter
     PutKnot(46, 200, 7);                 // the block's bottom-right corner, to (40, 204)
     PutBead(41, 199, 8);                 // the centre of (20, 99), to itself
-    const TBlockSnapshot before = SnapAll();
+    const TUndoSnapshot before = Snap();
     ASSERT_EQ(RotateBlock(design, undo.get(), b), TBlockResult::Done);
-    EXPECT_EQ(SnapAll().parts, (TParts{{20, 99, OneStitch(qTopLeft, 8)}}));
-    EXPECT_TRUE(SnapAll().knots.empty());
-    EXPECT_EQ(SnapAll().beads, (std::vector<TPointStitch>{{41, 199, 8, 0}}));
+    EXPECT_EQ(PartsOf(Snap()), (TParts{{20, 99, OneStitch(qTopLeft, 8)}}));
+    EXPECT_TRUE(Snap().knots.empty());
+    EXPECT_EQ(Snap().beads, (std::vector<TPointStitch>{{41, 199, 8, 0}}));
     EXPECT_TRUE(design.Part(20, 100).IsEmpty()) << "the spare row stays empty";
     EXPECT_TRUE(undo->Undo(design));
-    EXPECT_TRUE(SnapAll() == before);
+    EXPECT_TRUE(Snap() == before);
 }
 
 // Part stitches in every slot of every cell and points on every point of a
@@ -256,25 +256,25 @@ TEST_F(BlockExtrasTest, FourRotationsOrTwoReflectionsOfASquareBlockGiveItBack) {
     for (TBlockTransform t : kAll) {
         Restart();
         Crowd(*this, b);
-        const TBlockSnapshot before = SnapAll();
+        const TUndoSnapshot before = Snap();
         const int times = t == kRotate ? 4 : 2;
         for (int i = 1; i <= times; ++i) {
             ASSERT_EQ(TransformBlock(design, undo.get(), b, t), TBlockResult::Done);
             if (i < times) {
-                EXPECT_FALSE(SnapAll() == before);
+                EXPECT_FALSE(Snap() == before);
             }
         }
-        EXPECT_TRUE(SnapAll() == before) << int(t);
+        EXPECT_TRUE(Snap() == before) << int(t);
         for (int i = 0; i < times; ++i)
             EXPECT_TRUE(undo->Undo(design));
-        EXPECT_TRUE(SnapAll() == before) << int(t);
+        EXPECT_TRUE(Snap() == before) << int(t);
     }
 }
 
 TEST_F(BlockExtrasTest, ATransformWithoutMemoryForTheStitchesChangesNothing) {
     Pattern(kBlock, true);
     Crowd(*this, {10, 10, 11, 11});
-    const TBlockSnapshot before = SnapAll();
+    const TUndoSnapshot before = Snap();
     const int64_t blocks = LiveBlockCount();
     int failures = 0;
     for (int64_t successes = 0; successes < 40; ++successes) {
@@ -286,7 +286,7 @@ TEST_F(BlockExtrasTest, ATransformWithoutMemoryForTheStitchesChangesNothing) {
         if (result == TBlockResult::Done) break;
         ++failures;
         EXPECT_EQ(result, TBlockResult::NoMemory) << successes;
-        EXPECT_TRUE(SnapAll() == before) << successes;
+        EXPECT_TRUE(Snap() == before) << successes;
         EXPECT_EQ(LiveBlockCount(), blocks) << successes;
     }
     EXPECT_GE(failures, 4) << "the tile, the cells, the part stitches and the points";
@@ -347,17 +347,17 @@ TEST_F(BlockExtrasTest, PasteOverwritesThePartStitchesAndLaysTheKnotsAndBeadsOn)
     PutKnot(80, 100, 9);            // the buffer's knot replaces it
     PutKnot(82, 102, 9);            // the buffer has none there: stays
     PutBead(85, 103, 9);            // the buffer's bead replaces it
-    const TBlockSnapshot before = SnapAll();
+    const TUndoSnapshot before = Snap();
     ASSERT_EQ(PasteBlock(*buffer, design, undo.get(), 40, 50), TBlockResult::Done);
-    const TBlockSnapshot after = SnapAll();
-    TParts pasted = before.parts;
-    std::erase_if(pasted, [](const TBlockSnapshot::TPart& p) { return p.x >= 40; });
-    for (const TBlockSnapshot::TPart& p : TParts{{40, 50, OneStitch(qTopLeft, 3)},
-                                                 {41, 50, OneStitch(qBottomRight, 5, true)},
-                                                 {42, 51, OneStitch(psTentRise, 4)},
-                                                 {43, 50, OneStitch(qTopLeft, 9)}})
+    const TUndoSnapshot after = Snap();
+    TParts pasted = PartsOf(before);
+    std::erase_if(pasted, [](const TPartAt& p) { return p.x >= 40; });
+    for (const TPartAt& p : TParts{{40, 50, OneStitch(qTopLeft, 3)},
+                                   {41, 50, OneStitch(qBottomRight, 5, true)},
+                                   {42, 51, OneStitch(psTentRise, 4)},
+                                   {43, 50, OneStitch(qTopLeft, 9)}})
         pasted.push_back(p);
-    EXPECT_EQ(after.parts, pasted);
+    EXPECT_EQ(PartsOf(after), pasted);
     auto knots = before.knots;
     std::erase_if(knots, [](const TPointStitch& p) { return p.X >= 80; });
     knots.push_back({80, 100, 7, 0});
@@ -370,9 +370,9 @@ TEST_F(BlockExtrasTest, PasteOverwritesThePartStitchesAndLaysTheKnotsAndBeadsOn)
     EXPECT_EQ(after.beads, beads);
     EXPECT_EQ(Groups(undo->UndoList()), 1);
     EXPECT_TRUE(undo->Undo(design));
-    EXPECT_TRUE(SnapAll() == before);
+    EXPECT_TRUE(Snap() == before);
     EXPECT_TRUE(undo->Redo(design));
-    EXPECT_TRUE(SnapAll() == after);
+    EXPECT_TRUE(Snap() == after);
 }
 
 TEST_F(BlockExtrasTest, PasteNearTheEdgeKeepsWhatFallsInsideTheDesign) {
@@ -380,11 +380,11 @@ TEST_F(BlockExtrasTest, PasteNearTheEdgeKeepsWhatFallsInsideTheDesign) {
     ASSERT_EQ(buffer->Copy(design, kBlock), TBlockResult::Done);
     Restart(); // an empty design, no part grid yet
     ASSERT_EQ(PasteBlock(*buffer, design, undo.get(), 148, 99), TBlockResult::Done);
-    EXPECT_EQ(SnapAll().parts, (TParts{{148, 99, OneStitch(qTopLeft, 3)},
+    EXPECT_EQ(PartsOf(Snap()), (TParts{{148, 99, OneStitch(qTopLeft, 3)},
                                        {149, 99, OneStitch(qBottomRight, 5, true)}}));
     // (296, 198) is inside; (302, 202) and the bead's (301, 201) are not.
-    EXPECT_EQ(SnapAll().knots, (std::vector<TPointStitch>{{296, 198, 7, 0}}));
-    EXPECT_TRUE(SnapAll().beads.empty());
+    EXPECT_EQ(Snap().knots, (std::vector<TPointStitch>{{296, 198, 7, 0}}));
+    EXPECT_TRUE(Snap().beads.empty());
 }
 
 TEST_F(BlockExtrasTest, PasteWithoutMemoryForTheStitchesPastesNothing) {
@@ -400,7 +400,7 @@ TEST_F(BlockExtrasTest, PasteWithoutMemoryForTheStitchesPastesNothing) {
         if (successes > 1) {
             ASSERT_TRUE(design.Knots.Reserve(8));
         }
-        const TBlockSnapshot before = SnapAll();
+        const TUndoSnapshot before = Snap();
         TBlockResult result;
         {
             TAllocationFailureScope fail(0, -1);
@@ -408,7 +408,7 @@ TEST_F(BlockExtrasTest, PasteWithoutMemoryForTheStitchesPastesNothing) {
             EXPECT_GT(FailedAllocationCount(), 0);
         }
         EXPECT_EQ(result, TBlockResult::NoMemory);
-        EXPECT_TRUE(SnapAll() == before);
+        EXPECT_TRUE(Snap() == before);
         EXPECT_EQ(Groups(undo->UndoList()), 0) << "nothing recorded";
     }
 }
@@ -416,45 +416,45 @@ TEST_F(BlockExtrasTest, PasteWithoutMemoryForTheStitchesPastesNothing) {
 TEST_F(BlockExtrasTest, CutTakesThemAwayInTheTwoStepsOfDeleteAndPasteBringsThemBack) {
     Stitches(*this);
     Pattern(kBlock, true);
-    const TBlockSnapshot before = SnapAll();
+    const TUndoSnapshot before = Snap();
     ASSERT_EQ(buffer->Copy(design, kBlock), TBlockResult::Done);
     ASSERT_EQ(DeleteBlock(design, undo.get(), kBlock), TBlockResult::Done);
-    const TBlockSnapshot cut = SnapAll();
-    EXPECT_EQ(cut.parts, (TParts{{13, 10, OneStitch(qTopLeft, 6)}}));
+    const TUndoSnapshot cut = Snap();
+    EXPECT_EQ(PartsOf(cut), (TParts{{13, 10, OneStitch(qTopLeft, 6)}}));
     EXPECT_EQ(cut.knots, (std::vector<TPointStitch>{{23, 19, 9, 0}, {27, 24, 9, 0}}));
     EXPECT_EQ(cut.beads, (std::vector<TPointStitch>{{28, 22, 2, 0}}));
     EXPECT_EQ(Groups(undo->UndoList()), 2);
     // The first Undo brings back the back stitches, knots and beads.
     EXPECT_TRUE(undo->Undo(design));
-    EXPECT_EQ(SnapAll().knots, before.knots);
-    EXPECT_EQ(SnapAll().beads, before.beads);
-    EXPECT_EQ(SnapAll().parts, cut.parts);
+    EXPECT_EQ(Snap().knots, before.knots);
+    EXPECT_EQ(Snap().beads, before.beads);
+    EXPECT_EQ(PartsOf(Snap()), PartsOf(cut));
     EXPECT_TRUE(undo->Undo(design));
-    EXPECT_TRUE(SnapAll() == before);
+    EXPECT_TRUE(Snap() == before);
     EXPECT_TRUE(undo->Redo(design));
     EXPECT_TRUE(undo->Redo(design));
-    EXPECT_TRUE(SnapAll() == cut);
+    EXPECT_TRUE(Snap() == cut);
     // Pasting the cut block where it was puts everything back.
     ASSERT_EQ(PasteBlock(*buffer, design, undo.get(), kBlock.X1, kBlock.Y1), TBlockResult::Done);
-    EXPECT_TRUE(SnapAll() == before);
+    EXPECT_TRUE(Snap() == before);
 }
 
 TEST_F(BlockExtrasTest, FillAndToObjectLeaveThemWhereTheyAre) {
     Stitches(*this);
     Put(10, 10, 5, 5, 1); // a full cross: lifted
     Put(11, 10, 5, 0, 1); // a half stitch: stays
-    const TBlockSnapshot before = SnapAll();
+    const TUndoSnapshot before = Snap();
     ASSERT_NE(LiftBlockToObject(design, undo.get(), kBlock, 8), nullptr);
     EXPECT_EQ(CellText(design, 10, 10), "0/0/1");
     EXPECT_EQ(CellText(design, 11, 10), "5/0/1");
-    EXPECT_EQ(SnapAll().parts, before.parts);
-    EXPECT_EQ(SnapAll().knots, before.knots);
-    EXPECT_EQ(SnapAll().beads, before.beads);
+    EXPECT_EQ(PartsOf(Snap()), PartsOf(before));
+    EXPECT_EQ(Snap().knots, before.knots);
+    EXPECT_EQ(Snap().beads, before.beads);
     ASSERT_EQ(FillBlock(design, undo.get(), kBlock, 42), TBlockResult::Done);
     EXPECT_EQ(CellText(design, 12, 11), "42/42/0");
-    EXPECT_EQ(SnapAll().parts, before.parts);
-    EXPECT_EQ(SnapAll().knots, before.knots);
-    EXPECT_EQ(SnapAll().beads, before.beads);
+    EXPECT_EQ(PartsOf(Snap()), PartsOf(before));
+    EXPECT_EQ(Snap().knots, before.knots);
+    EXPECT_EQ(Snap().beads, before.beads);
 }
 
 TEST_F(BlockExtrasTest, CopyWithoutMemoryLeavesTheBufferEmpty) {

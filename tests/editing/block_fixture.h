@@ -36,29 +36,20 @@ inline std::vector<std::string> Region(const TDesign& d, int32_t x1, int32_t y1,
     return rows;
 }
 
-// Everything a block command may change: the cells, masks and back lines,
-// every part cell that holds a stitch (the spare column and row included),
-// and the knots and beads.
-struct TBlockSnapshot {
-    struct TPart {
-        int32_t x, y;
-        TPartCell cell;
-        bool operator==(const TPart&) const = default;
-    };
-    TUndoSnapshot grids;
-    std::vector<TPart> parts;
-    std::vector<TPointStitch> knots, beads;
-
-    explicit TBlockSnapshot(const TDesign& d)
-        : grids(d), knots(d.Knots.All().begin(), d.Knots.All().end()),
-          beads(d.Beads.All().begin(), d.Beads.All().end()) {
-        if (d.PartGrid)
-            for (int32_t x = 0; x <= d.DesignWidth; ++x)
-                for (int32_t y = 0; y <= d.DesignHeight; ++y)
-                    if (!d.PartColumn(x)[y].IsEmpty()) parts.push_back({x, y, d.PartColumn(x)[y]});
-    }
-    bool operator==(const TBlockSnapshot&) const = default;
+// A part cell that holds a stitch, and those of a snapshot (the spare
+// column and row included) column by column.
+struct TPartAt {
+    int32_t x, y;
+    TPartCell cell;
+    bool operator==(const TPartAt&) const = default;
 };
+inline std::vector<TPartAt> PartsOf(const TUndoSnapshot& s) {
+    std::vector<TPartAt> v;
+    const auto rows = std::size_t(s.height) + 1;
+    for (std::size_t i = 0; i < s.parts.size(); ++i)
+        if (!s.parts[i].IsEmpty()) v.push_back({int32_t(i / rows), int32_t(i % rows), s.parts[i]});
+    return v;
+}
 
 class BlockFixture : public UndoFixture {
 protected:
@@ -92,7 +83,6 @@ public:
     void PutBead(int32_t x, int32_t y, uint8_t colour, uint8_t size = 0) {
         ASSERT_TRUE(design.Beads.Set({int16_t(x), int16_t(y), colour, size}));
     }
-    TBlockSnapshot SnapAll() const { return TBlockSnapshot(design); }
 
     // Every cell of the range distinct: colours from the position, the
     // diagonal alternating; masks only where `masks` says.

@@ -41,24 +41,24 @@ TEST_F(ResizeHistoryTest, TheLossCountsEachPartStitchKnotAndBeadOutside) {
 TEST_F(ResizeHistoryTest, UndoOfACuttingShrinkBringsThemBackAndRedoCutsThemAgain) {
     Extras(*this);
     Put(130, 2, 5, 5, 1);
-    const TBlockSnapshot before = SnapAll();
+    const TUndoSnapshot before = Snap();
     ASSERT_TRUE(ResizeDesignRecorded(design, undo.get(), 1));
     ASSERT_EQ(design.DesignWidth, 100);
     TPartCell kept{};
     kept.SetSlot(qBottomRight, 5, false);
-    const TBlockSnapshot after = SnapAll();
-    EXPECT_EQ(after.parts, (std::vector<TBlockSnapshot::TPart>{{99, 5, kept}}));
+    const TUndoSnapshot after = Snap();
+    EXPECT_EQ(PartsOf(after), (std::vector<TPartAt>{{99, 5, kept}}));
     EXPECT_EQ(after.knots, (std::vector<TPointStitch>{{200, 10, 8, 0}}));
     EXPECT_EQ(after.beads, (std::vector<TPointStitch>{{199, 199, 9, 0}}));
 
     ASSERT_TRUE(undo->Undo(design));
     ASSERT_EQ(design.DesignWidth, 150);
-    EXPECT_TRUE(SnapAll() == before);
+    EXPECT_TRUE(Snap() == before);
     ASSERT_TRUE(undo->Redo(design));
     ASSERT_EQ(design.DesignWidth, 100);
-    EXPECT_TRUE(SnapAll() == after);
+    EXPECT_TRUE(Snap() == after);
     ASSERT_TRUE(undo->Undo(design));
-    EXPECT_TRUE(SnapAll() == before);
+    EXPECT_TRUE(Snap() == before);
 }
 
 } // namespace
