@@ -1,5 +1,6 @@
 #include "editing/block_commands.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -388,17 +389,30 @@ private:
     bool any_;
 };
 
-// The knots and beads of the block's closed rectangle, taken, then moved:
-// those of the rectangle and of the one it turns into are taken away, and
-// each taken one is put where its point goes, when that lies in the design.
+// The knots and beads of the block's closed rectangle, taken with the points
+// they go to, then moved: those of the rectangle and of the one it turns
+// into are taken away, and each taken one is put at its new point, when
+// that lies in the design.
 class TMovedPoints {
 public:
     TMovedPoints(const TDesign& d, const TBlockRange& r, TBlockTransform t) : r_(r), t_(t) {
         const THalfRange h = HalfPointsOf(r);
         try {
-            for (const uint8_t kind : kPointKinds)
+            for (const uint8_t kind : kPointKinds) {
+                TPointStitches::TItems& moved = moved_[kind];
                 for (const TPointStitch& p : PointsOf(d, kind).Columns(h.X1, h.X2))
-                    if (h.Contains(p.X, p.Y)) taken_[kind].push_back(p);
+                    if (h.Contains(p.X, p.Y)) {
+                        const THalfPoint to = TransformPoint(t, r, p.X, p.Y);
+                        moved.push_back({int16_t(to.X), int16_t(to.Y), p.Colour, p.Size});
+                    }
+                // Put back in the set's order, each lands after the one
+                // before: a block that holds all of them fills the set from
+                // its end instead of shifting it at every one.
+                std::sort(moved.begin(), moved.end(),
+                          [](const TPointStitch& a, const TPointStitch& b) {
+                              return a.X < b.X || (a.X == b.X && a.Y < b.Y);
+                          });
+            }
         } catch (const std::bad_alloc&) {
             ok_ = false;
         }
@@ -417,15 +431,13 @@ public:
         for (const uint8_t kind : kPointKinds) {
             ClearPoints(writer, kind, HalfPointsOf(r_));
             if (!(turned == r_)) ClearPoints(writer, kind, HalfPointsOf(turned));
-            for (const TPointStitch& p : taken_[kind]) {
-                const THalfPoint to = TransformPoint(t_, r_, p.X, p.Y);
-                if (d.InHalfGrid(to.X, to.Y)) writer.SetPoint(kind, to.X, to.Y, p.Colour, p.Size);
-            }
+            for (const TPointStitch& p : moved_[kind])
+                if (d.InHalfGrid(p.X, p.Y)) writer.SetPoint(kind, p.X, p.Y, p.Colour, p.Size);
         }
     }
 
 private:
-    TPointStitches::TItems taken_[2];
+    TPointStitches::TItems moved_[2]; // the block's, at their new points
     TBlockRange r_;
     TBlockTransform t_;
     bool ok_ = true;
