@@ -460,16 +460,10 @@ TPartCell TransformPart(TBlockTransform t, const TPartCell& c) {
 }
 
 THalfPoint TransformPoint(TBlockTransform t, const TBlockRange& b, int32_t x, int32_t y) {
+    // The cells' formulas, over the half grid's closed rectangle.
     const THalfRange h = HalfPointsOf(b);
-    switch (t) {
-    case TBlockTransform::Rotate90:
-        return {h.X1 + (h.Y2 - y), h.Y1 + (x - h.X1)};
-    case TBlockTransform::ReflectX:
-        return {x, h.Y1 + h.Y2 - y};
-    case TBlockTransform::ReflectY:
-        return {h.X1 + h.X2 - x, y};
-    }
-    return {x, y};
+    const TPoint to = TransformTarget(t, {h.X1, h.Y1, h.X2, h.Y2}, x, y);
+    return {to.X, to.Y};
 }
 
 TBlockResult TransformBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block,

@@ -67,10 +67,7 @@ TEST_P(BlockPartMoveTest, LandsInTheTurnedQuarterOfTheTargetCell) {
     EXPECT_EQ(PartsOf(after), (TParts{{c.toX, c.toY, OneStitch(c.toSlot, 9, c.petite)},
                                       {30, 30, OneStitch(psTentFall, 4)}}));
     EXPECT_EQ(Groups(undo->UndoList()), 1);
-    EXPECT_TRUE(undo->Undo(design));
-    EXPECT_TRUE(Snap() == before);
-    EXPECT_TRUE(undo->Redo(design));
-    EXPECT_TRUE(Snap() == after);
+    ExpectOneUndoStep(before, after);
 }
 
 // Targets worked out by hand: Rotate 90 sends (10, 10) to (11, 10), (11, 10)
@@ -167,10 +164,7 @@ TEST_P(BlockPointMoveTest, MovesWithItsPoint) {
     const THalfPoint to = TransformPoint(c.t, kBlock, c.x, c.y);
     EXPECT_EQ(to.X, c.toX);
     EXPECT_EQ(to.Y, c.toY);
-    EXPECT_TRUE(undo->Undo(design));
-    EXPECT_TRUE(Snap() == before);
-    EXPECT_TRUE(undo->Redo(design));
-    EXPECT_TRUE(Snap() == after);
+    ExpectOneUndoStep(before, after);
 }
 
 // Worked out by hand on the picture of the block: turned clockwise, the
@@ -369,10 +363,7 @@ TEST_F(BlockExtrasTest, PasteOverwritesThePartStitchesAndLaysTheKnotsAndBeadsOn)
     beads.push_back({85, 103, 1, 30});
     EXPECT_EQ(after.beads, beads);
     EXPECT_EQ(Groups(undo->UndoList()), 1);
-    EXPECT_TRUE(undo->Undo(design));
-    EXPECT_TRUE(Snap() == before);
-    EXPECT_TRUE(undo->Redo(design));
-    EXPECT_TRUE(Snap() == after);
+    ExpectOneUndoStep(before, after);
 }
 
 TEST_F(BlockExtrasTest, PasteNearTheEdgeKeepsWhatFallsInsideTheDesign) {

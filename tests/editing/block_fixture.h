@@ -84,6 +84,14 @@ public:
         ASSERT_TRUE(design.Beads.Set({int16_t(x), int16_t(y), colour, size}));
     }
 
+    // One Undo gives `before` back, then one Redo `after`.
+    void ExpectOneUndoStep(const TUndoSnapshot& before, const TUndoSnapshot& after) {
+        EXPECT_TRUE(undo->Undo(design));
+        EXPECT_TRUE(Snap() == before);
+        EXPECT_TRUE(undo->Redo(design));
+        EXPECT_TRUE(Snap() == after);
+    }
+
     // Every cell of the range distinct: colours from the position, the
     // diagonal alternating; masks only where `masks` says.
     void Pattern(const TBlockRange& r, bool masks) {
