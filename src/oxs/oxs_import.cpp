@@ -65,7 +65,7 @@ std::optional<TMaskStroke> MaskStrokeOf(const TOxsRawBack& b, int64_t w, int64_t
     return s;
 }
 
-// The slot a tent stitch takes.
+// Part stitches of directions 3 and 4: tent stitches.
 bool IsTent(TOxsStitchKind kind) {
     return kind == TOxsStitchKind::Part3 || kind == TOxsStitchKind::Part4;
 }

@@ -198,11 +198,13 @@ uint8_t BeadSize(std::string_view kind, bool& unread) {
 // "bead2.5mm" and the like, giving the size) at their point. Other kinds
 // and tents of no known direction are counted, not read.
 void ReadObject(TElement& e, TOxsRaw& raw) {
-    const std::string_view type = TrimBlanks(e.Text("objecttype"));
+    const std::string written = e.Text("objecttype");
+    const std::string_view type = TrimBlanks(written);
     TOxsRawObject o{};
     if (SameLetters(type, "quarter")) {
-        const std::string_view petit = TrimBlanks(e.Text("petit"));
-        o.Kind = SameLetters(petit, "false") ? TOxsObjectKind::Quarter : TOxsObjectKind::Petite;
+        const std::string petit = e.Text("petit");
+        o.Kind = SameLetters(TrimBlanks(petit), "false") ? TOxsObjectKind::Quarter
+                                                         : TOxsObjectKind::Petite;
     } else if (SameLetters(type, "tent")) {
         const std::optional<int64_t> direction = WholeNumber(e.Text("direction"));
         if (direction != 1 && direction != 2) {
