@@ -152,6 +152,25 @@ inline void AddRandomExtras(uint32_t seed, TGeneratedDesign& g) {
     }
 }
 
+// A chart's text imported into a fresh program state.
+struct TImported {
+    TOxsImportResult Result;
+    TDesign Design;
+    TDesignPalette Palette;
+};
+inline void Import(const std::string& text, TImported& out) {
+    TDesignFileImage image;
+    out.Result = ParseOxsBytes(AsBytes(text), image);
+    ASSERT_TRUE(out.Result.Ok) << out.Result.Message;
+    ASSERT_TRUE(ApplyDesignFile(out.Design, out.Palette, std::move(image)).Ok);
+}
+
+inline bool HasNote(const TOxsImportResult& r, const std::string& part) {
+    for (const std::string& n : r.Notes)
+        if (n.find(part) != std::string::npos) return true;
+    return false;
+}
+
 // Export to bytes, then import into a fresh program state.
 struct TTrip {
     std::vector<uint8_t> Bytes;

@@ -30,24 +30,6 @@ std::string Chart(const std::string& body, int w = 150, int h = 100,
            "\" charttitle=\"Piggies\"/>\n" + palette + body + "</chart>\n";
 }
 
-struct TImported {
-    TOxsImportResult Result;
-    TDesign Design;
-    TDesignPalette Palette;
-};
-void Import(const std::string& text, TImported& out) {
-    TDesignFileImage image;
-    out.Result = ParseOxsBytes(AsBytes(text), image);
-    ASSERT_TRUE(out.Result.Ok) << out.Result.Message;
-    ASSERT_TRUE(ApplyDesignFile(out.Design, out.Palette, std::move(image)).Ok);
-}
-
-bool HasNote(const TOxsImportResult& r, const std::string& part) {
-    for (const std::string& n : r.Notes)
-        if (n.find(part) != std::string::npos) return true;
-    return false;
-}
-
 // ---- part stitches --------------------------------------------------------------------
 
 // Where each palindex lands, seen on the cell image the design window shows.

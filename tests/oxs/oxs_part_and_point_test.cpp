@@ -19,25 +19,8 @@ void PrintTo(const TPartCell& c, std::ostream* o) {
 namespace lw::test {
 namespace {
 
-bool HasNote(const TOxsImportResult& r, const std::string& part) {
-    for (const std::string& n : r.Notes)
-        if (n.find(part) != std::string::npos) return true;
-    return false;
-}
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-struct TImported {
-    TOxsImportResult Result;
-    TDesign Design;
-    TDesignPalette Palette;
-};
-void Import(const std::string& text, TImported& out) {
-    TDesignFileImage image;
-    out.Result = ParseOxsBytes(AsBytes(text), image);
-    ASSERT_TRUE(out.Result.Ok) << out.Result.Message;
-    ASSERT_TRUE(ApplyDesignFile(out.Design, out.Palette, std::move(image)).Ok);
 }
 
 // A 10 x 8 chart of four threads (entries 1..4 on import) with `body`.
