@@ -291,11 +291,18 @@ TUsedArea ComputeUsedArea(const TDesign& design) {
 }
 
 std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design) {
+    return ExtraStitchesPerColour(design, 0, 0, design.DesignWidth - 1, design.DesignHeight - 1);
+}
+
+std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design, int32_t x0, int32_t y0,
+                                                 int32_t x1, int32_t y1) {
     std::vector<TExtraCounts> counts(256);
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, design.DesignWidth - 1), y1 = std::min(y1, design.DesignHeight - 1);
     if (design.PartGrid)
-        for (int32_t x = 0; x < design.DesignWidth; ++x) {
+        for (int32_t x = x0; x <= x1; ++x) {
             const TPartCell* column = design.PartColumn(x);
-            for (int32_t y = 0; y < design.DesignHeight; ++y) {
+            for (int32_t y = y0; y <= y1; ++y) {
                 const TPartCell& c = column[y];
                 if (c.IsEmpty()) continue;
                 for (int q = 0; q < 4; ++q)
@@ -305,10 +312,15 @@ std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design) {
                 ++counts[c.TentRise].Tents;
             }
         }
-    for (const TPointStitch& p : design.Knots.All())
-        ++counts[p.Colour].Knots;
-    for (const TPointStitch& p : design.Beads.All())
-        ++counts[p.Colour].Beads;
+    if (x0 <= x1 && y0 <= y1) {
+        const auto inside = [&](const TPointStitch& p) {
+            return p.Y >= 2 * y0 && p.Y <= 2 * y1 + 2;
+        };
+        for (const TPointStitch& p : design.Knots.Columns(2 * x0, 2 * x1 + 2))
+            if (inside(p)) ++counts[p.Colour].Knots;
+        for (const TPointStitch& p : design.Beads.Columns(2 * x0, 2 * x1 + 2))
+            if (inside(p)) ++counts[p.Colour].Beads;
+    }
     counts[0] = {};
     counts.resize(kPaletteEntries);
     return counts;
