@@ -238,6 +238,21 @@ TEST(OxsPartAndPointImport, AKnotWithoutAPlaceIsRefused) {
     EXPECT_TRUE(Has(r.Message, "has no x1")) << r.Message;
 }
 
+TEST(OxsPartAndPointImport, TheImportedChartReplacesTheDesignsEarlierOnes) {
+    TImported in;
+    ASSERT_TRUE(in.Design.EnsurePartGrid());
+    in.Design.PartColumn(1)[1] = PartCell({5});
+    ASSERT_TRUE(in.Design.Knots.Set({2, 2, 5, 0}));
+    ASSERT_TRUE(in.Design.Beads.Set({1, 1, 5, 20}));
+    Import(Chart(R"(<ornaments_inc_knots_and_beads>
+<object x1="3" y1="3" palindex="1" objecttype="knot"/></ornaments_inc_knots_and_beads>)"),
+           in);
+    EXPECT_EQ(in.Design.PartGrid, nullptr) << "the chart has no part stitches";
+    ASSERT_EQ(in.Design.Knots.Count(), 1);
+    EXPECT_EQ(in.Design.Knots.All()[0], (TPointStitch{6, 6, 1, 0}));
+    EXPECT_TRUE(in.Design.Beads.Empty());
+}
+
 // ---- export ----------------------------------------------------------------------------
 
 class OxsPartAndPointExport : public ::testing::Test {
