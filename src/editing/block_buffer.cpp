@@ -35,6 +35,10 @@ TBlockBuffer::~TBlockBuffer() = default;
 void TBlockBuffer::Clear() {
     cells_.reset();
     masks_.reset();
+    columns_ = rows_ = 0;
+    parts_ = {};
+    knots_ = {};
+    beads_ = {};
 }
 
 std::size_t TBlockBuffer::Bytes() const {
@@ -43,8 +47,22 @@ std::size_t TBlockBuffer::Bytes() const {
         if (list)
             bytes += sizeof(THugeCollection) + std::size_t(list->Limit()) * sizeof(void*) +
                      std::size_t(list->Count()) * detail::gBlockItemPool.SlotBytes();
-    return bytes;
+    return bytes + parts_.capacity() * sizeof(TBlockPart) +
+           (knots_.capacity() + beads_.capacity()) * sizeof(TPointStitch);
 }
+
+namespace {
+
+// The knots or beads of the closed rectangle of `r`, as offsets from its
+// top-left corner. Throws std::bad_alloc.
+void CopyPoints(const TPointStitches& from, const TBlockRange& r, TPointStitches::TItems& to) {
+    const THalfRange h = HalfPointsOf(r);
+    for (const TPointStitch& p : from.Columns(h.X1, h.X2))
+        if (h.Contains(p.X, p.Y))
+            to.push_back({int16_t(p.X - h.X1), int16_t(p.Y - h.Y1), p.Colour, p.Size});
+}
+
+} // namespace
 
 TBlockResult TBlockBuffer::Copy(const TDesign& design, const TBlockRange& block) {
     if (!design.StitchGrid || !design.BackGrid) return TBlockResult::Nothing;
@@ -85,11 +103,31 @@ TBlockResult TBlockBuffer::Copy(const TDesign& design, const TBlockRange& block)
             }
         }
     }
+    TParts parts;
+    TPointStitches::TItems knots, beads;
+    try {
+        if (design.PartGrid)
+            for (int32_t x = r.X1; x <= r.X2; ++x) {
+                const TPartCell* column = design.PartColumn(x);
+                for (int32_t y = r.Y1; y <= r.Y2; ++y)
+                    if (!column[y].IsEmpty())
+                        parts.push_back({column[y], int16_t(x - r.X1), int16_t(y - r.Y1)});
+            }
+        CopyPoints(design.Knots, r, knots);
+        CopyPoints(design.Beads, r, beads);
+    } catch (const std::bad_alloc&) {
+        return TBlockResult::NoMemory;
+    }
     // The mask buffer was made for every cell but holds few items as a rule;
     // its unused slots are given back (a failed shrink keeps them).
     masks->SetLimit(masks->Count());
     cells_ = std::move(cells);
     masks_ = std::move(masks);
+    columns_ = r.Columns();
+    rows_ = r.Rows();
+    parts_ = std::move(parts);
+    knots_ = std::move(knots);
+    beads_ = std::move(beads);
     return TBlockResult::Done;
 }
 

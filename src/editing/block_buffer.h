@@ -1,6 +1,7 @@
 #pragma once
 // The block buffer: the program's own clipboard for a rectangle of stitch
-// cells and their back-stitch masks (the system clipboard is not used). The
+// cells and their back-stitch masks (the system clipboard is not used), with
+// the part stitches of its cells and the knots and beads on its points. The
 // design window owns one for the whole run; it survives New, Open and size
 // changes and is replaced only by Copy (or Cut). Back lines and objects are
 // never part of it.
@@ -19,14 +20,26 @@
 // fixed-size slots (editing/slot_pool.h) rather than the general heap: a full
 // 1200 x 800 block is 960,000 of them. They are created only with
 // `new (std::nothrow)` (nullptr when no slot can be had).
+//
+// Part stitches, knots and beads are few in a real design and absent from
+// most: they are kept in plain vectors beside the collections, holding only
+// what the block has. A part item is a non-empty TPartCell with its cell's
+// offsets; a knot or bead keeps its point as offsets on the half grid from
+// the block's top-left corner (2 * x1, 2 * y1). The block's points are those
+// of its closed rectangle, its boundary included.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "editing/slot_pool.h"
 #include "model/design.h"
 #include "model/huge_collection.h"
+#include "model/memory.h"
+#include "model/part_stitches.h"
+#include "model/point_stitches.h"
 
 namespace lw {
 
@@ -43,6 +56,16 @@ struct TBlockRange {
     int32_t Rows() const { return IsEmpty() ? 0 : Y2 - Y1 + 1; }
     bool operator==(const TBlockRange&) const = default;
 };
+
+// The half-grid points of the closed rectangle around the cells of a block:
+// its corners, edges and centres, the block's boundary included.
+struct THalfRange {
+    int32_t X1, Y1, X2, Y2;
+    bool Contains(int32_t x, int32_t y) const { return x >= X1 && x <= X2 && y >= Y1 && y <= Y2; }
+};
+inline THalfRange HalfPointsOf(const TBlockRange& r) {
+    return {2 * r.X1, 2 * r.Y1, 2 * r.X2 + 2, 2 * r.Y2 + 2};
+}
 
 // The part of `range` that holds cells of the design (0..DesignWidth - 1 by
 // 0..DesignHeight - 1); empty when they do not meet.
@@ -78,6 +101,13 @@ public:
     static void operator delete(void* p, std::size_t size) noexcept;
 };
 
+// The part stitches of one cell of the block buffer (never empty).
+struct TBlockPart {
+    TPartCell Cell;
+    int16_t DX;
+    int16_t DY;
+};
+
 // What a block command did.
 enum class TBlockResult : uint8_t {
     Done,     // carried out
@@ -102,13 +132,17 @@ public:
     // grows on its first append); the mask buffer likewise. Changes nothing
     // in the design and records nothing.
     //
+    // The part stitches of the range's cells go to Parts() in the grid's
+    // order (column by column, each top to bottom), the knots and beads of
+    // its closed rectangle to Knots() and Beads() in the sets' order.
+    //
     // NoMemory: a buffer or an item could not be had. Both buffers are then
-    // absent (the buffer is empty), never partly filled: a partial buffer
-    // would paste a wrong block. Nothing: the range holds no design cell; the
-    // buffer is left as it was.
+    // absent and the others empty (the buffer is empty), never partly
+    // filled: a partial buffer would paste a wrong block. Nothing: the range
+    // holds no design cell; the buffer is left as it was.
     TBlockResult Copy(const TDesign& design, const TBlockRange& range);
 
-    // Destroys both buffers (both absent, empty).
+    // Destroys both buffers (both absent, empty) and empties the others.
     void Clear();
 
     // The buffers; null when absent.
@@ -120,13 +154,26 @@ public:
     int32_t MaskCount() const { return masks_ ? masks_->Count() : 0; }
     const TBlockCell& Cell(int32_t i) const { return *static_cast<TBlockCell*>(cells_->Item(i)); }
     const TBlockMask& Mask(int32_t i) const { return *static_cast<TBlockMask*>(masks_->Item(i)); }
+    // The copied block's size in cells (0 x 0 when empty).
+    int32_t Columns() const { return columns_; }
+    int32_t Rows() const { return rows_; }
+    std::span<const TBlockPart> Parts() const { return parts_; }
+    // X and Y: offsets on the half grid from the block's top-left corner.
+    std::span<const TPointStitch> Knots() const { return knots_; }
+    std::span<const TPointStitch> Beads() const { return beads_; }
 
-    // Memory the buffer holds: its items' slots and both pointer arrays.
+    // Memory the buffer holds: its items' slots, both pointer arrays and
+    // the vectors of part stitches and points.
     std::size_t Bytes() const;
+
+    using TParts = std::vector<TBlockPart, TSeamAllocator<TBlockPart>>;
 
 private:
     std::unique_ptr<THugeCollection> cells_;
     std::unique_ptr<THugeCollection> masks_;
+    int32_t columns_ = 0, rows_ = 0;
+    TParts parts_;
+    TPointStitches::TItems knots_, beads_;
 };
 
 namespace detail {

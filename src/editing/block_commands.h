@@ -1,8 +1,10 @@
 #pragma once
 // The Block menu's changes to the design: Paste, Delete, Fill, Rotate 90,
 // Reflect X and Reflect Y (Copy is TBlockBuffer::Copy, Cut is Copy then
-// Delete). They work on the stitch cells and back-stitch masks of a block of
-// cells only; back lines and objects are never changed. The screen, the
+// Delete). They work on the stitch cells, back-stitch masks and part
+// stitches of a block of cells and on the knots and beads of its closed
+// rectangle (HalfPointsOf: its boundary points too); back lines and objects
+// are never changed. The screen, the
 // marquee, the wait cursor and the menu are the design window's
 // (view/block_menu.h).
 //
@@ -26,7 +28,14 @@ namespace lw {
 // first), then every TBlockMask the same way (RecordFlags first). Cells that
 // fall outside the design are skipped; nothing else limits the pasted area,
 // so a buffer larger than the block is written whole. Target masks whose
-// source mask was 0 are left as they were. Nothing when the buffer is empty.
+// source mask was 0 are left as they were. Then, in the same group, the
+// part stitches of every target cell inside the design become the buffer's
+// (emptied where the buffer has none, as the colours are overwritten), and
+// the buffer's knots and beads are put at their points (2 * x0, 2 * y0 plus
+// their offsets) inside the design; the target's other knots and beads stay,
+// as its masks do. Nothing when the buffer is empty. NoMemory (nothing
+// changed, nothing recorded): the part grid or room for the points could
+// not be had.
 TBlockResult PasteBlock(const TBlockBuffer& buffer, TDesign& design, TUndoManager* undo, int32_t x0,
                         int32_t y0);
 
@@ -37,13 +46,15 @@ TBlockResult PasteBlock(const TBlockBuffer& buffer, TDesign& design, TUndoManage
 TBlockResult BlockPass(TDesign& design, TUndoManager* undo, const TBlockRange& block,
                        int32_t value);
 
-// Delete: the pass with 0 (cells emptied), then the pass with -1 (masks
-// cleared): two undo groups, so that undoing a Delete takes two Undos.
-// Diagonal stays as it was.
+// Delete: the pass with 0 (cells emptied) and the block's part stitches
+// emptied, then the pass with -1 (masks cleared) and the knots and beads of
+// the block's closed rectangle taken away: two undo groups, so that undoing
+// a Delete takes two Undos. Diagonal stays as it was.
 TBlockResult DeleteBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block);
 
 // Fill: the pass with `colour`: every cell fully in that colour, Diagonal and
-// masks unchanged.
+// masks unchanged. Like the cross-stitch tools it works on the cells'
+// triangles only: part stitches, knots and beads stay.
 TBlockResult FillBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block,
                        uint8_t colour);
 
@@ -67,6 +78,19 @@ TPoint TransformTarget(TBlockTransform t, const TBlockRange& block, int32_t x, i
 //   ReflectY  (u, l, d = 0 ? 1 : 0)
 TStitchCell TransformCell(TBlockTransform t, const TStitchCell& cell);
 
+// A cell's part stitches after the transform: each quarter's stitch goes to
+// the quarter it turns into (QuarterTurnedClockwise, QuarterMirroredTopBottom
+// for Reflect X, QuarterMirroredLeftRight for Reflect Y), petite or not, and
+// every transform swaps the two tent diagonals.
+TPartCell TransformPart(TBlockTransform t, const TPartCell& cell);
+
+// Where half-grid point (x, y) of the block's closed rectangle goes, the
+// cell formulas above on the half grid (h = HalfPointsOf(block)):
+//   Rotate90  (h.X1 + (h.Y2 - y), h.Y1 + (x - h.X1))
+//   ReflectX  (x, h.Y1 + h.Y2 - y)
+//   ReflectY  (h.X1 + h.X2 - x, y)
+THalfPoint TransformPoint(TBlockTransform t, const TBlockRange& block, int32_t x, int32_t y);
+
 // Transforms the block in place as one undo group:
 //  1. BeginGroup.
 //  2. Every cell of the block (rows top to bottom, each left to right) is
@@ -89,6 +113,13 @@ TStitchCell TransformCell(TBlockTransform t, const TStitchCell& cell);
 // columns by C rows from its top-left cell and leaves its other cells empty,
 // with their masks; strokes on the block's right and bottom boundary belong to cells
 // outside it and stay, those on its left and top boundary move.
+//  5. The part stitches: every source cell's emptied, then every target in
+//     the design given TransformPart of its source's (so the turned area is
+//     overwritten, as with the cells).
+//  6. The knots and beads: those on the block's closed rectangle and on the
+//     closed rectangle of the turned area are taken away, then each of the
+//     block's is put at TransformPoint of its point, dropped outside the
+//     design.
 //
 // The cells are taken into one working array (8 bytes a cell: colours,
 // diagonal, mask, target) rather than a list of items per cell, and the block
@@ -96,7 +127,8 @@ TStitchCell TransformCell(TBlockTransform t, const TStitchCell& cell);
 // row order of the steps walks straight through; the records and the result
 // are those of the steps above.
 //
-// NoMemory: the working memory could not be had. It is all had before
+// NoMemory: the working memory (the part stitches and points taken too)
+// could not be had. It is all had before
 // anything changes, so the design is then as it was (the group's separator is
 // all that was recorded), never left with cells emptied half-way.
 TBlockResult TransformBlock(TDesign& design, TUndoManager* undo, const TBlockRange& block,

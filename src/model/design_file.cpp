@@ -905,7 +905,9 @@ TFileResult ParseDesignBytes(std::span<const uint8_t> bytes, TDesignFileImage& i
 TFileResult ApplyDesignFile(TDesign& design, TDesignPalette& palette, TDesignFileImage&& image) {
     TFileResult result;
     const int preset = PresetOfSize(image.Width, image.Height);
-    if (preset < 0 || !image.StitchGrid || !image.BackGrid) {
+    const bool partsFit = !image.PartGrid || (image.PartGrid->Count1() == image.Width + 1 &&
+                                              image.PartGrid->Count2() == image.Height + 1);
+    if (preset < 0 || !image.StitchGrid || !image.BackGrid || !partsFit) {
         result.Message = "There is no checked design to load.";
         return result;
     }
@@ -921,6 +923,9 @@ TFileResult ApplyDesignFile(TDesign& design, TDesignPalette& palette, TDesignFil
 
     design.StitchGrid = std::move(image.StitchGrid);
     design.BackGrid = std::move(image.BackGrid);
+    design.PartGrid = std::move(image.PartGrid);
+    design.Knots = std::move(image.Knots);
+    design.Beads = std::move(image.Beads);
     design.DesignWidth = image.Width;
     design.DesignHeight = image.Height;
     design.Preset = preset;

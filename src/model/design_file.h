@@ -123,6 +123,9 @@ struct TDesignFileImage {
     std::unique_ptr<TCellArray> BackGrid;
     std::vector<std::unique_ptr<TBackLine>> BackLines;
     std::vector<std::unique_ptr<TDesignObject>> Objects; // Fresh = 1
+    // Laid out as the design's (design.h); nullptr: no part stitches.
+    std::unique_ptr<TCellArray> PartGrid;
+    TPointStitches Knots, Beads;
     // From the extension block (design_file_extension.h); the default when
     // the file has none.
     TFabric Fabric;

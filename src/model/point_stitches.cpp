@@ -69,6 +69,15 @@ bool TPointStitches::Set(const TPointStitch& stitch) {
     return true;
 }
 
+bool TPointStitches::Reserve(int32_t count) {
+    try {
+        items_.reserve(static_cast<size_t>(std::max(count, 0)));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 bool TPointStitches::Erase(int32_t x, int32_t y) {
     const TPointStitch* found = Find(x, y);
     if (!found) return false;

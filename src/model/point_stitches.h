@@ -56,6 +56,9 @@ public:
     // Puts `stitch` at its point, replacing the one there. False when memory
     // for it cannot be had (the set is unchanged then).
     bool Set(const TPointStitch& stitch);
+    // Makes room for `count` stitches in all, so that Set cannot fail until
+    // the set holds that many; false when memory cannot be had.
+    bool Reserve(int32_t count);
     // Removes the stitch at (x, y); true when there was one.
     bool Erase(int32_t x, int32_t y);
     // The stitches of columns firstX..lastX, all rows, in order.

@@ -59,6 +59,16 @@ TItems MakeItems(const TDesign& d, const TDesignPalette& palette, const TCellArr
         const TBackLine& l = *static_cast<const TBackLine*>(d.BackLines->Item(i));
         if (LineInDesign(l, d)) used[Entry(l.Colour)] = true;
     }
+    if (d.PartGrid)
+        for (int32_t x = 0; x < d.DesignWidth; ++x) {
+            const TPartCell* column = d.PartColumn(x);
+            for (int32_t y = 0; y < d.DesignHeight; ++y)
+                for (int slot = 0; slot < kPartSlots; ++slot)
+                    used[Entry(column[y].SlotColour(slot))] = true;
+        }
+    for (const TPointStitches* points : {&d.Knots, &d.Beads})
+        for (const TPointStitch& p : points->All())
+            if (d.InHalfGrid(p.X, p.Y)) used[Entry(p.Colour)] = true;
     TItems items;
     for (int e = 1; e < kPaletteEntries; ++e) {
         if (!used[e]) continue;
@@ -122,6 +132,66 @@ void WriteBackStitch(TXmlWriter& w, int32_t x1, int32_t y1, int32_t x2, int32_t 
     w.Attribute("palindex", item);
     w.Attribute("objecttype", "backstitch");
     w.Attribute("sequence", sequence++);
+    w.EndElement();
+}
+
+// A half-grid coordinate in cells: 7 is "3.5".
+std::string HalfCells(int32_t half) {
+    return std::to_string(half / 2) + (half % 2 ? ".5" : "");
+}
+
+void WriteObject(TXmlWriter& w, int32_t halfX, int32_t halfY, int item, const std::string& type) {
+    w.StartElement("object");
+    w.Attribute("x1", HalfCells(halfX));
+    w.Attribute("y1", HalfCells(halfY));
+    w.Attribute("palindex", item);
+    w.Attribute("objecttype", type);
+}
+
+// "bead" without a size, else "bead2.5mm" and the like.
+std::string BeadType(uint8_t tenths) {
+    if (tenths == 0) return "bead";
+    return "bead" + std::to_string(tenths / 10) +
+           (tenths % 10 ? "." + std::to_string(tenths % 10) : std::string()) + "mm";
+}
+
+// Quarters and petites as "quarter" objects at their quarter's top-left
+// corner (petit tells which), knots and beads at their points; see
+// oxs_read.cpp for where the forms come from. Tents go with the part
+// stitches. Nothing is written for a design without any.
+void WriteOrnaments(TXmlWriter& w, const TDesign& d, const TItems& items) {
+    const auto item = [&items](uint8_t colour) { return items.OfEntry[Entry(colour)]; };
+    const auto hasQuarters = [&d] {
+        for (int32_t x = 0; d.PartGrid && x < d.DesignWidth; ++x)
+            for (int32_t y = 0; y < d.DesignHeight; ++y) {
+                const TPartCell& c = d.PartColumn(x)[y];
+                if (c.Quarter[0] | c.Quarter[1] | c.Quarter[2] | c.Quarter[3]) return true;
+            }
+        return false;
+    };
+    if (d.Knots.Empty() && d.Beads.Empty() && !hasQuarters()) return;
+    w.StartElement("ornaments_inc_knots_and_beads");
+    for (int32_t y = 0; d.PartGrid && y < d.DesignHeight; ++y)
+        for (int32_t x = 0; x < d.DesignWidth; ++x) {
+            const TPartCell& c = d.PartColumn(x)[y];
+            for (int q = 0; q < 4; ++q) {
+                const int i = item(c.Quarter[q]);
+                if (i == 0) continue;
+                WriteObject(w, 2 * x + (q & 1), 2 * y + (q >> 1), i, "quarter");
+                w.Attribute("petit", c.IsPetite(q) ? "true" : "false");
+                w.EndElement();
+            }
+        }
+    for (const TPointStitch& p : d.Knots.All())
+        if (d.InHalfGrid(p.X, p.Y) && item(p.Colour)) {
+            WriteObject(w, p.X, p.Y, item(p.Colour), "knot");
+            w.EndElement();
+        }
+    for (const TPointStitch& p : d.Beads.All())
+        if (d.InHalfGrid(p.X, p.Y) && IsBeadPoint(p.X, p.Y) && item(p.Colour)) {
+            WriteObject(w, p.X, p.Y, item(p.Colour), BeadType(p.Size));
+            w.EndElement();
+        }
     w.EndElement();
 }
 
@@ -193,6 +263,23 @@ void WriteDocument(TXmlWriter& w, const TDesign& d, const TDesignPalette& palett
             }
             w.EndElement();
         }
+    // Tent stitches as the format's own half stitches: direction 3 along the
+    // bottom-left to top-right diagonal, 4 along the other.
+    for (int32_t y = 0; d.PartGrid && y < d.DesignHeight; ++y)
+        for (int32_t x = 0; x < d.DesignWidth; ++x) {
+            const TPartCell& c = d.PartColumn(x)[y];
+            const std::pair<uint8_t, int> tents[] = {{c.TentRise, 3}, {c.TentFall, 4}};
+            for (const auto& [colour, direction] : tents) {
+                if (item(colour) == 0) continue;
+                w.StartElement("partstitch");
+                w.Attribute("x", x);
+                w.Attribute("y", y);
+                w.Attribute("palindex1", item(colour));
+                w.Attribute("palindex2", 0);
+                w.Attribute("direction", direction);
+                w.EndElement();
+            }
+        }
     w.EndElement();
 
     w.StartElement("backstitches");
@@ -216,6 +303,7 @@ void WriteDocument(TXmlWriter& w, const TDesign& d, const TDesignPalette& palett
         WriteBackStitch(w, l.X1, l.Y1, l.X2, l.Y2, item(l.Colour), sequence);
     }
     w.EndElement();
+    WriteOrnaments(w, d, items);
 
     if (outside)
         notes.push_back(Plural(outside, "back line reaches", "back lines reach") +

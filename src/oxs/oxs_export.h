@@ -4,12 +4,14 @@
 // The file holds the whole design size as the chart size, the title, a cloth
 // item (the design's fabric colour, or palette entry 0 while the fabric is
 // the default white) and one palette item for every entry the design
-// uses (cells and back lines; in entry order, numbered 1..n): the DMC number
+// uses (cells, part stitches, knots, beads and back lines; in entry order,
+// numbered 1..n): the DMC number
 // ("DMC 310") when the entry's name is one of the DMC chart's numbers, the
 // name, the colour and the symbol's character. Full crosses become stitches,
-// half stitches and two-colour cells part stitches, mask strokes and back
-// lines back stitches. OXS has no objects: texts and pictures are laid into
-// the chart as full crosses, as the printout lays them. The fabric count is
+// half stitches and two-colour cells part stitches, tent stitches part
+// stitches of directions 3 and 4, quarters, petites, knots and beads
+// ornament objects, mask strokes and back lines back stitches. OXS has no objects: texts and
+// pictures are laid into the chart as full crosses, as the printout lays them. The fabric count is
 // the design's unless the caller gives one; author, copyright and
 // instructions are written empty.
 #include <string>

@@ -9,8 +9,12 @@
 // upper-right one, which is Diagonal 0 with LowerColour and UpperColour.
 // Direction 2 cuts from the top-right to the bottom-left corner: palindex1 is
 // the upper-left triangle, palindex2 the lower-right one, which is any other
-// Diagonal with UpperColour and LowerColour. Directions 3 and 4 are Gobelin
-// stitches (one slanted stroke over the whole cell).
+// Diagonal with UpperColour and LowerColour. Directions 3 and 4 are tent
+// stitches (one slanted thread over the whole cell): 3 from the bottom-left
+// to the top-right corner, 4 from the top-left to the bottom-right one.
+//
+// Quarters, petites, knots and beads are <object> elements of the ornaments
+// section, at places in cells with halves (oxs_read.cpp tells the forms).
 //
 // Back-stitch masks carry no colour (they show black), so they travel as
 // one-cell back stitches in a pure black palette item (kMaskRgb); on import a

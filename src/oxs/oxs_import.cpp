@@ -65,14 +65,37 @@ std::optional<TMaskStroke> MaskStrokeOf(const TOxsRawBack& b, int64_t w, int64_t
     return s;
 }
 
+// Part stitches of directions 3 and 4: tent stitches.
+bool IsTent(TOxsStitchKind kind) {
+    return kind == TOxsStitchKind::Part3 || kind == TOxsStitchKind::Part4;
+}
+
+// The nearest point to (x, y), in cells, of the half grid of a chart w x h;
+// for a bead the nearest cell corner or centre. (x, y) lies in the chart.
+TPointStitch NearestPoint(double x, double y, int64_t w, int64_t h, bool bead) {
+    const auto hx = int32_t(std::clamp<int64_t>(std::lround(2 * x), 0, 2 * w));
+    const auto hy = int32_t(std::clamp<int64_t>(std::lround(2 * y), 0, 2 * h));
+    TPointStitch p{int16_t(hx), int16_t(hy), 0, 0};
+    if (!bead || IsBeadPoint(hx, hy)) return p;
+    // An edge midpoint: of the corners and centres around it the nearest.
+    double best = -1;
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            const int32_t cx = hx + dx, cy = hy + dy;
+            if (cx < 0 || cy < 0 || cx > 2 * w || cy > 2 * h || !IsBeadPoint(cx, cy)) continue;
+            const double d = (2 * x - cx) * (2 * x - cx) + (2 * y - cy) * (2 * y - cy);
+            if (best < 0 || d < best) best = d, p.X = int16_t(cx), p.Y = int16_t(cy);
+        }
+    return p;
+}
+
 // Puts one stitch into a cell. A part stitch's unstitched triangle (colour 0)
 // keeps what the cell had when the cell is split the same way or holds a
 // full cross; a part stitch over a part stitch on the other diagonal
 // replaces it (`conflict`).
 void ApplyStitch(TStitchCell& cell, TOxsStitchKind kind, uint8_t a, uint8_t b, bool& conflict) {
     conflict = false;
-    if (kind == TOxsStitchKind::Full || kind == TOxsStitchKind::Gobelin) {
-        if (a == 0) a = b;
+    if (kind == TOxsStitchKind::Full) {
         if (a == 0) return;
         cell.UpperColour = cell.LowerColour = a;
         cell.Diagonal = 1;
@@ -147,8 +170,16 @@ private:
     // Stitches outside the chart are dropped, as other readers drop them.
     bool DropOutside() {
         const int64_t w = raw_.Width, h = raw_.Height;
-        const auto stitches = std::erase_if(raw_.Stitches, [&](const TOxsRawStitch& s) {
+        auto stitches = std::erase_if(raw_.Stitches, [&](const TOxsRawStitch& s) {
             return s.X < 0 || s.Y < 0 || s.X >= w || s.Y >= h;
+        });
+        // Knots and beads may sit on the chart's right and bottom edges.
+        stitches += std::erase_if(raw_.Objects, [&](const TOxsRawObject& o) {
+            const bool point = o.Kind == TOxsObjectKind::Knot || o.Kind == TOxsObjectKind::Bead;
+            const auto in = [point](double v, int64_t max) {
+                return v >= 0 && (point ? v <= double(max) : v < double(max));
+            };
+            return !in(o.X, w) || !in(o.Y, h);
         });
         const auto backs = std::erase_if(raw_.Backs, [&](const TOxsRawBack& b) {
             auto in = [](double v, int64_t max) { return v >= 0 && v <= double(max); };
@@ -176,6 +207,10 @@ private:
                               std::to_string(KnownItem(s.Item1) ? s.Item2 : s.Item1) +
                               ", which the palette does not hold.");
         }
+        for (const TOxsRawObject& o : raw_.Objects)
+            if (!KnownItem(o.Item))
+                return Refuse("An ornament at " + Point(o.X, o.Y) + " names palette item " +
+                              std::to_string(o.Item) + ", which the palette does not hold.");
         for (const TOxsRawBack& b : raw_.Backs)
             if (!KnownItem(b.Item))
                 return Refuse("A back stitch from " + Point(b.X1, b.Y1) + " names palette item " +
@@ -202,9 +237,12 @@ private:
         }
         for (const TOxsRawStitch& s : raw_.Stitches) {
             ++otherUse_[s.Item1];
-            if (s.Kind == TOxsStitchKind::Part1 || s.Kind == TOxsStitchKind::Part2)
+            // A tent takes palindex2 only when palindex1 is the cloth.
+            if (s.Kind != TOxsStitchKind::Full && (!IsTent(s.Kind) || s.Item1 == 0))
                 ++otherUse_[s.Item2];
         }
+        for (const TOxsRawObject& o : raw_.Objects)
+            ++otherUse_[o.Item];
         return true;
     }
 
@@ -372,25 +410,114 @@ private:
         if (!image_.StitchGrid || !image_.BackGrid)
             return Refuse("Not enough memory for a design of " + std::to_string(image_.Width) +
                           " x " + std::to_string(image_.Height) + ".");
-        int64_t gobelins = 0, conflicts = 0;
+        int64_t conflicts = 0;
         for (const TOxsRawStitch& s : raw_.Stitches) {
+            const uint8_t second = s.Kind == TOxsStitchKind::Full ? 0 : EntryOf(s.Item2);
+            if (IsTent(s.Kind)) {
+                const uint8_t colour = EntryOf(s.Item1) ? EntryOf(s.Item1) : second;
+                if (colour &&
+                    !SetPart(s.X, s.Y, s.Kind == TOxsStitchKind::Part3 ? psTentRise : psTentFall,
+                             colour, false))
+                    return false;
+                continue;
+            }
             auto& cell =
                 *reinterpret_cast<TStitchCell*>(image_.StitchGrid->At(int32_t(s.X), int32_t(s.Y)));
             bool conflict = false;
-            const uint8_t second = s.Kind == TOxsStitchKind::Full ? 0 : EntryOf(s.Item2);
             ApplyStitch(cell, s.Kind, EntryOf(s.Item1), second, conflict);
-            gobelins += s.Kind == TOxsStitchKind::Gobelin;
             conflicts += conflict;
         }
-        if (gobelins)
-            result_.Notes.push_back(
-                Plural(gobelins, "Gobelin stitch was", "Gobelin stitches were") +
-                " read as full crosses.");
         if (conflicts)
             result_.Notes.push_back(
                 Plural(conflicts, "part stitch lay", "part stitches lay") +
                 " over a part stitch on the other diagonal of the cell, which a cell cannot hold; "
                 "the later stitch was kept.");
+        return MakeObjects();
+    }
+
+    // The part stitch in `slot` of cell (x, y) of the chart, over what the
+    // file put there before; the part grid is made for the first of them.
+    bool SetPart(int64_t x, int64_t y, int slot, uint8_t colour, bool petite) {
+        if (!image_.PartGrid) {
+            image_.PartGrid = NewCellArray(sizeof(TPartCell), image_.Width + 1, image_.Height + 1);
+            if (!image_.PartGrid)
+                return Refuse("Not enough memory for the part stitches of a design of " +
+                              std::to_string(image_.Width) + " x " + std::to_string(image_.Height) +
+                              ".");
+        }
+        reinterpret_cast<TPartCell*>(image_.PartGrid->At(int32_t(x), int32_t(y)))
+            ->SetSlot(slot, colour, petite);
+        return true;
+    }
+
+    // Quarters, petites and tents into the part grid; knots and beads into
+    // their sets, a later one on a point over an earlier one.
+    bool MakeObjects() {
+        int64_t offCell = 0, offPoint = 0, unreadSizes = 0;
+        std::vector<TPointStitch> knots, beads;
+        for (const TOxsRawObject& o : raw_.Objects) {
+            const uint8_t colour = EntryOf(o.Item);
+            if (colour == 0) continue; // the cloth: no stitch, as for full stitches
+            if (o.Kind == TOxsObjectKind::Knot || o.Kind == TOxsObjectKind::Bead) {
+                const bool bead = o.Kind == TOxsObjectKind::Bead;
+                TPointStitch p = NearestPoint(o.X, o.Y, raw_.Width, raw_.Height, bead);
+                offPoint += p.X != 2 * o.X || p.Y != 2 * o.Y;
+                p.Colour = colour;
+                p.Size = bead ? o.Size : 0;
+                unreadSizes += o.SizeUnread;
+                (bead ? beads : knots).push_back(p);
+                continue;
+            }
+            const bool tent =
+                o.Kind == TOxsObjectKind::TentFall || o.Kind == TOxsObjectKind::TentRise;
+            // The quarter (or for a tent the cell) that the given corner lies in.
+            const double step = tent ? 1 : 0.5;
+            const double qx = std::floor(o.X / step), qy = std::floor(o.Y / step);
+            offCell += qx * step != o.X || qy * step != o.Y;
+            const auto x = int64_t(qx * step), y = int64_t(qy * step);
+            int slot = o.Kind == TOxsObjectKind::TentFall   ? psTentFall
+                       : o.Kind == TOxsObjectKind::TentRise ? psTentRise
+                                                            : 0;
+            if (!tent) slot = (int64_t(qy) & 1 ? qBottomLeft : qTopLeft) + (int64_t(qx) & 1);
+            if (!SetPart(x, y, slot, colour, o.Kind == TOxsObjectKind::Petite)) return false;
+        }
+        if (!PointSet(knots, image_.Knots) || !PointSet(beads, image_.Beads))
+            return Refuse("Not enough memory for the knots and beads of the chart.");
+        if (offCell)
+            result_.Notes.push_back(Plural(offCell, "quarter, petite or tent stitch lies",
+                                           "quarter, petite or tent stitches lie") +
+                                    " off the corner of its quarter or cell and " +
+                                    (offCell == 1 ? "was" : "were") +
+                                    " put in the quarter or cell the corner lies in.");
+        if (offPoint)
+            result_.Notes.push_back(
+                Plural(offPoint, "knot or bead lies", "knots or beads lie") +
+                " between the points it can take (knots: cell corners, edge midpoints and "
+                "centres; beads: corners and centres) and " +
+                (offPoint == 1 ? "was" : "were") + " moved to the nearest one.");
+        if (unreadSizes)
+            result_.Notes.push_back(Plural(unreadSizes, "bead has", "beads have") +
+                                    " a size that cannot be read from its kind (as in "
+                                    "\"bead2.5mm\") or held, and " +
+                                    (unreadSizes == 1 ? "is" : "are") + " kept without one.");
+        return true;
+    }
+
+    // The points in file order as a set: sorted, the last one on a point kept.
+    static bool PointSet(std::vector<TPointStitch>& points, TPointStitches& set) {
+        std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
+            return a.X < b.X || (a.X == b.X && a.Y < b.Y);
+        });
+        TPointStitches::TItems items;
+        try {
+            for (size_t i = 0; i < points.size(); ++i)
+                if (i + 1 == points.size() || points[i].X != points[i + 1].X ||
+                    points[i].Y != points[i + 1].Y)
+                    items.push_back(points[i]);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        set.Assign(std::move(items));
         return true;
     }
 
@@ -442,9 +569,13 @@ private:
         std::memset(image_.Title, 0, sizeof image_.Title);
         std::memcpy(image_.Title, title.data(), title.size());
         if (raw_.Ornaments)
-            result_.Notes.push_back(Plural(raw_.Ornaments, "ornament (knot, bead or the like) was",
-                                           "ornaments (knots, beads and the like) were") +
-                                    " dropped: a design holds none.");
+            result_.Notes.push_back(
+                raw_.Ornaments == 1
+                    ? "1 ornament of a kind a design does not hold (such as a large, triangle or "
+                      "special stitch, or a tent of no known direction) was dropped."
+                    : std::to_string(raw_.Ornaments) +
+                          " ornaments of kinds a design does not hold (such as large, triangle or "
+                          "special stitches, or tents of no known direction) were dropped.");
         if (raw_.CommentBoxes)
             result_.Notes.push_back(
                 Plural(raw_.CommentBoxes, "comment box was", "comment boxes were") +

@@ -12,11 +12,15 @@
 // stay and the others go to the nearest of them by CIEDE2000), its DMC number as the entry's name
 // where it is one of the chart's numbers (else the number as written, else the name), its colour as
 // written and its symbol where it is one of the symbols' characters (other entries get the symbols
-// left over); full stitches, part stitches (Gobelin stitches as full crosses); back stitches, as
+// left over); full stitches, part stitches (directions 3 and 4 as tent stitches); quarter, petite
+// and tent objects into the part stitches, knot and bead objects (bead sizes from "bead2.5mm" and
+// the like) into the design's knots and beads, moved to the nearest point they can take where they
+// lie between; back stitches, as
 // mask strokes where they are pure black and cover one cell edge or diagonal (an item used only so
 // gets no entry), else as back lines, with ends between grid points moved to the nearest one.
 // The fabric count (stitchesperinch, when a count of 1 to 100) and the cloth's colour become the
-// design's fabric. Ornaments and comment boxes are dropped, and so are stitches outside the chart.
+// design's fabric. Ornaments of other kinds and comment boxes are dropped, and so are stitches
+// outside the chart.
 // Texts become the design's 8-bit text (Windows-1252). Everything converted or dropped is told in
 // the notes.
 //

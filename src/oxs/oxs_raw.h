@@ -18,7 +18,9 @@ struct TOxsRawItem {
     std::string Number, Name, Symbol;
 };
 
-enum class TOxsStitchKind : uint8_t { Full, Part1, Part2, Gobelin };
+// Part3 and Part4 are tent stitches: one thread along the bottom-left to
+// top-right diagonal (3) or the top-left to bottom-right one (4).
+enum class TOxsStitchKind : uint8_t { Full, Part1, Part2, Part3, Part4 };
 
 // Numbers are kept within +-kOxsRawRange by the reader, so 32 bits hold
 // them: a file of many stitches then takes less memory.
@@ -28,6 +30,19 @@ struct TOxsRawStitch {
     int32_t X, Y;
     int32_t Item1, Item2; // Item2 only for part stitches
     TOxsStitchKind Kind;
+};
+
+// The ornaments a design holds: quarters and petites at their quarter's
+// top-left corner, tents in their cell, knots and beads at their point; all
+// in cells (halves and other fractions as written).
+enum class TOxsObjectKind : uint8_t { Quarter, Petite, TentFall, TentRise, Knot, Bead };
+
+struct TOxsRawObject {
+    double X, Y;
+    int32_t Item;
+    TOxsObjectKind Kind;
+    uint8_t Size;    // a bead's size in tenths of a millimetre, 0: not given
+    bool SizeUnread; // a bead kind whose size could not be read (Size 0)
 };
 
 struct TOxsRawBack {
@@ -44,6 +59,8 @@ struct TOxsRaw {
     std::vector<TOxsRawItem> Items;
     std::vector<TOxsRawStitch> Stitches; // in file order: later ones go over earlier ones
     std::vector<TOxsRawBack> Backs;
+    std::vector<TOxsRawObject> Objects; // in file order, as the stitches
+    // Ornaments of kinds a design does not hold, and tents of no diagonal.
     int64_t Ornaments = 0, CommentBoxes = 0;
 };
 

@@ -1,5 +1,6 @@
 // The XML of an OXS file into TOxsRaw: the structure, the limits and the
 // numbers. Whether the numbers fit together is oxs_import.cpp's business.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -152,10 +153,9 @@ void ReadStitch(TElement& e, TOxsRaw& raw, bool part) {
     } else {
         s.Item1 = int32_t(e.Whole("palindex1", 0, kMaxOxsPaletteIndex, 0));
         s.Item2 = int32_t(e.Whole("palindex2", 0, kMaxOxsPaletteIndex, 0));
-        const int64_t direction = e.Whole("direction", 1, 4);
-        s.Kind = direction == 1   ? TOxsStitchKind::Part1
-                 : direction == 2 ? TOxsStitchKind::Part2
-                                  : TOxsStitchKind::Gobelin;
+        constexpr TOxsStitchKind kKinds[] = {TOxsStitchKind::Part1, TOxsStitchKind::Part2,
+                                             TOxsStitchKind::Part3, TOxsStitchKind::Part4};
+        s.Kind = kKinds[size_t(std::max<int64_t>(e.Whole("direction", 1, 4), 1) - 1)];
     }
     raw.Stitches.push_back(s);
 }
@@ -172,12 +172,68 @@ void ReadBack(TElement& e, TOxsRaw& raw) {
     raw.Backs.push_back(b);
 }
 
+// A bead's size in tenths of a millimetre from its kind ("bead2.5mm": 25);
+// 0 for a plain "bead" and for a size that cannot be read or held.
+uint8_t BeadSize(std::string_view kind, bool& unread) {
+    std::string_view size = kind.substr(4);
+    unread = false;
+    if (size.empty()) return 0;
+    unread = true;
+    if (size.size() < 3 || !SameLetters(size.substr(size.size() - 2), "mm")) return 0;
+    const std::optional<double> mm = RealNumber(size.substr(0, size.size() - 2));
+    if (!mm || !(*mm > 0) || *mm * 10 > 255.5) return 0;
+    const long tenths = std::lround(*mm * 10);
+    if (tenths < 1) return 0;
+    unread = false;
+    return uint8_t(tenths);
+}
+
+// An <object> of the ornaments. Its kinds and places are those of Ursa
+// Software's OXS description (ursasoftware.com/OXSFormat) as the Embroiderly
+// project's account of the format (github.com/embroidery-space/embroiderly)
+// lays them out: x1, y1 in cells; "quarter" at the top-left corner of its
+// quarter (a petite, Ursa's miniature cross, unless petit="false" makes it a
+// quarter stitch); "tent" in its cell, direction 1 along the top-left to
+// bottom-right diagonal and 2 along the other; "knot" and "bead" (or
+// "bead2.5mm" and the like, giving the size) at their point. Other kinds
+// and tents of no known direction are counted, not read.
+void ReadObject(TElement& e, TOxsRaw& raw) {
+    const std::string written = e.Text("objecttype");
+    const std::string_view type = TrimBlanks(written);
+    TOxsRawObject o{};
+    if (SameLetters(type, "quarter")) {
+        const std::string petit = e.Text("petit");
+        o.Kind = SameLetters(TrimBlanks(petit), "false") ? TOxsObjectKind::Quarter
+                                                         : TOxsObjectKind::Petite;
+    } else if (SameLetters(type, "tent")) {
+        const std::optional<int64_t> direction = WholeNumber(e.Text("direction"));
+        if (direction != 1 && direction != 2) {
+            ++raw.Ornaments;
+            return;
+        }
+        o.Kind = direction == 1 ? TOxsObjectKind::TentFall : TOxsObjectKind::TentRise;
+    } else if (SameLetters(type, "knot")) {
+        o.Kind = TOxsObjectKind::Knot;
+    } else if (type.size() >= 4 && SameLetters(type.substr(0, 4), "bead")) {
+        o.Kind = TOxsObjectKind::Bead;
+        o.Size = BeadSize(type, o.SizeUnread);
+    } else {
+        ++raw.Ornaments;
+        return;
+    }
+    o.X = e.Real("x1");
+    o.Y = e.Real("y1");
+    o.Item = int32_t(e.Whole("palindex", 0, kMaxOxsPaletteIndex));
+    raw.Objects.push_back(o);
+}
+
 // Elements nested in <chart> whose attributes are read, by their parent.
 bool IsReadElement(const std::string& section, const std::string& name) {
     return (section == "palette" && name == "palette_item") ||
            (section == "fullstitches" && name == "stitch") ||
            (section == "partstitches" && name == "partstitch") ||
-           (section == "backstitches" && name == "backstitch");
+           (section == "backstitches" && name == "backstitch") ||
+           (section == "ornaments_inc_knots_and_beads" && name == "object");
 }
 
 // The limits on an element the importer reads; an empty string when it keeps them.
@@ -266,10 +322,8 @@ bool ReadOxsRaw(const TXmlReader::TPieces& pieces, TOxsRaw& raw, std::string& me
         // Placeholders such as <backstitch /> hold nothing to read; an empty
         // palette item still takes its place in the palette.
         if (!read || (depth == 3 && attributes.empty() && name != "palette_item")) {
-            if (depth == 3 && !attributes.empty()) {
-                raw.Ornaments += section == "ornaments_inc_knots_and_beads" && name == "object";
+            if (depth == 3 && !attributes.empty())
                 raw.CommentBoxes += section == "commentboxes" && name == "commentbox";
-            }
             continue;
         }
         message = OversizedElement(name, attributes, reader.Line());
@@ -288,6 +342,8 @@ bool ReadOxsRaw(const TXmlReader::TPieces& pieces, TOxsRaw& raw, std::string& me
             ReadItem(e, raw);
         } else if (name == "backstitch") {
             ReadBack(e, raw);
+        } else if (name == "object") {
+            ReadObject(e, raw);
         } else {
             ReadStitch(e, raw, name == "partstitch");
         }

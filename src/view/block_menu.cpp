@@ -40,8 +40,9 @@ void Paste(TDesignWindow& w) {
     TWaitCursor wait;
     const TBlockRange cells = ClipToDesign(BlockCellsOf(w), w.Design());
     w.EndBlock();
-    if (!cells.IsEmpty())
-        PasteBlock(w.BlockBuffer(), w.Design(), w.UndoManager(), cells.X1, cells.Y1);
+    if (!cells.IsEmpty() && PasteBlock(w.BlockBuffer(), w.Design(), w.UndoManager(), cells.X1,
+                                       cells.Y1) == TBlockResult::NoMemory)
+        w.ShowOutOfMemory(); // nothing was pasted
     w.Invalidate(true);
 }
 

@@ -26,14 +26,18 @@ std::string ResizeQuestion(const TResizeLoss& loss, int preset) {
     const TSizePreset size = SizePresets[static_cast<size_t>(preset)];
     const std::string name = std::to_string(size.Width) + " X " + std::to_string(size.Height);
     std::string text;
-    if (loss.Stitches > 0)
-        text = Counted(loss.Stitches, "stitch lies", "stitches lie") + " outside " + name +
-               " and will be removed.";
-    if (loss.BackLines > 0) {
+    const auto line = [&](int64_t n, const char* one, const char* many, const char* fate) {
+        if (n <= 0) return;
         if (!text.empty()) text += "\n";
-        text += Counted(loss.BackLines, "back line reaches", "back lines reach") + " outside " +
-                name + " and will be cut at its edge.";
-    }
+        text += Counted(n, one, many) + " outside " + name + fate;
+    };
+    const char* removed = " and will be removed.";
+    line(loss.Stitches, "stitch lies", "stitches lie", removed);
+    line(loss.PartStitches, "quarter, petite or tent stitch lies",
+         "quarter, petite or tent stitches lie", removed);
+    line(loss.Knots, "French knot lies", "French knots lie", removed);
+    line(loss.Beads, "bead lies", "beads lie", removed);
+    line(loss.BackLines, "back line reaches", "back lines reach", " and will be cut at its edge.");
     return text + "\n\nChange the design size?";
 }
 

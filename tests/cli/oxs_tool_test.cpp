@@ -96,15 +96,17 @@ TEST_F(OxsTool, ImportWritesTheDesignOfTheChart) {
 
 TEST_F(OxsTool, ImportTellsWhatWasDropped) {
     Write("k.oxs", R"(<chart><properties chartwidth="10" chartheight="10"/>
-<ornaments_inc_knots_and_beads><object x1="1" y1="1" palindex="0" objecttype="knot"/>
+<ornaments_inc_knots_and_beads><object x1="1" y1="1" palindex="0" objecttype="3x3"/>
 </ornaments_inc_knots_and_beads></chart>)");
     const TRun r = Run("import-oxs " + Arg("k.oxs") + " -o " + Arg("k.tpz"));
     ASSERT_EQ(r.Status, 0) << r.Err;
     EXPECT_TRUE(Contains(r.Err, "lindwell-tool: note: The chart is 10 x 10 stitches; it was "
                                 "placed in a design of 150 x 100.\n"))
         << r.Err;
-    EXPECT_TRUE(Contains(r.Err, "lindwell-tool: note: 1 ornament (knot, bead or the like) was "
-                                "dropped: a design holds none.\n"));
+    EXPECT_TRUE(Contains(r.Err, "lindwell-tool: note: 1 ornament of a kind a design does not "
+                                "hold (such as a large, triangle or special stitch, or a tent "
+                                "of no known direction) was dropped.\n"))
+        << r.Err;
 }
 
 TEST_F(OxsTool, MoreColoursThanADesignHoldsAreMergedOnlyWhenAsked) {

@@ -36,6 +36,21 @@ inline std::vector<std::string> Region(const TDesign& d, int32_t x1, int32_t y1,
     return rows;
 }
 
+// A part cell that holds a stitch, and those of a snapshot (the spare
+// column and row included) column by column.
+struct TPartAt {
+    int32_t x, y;
+    TPartCell cell;
+    bool operator==(const TPartAt&) const = default;
+};
+inline std::vector<TPartAt> PartsOf(const TUndoSnapshot& s) {
+    std::vector<TPartAt> v;
+    const auto rows = std::size_t(s.height) + 1;
+    for (std::size_t i = 0; i < s.parts.size(); ++i)
+        if (!s.parts[i].IsEmpty()) v.push_back({int32_t(i / rows), int32_t(i % rows), s.parts[i]});
+    return v;
+}
+
 class BlockFixture : public UndoFixture {
 protected:
     void SetUp() override {
@@ -55,6 +70,26 @@ public:
              uint8_t mask = 0) {
         design.Stitch(x, y) = {upper, lower, diagonal, 0};
         design.Back(x, y) = mask;
+    }
+
+    // A part stitch, a knot or a bead put without recording it.
+    void PutPart(int32_t x, int32_t y, int slot, uint8_t colour, bool petite = false) {
+        ASSERT_TRUE(design.EnsurePartGrid());
+        design.PartColumn(x)[y].SetSlot(slot, colour, petite);
+    }
+    void PutKnot(int32_t x, int32_t y, uint8_t colour) {
+        ASSERT_TRUE(design.Knots.Set({int16_t(x), int16_t(y), colour, 0}));
+    }
+    void PutBead(int32_t x, int32_t y, uint8_t colour, uint8_t size = 0) {
+        ASSERT_TRUE(design.Beads.Set({int16_t(x), int16_t(y), colour, size}));
+    }
+
+    // One Undo gives `before` back, then one Redo `after`.
+    void ExpectOneUndoStep(const TUndoSnapshot& before, const TUndoSnapshot& after) {
+        EXPECT_TRUE(undo->Undo(design));
+        EXPECT_TRUE(Snap() == before);
+        EXPECT_TRUE(undo->Redo(design));
+        EXPECT_TRUE(Snap() == after);
     }
 
     // Every cell of the range distinct: colours from the position, the

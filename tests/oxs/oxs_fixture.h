@@ -1,13 +1,15 @@
 #pragma once
 // Designs made from a seed, the export-import trip through memory, and a
 // comparison of what OXS can hold: every cell (colours compared by what the
-// entries hold, since the trip renumbers them), every mask stroke, every back
-// line in order, the title, the size and the cloth colour.
+// entries hold, since the trip renumbers them), every quarter, petite, tent,
+// knot and bead, every mask stroke, every back line in order, the title, the
+// size and the cloth colour.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/design.h"
@@ -118,6 +120,57 @@ inline void MakeRandomDesign(uint32_t seed, TGeneratedDesign& g, int preset = -1
     std::strncpy(d.DesignTitle, title.c_str(), 30);
 }
 
+// Quarters, petites and tents in about one cell in eight, knots and beads
+// on a few hundred points (beads with and without sizes), in the colours the
+// design's cells use.
+inline void AddRandomExtras(uint32_t seed, TGeneratedDesign& g) {
+    std::mt19937 rng(seed * 7919u);
+    auto below = [&rng](int n) { return int(rng() % uint32_t(n)); };
+    TDesign& d = g.Design;
+    std::vector<uint8_t> colours;
+    for (int32_t x = 0; x < d.DesignWidth; ++x)
+        for (int32_t y = 0; y < d.DesignHeight; ++y)
+            if (const uint8_t c = d.Stitch(x, y).UpperColour) colours.push_back(c);
+    if (colours.empty()) colours.push_back(1);
+    auto colour = [&] { return colours[size_t(below(int(colours.size())))]; };
+    ASSERT_TRUE(d.EnsurePartGrid());
+    for (int32_t x = 0; x < d.DesignWidth; ++x)
+        for (int32_t y = 0; y < d.DesignHeight; ++y) {
+            if (below(8)) continue;
+            TPartCell& c = d.PartColumn(x)[y];
+            for (int slot = 0; slot < kPartSlots; ++slot)
+                if (below(3) == 0) c.SetSlot(slot, colour(), below(2) == 0);
+        }
+    for (int k = below(300); k > 0; --k) {
+        const auto hx = int16_t(below(2 * d.DesignWidth + 1));
+        const auto hy = int16_t(below(2 * d.DesignHeight + 1));
+        ASSERT_TRUE(d.Knots.Set({hx, hy, colour(), 0}));
+        if (IsBeadPoint(hx, hy)) {
+            constexpr uint8_t kSizes[] = {0, 0, 10, 25, 30, 120, 255};
+            ASSERT_TRUE(d.Beads.Set({hx, hy, colour(), kSizes[below(7)]}));
+        }
+    }
+}
+
+// A chart's text imported into a fresh program state.
+struct TImported {
+    TOxsImportResult Result;
+    TDesign Design;
+    TDesignPalette Palette;
+};
+inline void Import(const std::string& text, TImported& out) {
+    TDesignFileImage image;
+    out.Result = ParseOxsBytes(AsBytes(text), image);
+    ASSERT_TRUE(out.Result.Ok) << out.Result.Message;
+    ASSERT_TRUE(ApplyDesignFile(out.Design, out.Palette, std::move(image)).Ok);
+}
+
+inline bool HasNote(const TOxsImportResult& r, const std::string& part) {
+    for (const std::string& n : r.Notes)
+        if (n.find(part) != std::string::npos) return true;
+    return false;
+}
+
 // Export to bytes, then import into a fresh program state.
 struct TTrip {
     std::vector<uint8_t> Bytes;
@@ -177,6 +230,40 @@ inline std::vector<TEntryFace> Faces(const TDesignPalette& p) {
     return faces;
 }
 
+// Every quarter, petite and tent, knot and bead, by place, kind, size and
+// what its colour's entry holds.
+inline void ExpectSameExtras(const TDesign& a, const TDesignPalette& pa, const TDesign& b,
+                             const TDesignPalette& pb) {
+    const std::vector<TEntryFace> fa = Faces(pa), fb = Faces(pb);
+    auto same = [&](uint8_t ea, uint8_t eb) {
+        return (ea == 0) == (eb == 0) && (ea == 0 || fa[ea] == fb[eb]);
+    };
+    int wrong = 0;
+    for (int32_t x = 0; x < a.DesignWidth && wrong < 5; ++x)
+        for (int32_t y = 0; y < a.DesignHeight && wrong < 5; ++y) {
+            const TPartCell ca = a.Part(x, y), cb = b.Part(x, y);
+            for (int slot = 0; slot < kPartSlots; ++slot)
+                if (!same(ca.SlotColour(slot), cb.SlotColour(slot)) ||
+                    ca.SlotPetite(slot) != cb.SlotPetite(slot)) {
+                    ++wrong;
+                    ADD_FAILURE() << "part cell " << x << ", " << y << " slot " << slot << ": "
+                                  << int(ca.SlotColour(slot)) << (ca.SlotPetite(slot) ? "p" : "")
+                                  << " became " << int(cb.SlotColour(slot))
+                                  << (cb.SlotPetite(slot) ? "p" : "");
+                }
+        }
+    for (const auto& [sa, sb, kind] :
+         {std::tuple{&a.Knots, &b.Knots, "knot"}, std::tuple{&a.Beads, &b.Beads, "bead"}}) {
+        ASSERT_EQ(sa->Count(), sb->Count()) << kind << "s";
+        for (int32_t i = 0; i < sa->Count(); ++i) {
+            const TPointStitch &p = sa->All()[size_t(i)], &q = sb->All()[size_t(i)];
+            EXPECT_EQ(std::tuple(p.X, p.Y, p.Size), std::tuple(q.X, q.Y, q.Size))
+                << kind << " " << i;
+            EXPECT_TRUE(same(p.Colour, q.Colour)) << kind << " at " << p.X << ", " << p.Y;
+        }
+    }
+}
+
 inline void ExpectSameContent(const TDesign& a, const TDesignPalette& pa, const TDesign& b,
                               const TDesignPalette& pb) {
     ASSERT_EQ(a.DesignWidth, b.DesignWidth);
@@ -195,6 +282,7 @@ inline void ExpectSameContent(const TDesign& a, const TDesignPalette& pa, const 
             if (a.Back(x, y) != b.Back(x, y)) ++wrong;
             EXPECT_EQ(int(a.Back(x, y)), int(b.Back(x, y))) << "mask " << x << ", " << y;
         }
+    ExpectSameExtras(a, pa, b, pb);
     ASSERT_EQ(a.BackLines->Count(), b.BackLines->Count());
     for (int32_t i = 0; i < a.BackLines->Count(); ++i) {
         const auto& la = *static_cast<const TBackLine*>(a.BackLines->Item(i));

@@ -30,24 +30,6 @@ std::string Chart(const std::string& body, int w = 150, int h = 100,
            "\" charttitle=\"Piggies\"/>\n" + palette + body + "</chart>\n";
 }
 
-struct TImported {
-    TOxsImportResult Result;
-    TDesign Design;
-    TDesignPalette Palette;
-};
-void Import(const std::string& text, TImported& out) {
-    TDesignFileImage image;
-    out.Result = ParseOxsBytes(AsBytes(text), image);
-    ASSERT_TRUE(out.Result.Ok) << out.Result.Message;
-    ASSERT_TRUE(ApplyDesignFile(out.Design, out.Palette, std::move(image)).Ok);
-}
-
-bool HasNote(const TOxsImportResult& r, const std::string& part) {
-    for (const std::string& n : r.Notes)
-        if (n.find(part) != std::string::npos) return true;
-    return false;
-}
-
 // ---- part stitches --------------------------------------------------------------------
 
 // Where each palindex lands, seen on the cell image the design window shows.
@@ -111,9 +93,12 @@ TEST(OxsImport, StitchesGoOverEachOtherInFileOrder) {
     EXPECT_EQ(cell(4), std::tuple(3, 2, 0)) << "two halves on one diagonal";
     EXPECT_EQ(cell(5), std::tuple(3, 0, 1)) << "the later diagonal wins";
     EXPECT_EQ(cell(6), std::tuple(5, 5, 1)) << "both halves of one colour";
-    EXPECT_EQ(cell(7), std::tuple(3, 3, 1)) << "Gobelin as a full cross";
-    EXPECT_EQ(cell(8), std::tuple(2, 2, 1)) << "Gobelin of palindex2";
-    EXPECT_TRUE(HasNote(in.Result, "2 Gobelin stitches were read as full crosses"));
+    // Directions 3 and 4 are tent stitches beside the cell's triangles.
+    EXPECT_EQ(cell(7), std::tuple(0, 0, 0));
+    EXPECT_EQ(cell(8), std::tuple(0, 0, 0));
+    EXPECT_EQ(in.Design.Part(7, 0).TentRise, 3) << "direction 3: bottom-left up";
+    EXPECT_EQ(in.Design.Part(8, 0).TentFall, 2) << "direction 4, of palindex2";
+    EXPECT_FALSE(HasNote(in.Result, "full crosses"));
     EXPECT_TRUE(HasNote(in.Result, "1 part stitch lay over a part stitch on the other diagonal"));
 }
 
@@ -257,20 +242,20 @@ TEST(OxsImport, HalfCellEndsMoveToTheNearestGridPoint) {
 
 // ---- what is dropped ----------------------------------------------------------------------
 
-TEST(OxsImport, OrnamentsAndCommentBoxesAreDroppedWithNotesAndTheFabricKept) {
+TEST(OxsImport, OrnamentsOfOtherKindsAndCommentBoxesAreDroppedWithNotesAndTheFabricKept) {
     TImported in;
     const std::string chart = R"(<chart>
 <properties chartwidth="20" chartheight="20" stitchesperinch="14" charttitle="Very long title of the chart ä at 30"/>
 <palette><palette_item index="0" color="F0EADA"/><palette_item index="1" color="112233"/></palette>
 <ornaments_inc_knots_and_beads>
- <object x1="2" y1="3.5" palindex="1" objecttype="knot"/>
- <object x1="5" y1="6.5" palindex="1" objecttype="bead"/>
+ <object x1="2" y1="3.5" palindex="1" objecttype="fullcross"/>
+ <object x1="5" y1="6.5" palindex="1" objecttype="specialstitch" modindex="0"/>
 </ornaments_inc_knots_and_beads>
 <commentboxes><commentbox boxwords="Hello"/></commentboxes>
 </chart>
 <after>not read</after>)";
     Import(chart, in);
-    EXPECT_TRUE(HasNote(in.Result, "2 ornaments (knots, beads and the like) were dropped"));
+    EXPECT_TRUE(HasNote(in.Result, "2 ornaments of kinds a design does not hold"));
     EXPECT_TRUE(HasNote(in.Result, "1 comment box was dropped"));
     EXPECT_FALSE(HasNote(in.Result, "fabric count"));
     EXPECT_EQ(in.Design.Fabric.Count, 14);

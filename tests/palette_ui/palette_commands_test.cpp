@@ -192,6 +192,110 @@ TEST_F(RemoveDuplicatesTest, OneRemapEqualsTheMergesOneAfterTheOther) {
     }
 }
 
+// ---- part stitches, knots and beads ----
+
+TPartCell PartOf(int slot, uint8_t colour, bool petite = false) {
+    TPartCell c{};
+    c.SetSlot(slot, colour, petite);
+    return c;
+}
+
+void PutExtras(TDesign& d, uint8_t a, uint8_t b) {
+    ASSERT_TRUE(d.EnsurePartGrid());
+    TPartCell& cell = d.PartColumn(3)[4];
+    cell.SetSlot(qTopLeft, a, true);
+    cell.SetSlot(qBottomRight, b, false);
+    cell.SetSlot(psTentFall, a, false);
+    d.PartColumn(5)[4].SetSlot(psTentRise, b, false);
+    ASSERT_TRUE(d.Knots.Set({1, 2, a, 0}));
+    ASSERT_TRUE(d.Knots.Set({6, 6, b, 0}));
+    ASSERT_TRUE(d.Beads.Set({7, 9, a, 25}));
+}
+
+TEST(ReplaceColourInCells, ChangesThePartStitchesKnotsAndBeadsOfTheColour) {
+    TDesign d;
+    PutExtras(d, 5, 7);
+    ReplaceColourInCells(d, 5, 9);
+    TPartCell want = PartOf(qTopLeft, 9, true);
+    want.SetSlot(qBottomRight, 7, false);
+    want.SetSlot(psTentFall, 9, false);
+    EXPECT_EQ(d.Part(3, 4), want) << "the petite stays a petite";
+    EXPECT_EQ(d.Part(5, 4), PartOf(psTentRise, 7));
+    ASSERT_EQ(d.Knots.Count(), 2);
+    EXPECT_EQ(d.Knots.All()[0], (TPointStitch{1, 2, 9, 0}));
+    EXPECT_EQ(d.Knots.All()[1], (TPointStitch{6, 6, 7, 0}));
+    ASSERT_EQ(d.Beads.Count(), 1);
+    EXPECT_EQ(d.Beads.All()[0], (TPointStitch{7, 9, 9, 25})) << "the bead keeps its size";
+}
+
+TEST_F(RemoveDuplicatesTest, PartStitchesKnotsAndBeadsGoToTheSurvivor) {
+    p.SetColour(40, p.ColourOf(12));
+    PutExtras(d, 40, 8);
+    EXPECT_TRUE(RemoveDuplicateEntries(d, p));
+    TPartCell want = PartOf(qTopLeft, 12, true);
+    want.SetSlot(qBottomRight, 8, false);
+    want.SetSlot(psTentFall, 12, false);
+    EXPECT_EQ(d.Part(3, 4), want);
+    EXPECT_EQ(d.Part(5, 4), PartOf(psTentRise, 8));
+    EXPECT_EQ(d.Knots.Find(1, 2)->Colour, 12);
+    EXPECT_EQ(d.Knots.Find(6, 6)->Colour, 8);
+    EXPECT_EQ(d.Beads.Find(7, 9)->Colour, 12);
+    EXPECT_EQ(d.Beads.Find(7, 9)->Size, 25);
+}
+
+TEST(ReplaceColourInCells, ReplacingByTheFabricTakesThePartStitchesKnotsAndBeadsAway) {
+    TDesign d;
+    PutExtras(d, 7, 8);
+    ReplaceColourInCells(d, 7, 0);
+    // The petite's quarter is empty, its petite bit gone with it.
+    EXPECT_EQ(d.Part(3, 4), PartOf(qBottomRight, 8));
+    EXPECT_EQ(d.Part(5, 4), PartOf(psTentRise, 8));
+    ASSERT_EQ(d.Knots.Count(), 1);
+    EXPECT_EQ(d.Knots.All()[0], (TPointStitch{6, 6, 8, 0}));
+    EXPECT_TRUE(d.Beads.Empty());
+}
+
+TEST_F(RemoveDuplicatesTest, OneRemapOfTheNewStitchesEqualsTheMergesOneAfterTheOther) {
+    std::mt19937 random(99);
+    for (int round = 0; round < 10; ++round) {
+        TDesign a, b;
+        TDesignPalette pa;
+        const TRgb shades[] = {{255, 255, 255}, {1, 1, 1}, {9, 9, 9}, kMergedEntryColour};
+        for (int e = 0; e < kPaletteEntries; ++e)
+            if (random() % 3 == 0) pa.SetColour(e, shades[random() % 4]);
+        TDesignPalette pb = pa;
+        ASSERT_TRUE(a.EnsurePartGrid());
+        for (int32_t x = 0; x < a.DesignWidth; x += 3)
+            for (int32_t y = 0; y < a.DesignHeight; y += 2) {
+                TPartCell& cell = a.PartColumn(x)[y];
+                for (int slot = 0; slot < kPartSlots; ++slot)
+                    if (random() % 2)
+                        cell.SetSlot(slot, uint8_t(random() % 220), random() % 2 != 0);
+                const auto colour = uint8_t(1 + random() % 219);
+                ASSERT_TRUE(a.Knots.Set({int16_t(2 * x + 1), int16_t(2 * y), colour, 0}));
+                ASSERT_TRUE(a.Beads.Set({int16_t(2 * x + 1), int16_t(2 * y + 1), colour, 30}));
+            }
+        ASSERT_TRUE(b.EnsurePartGrid());
+        for (int32_t x = 0; x < a.DesignWidth; ++x)
+            for (int32_t y = 0; y < a.DesignHeight; ++y)
+                b.PartColumn(x)[y] = a.PartColumn(x)[y];
+        for (const TPointStitch& k : a.Knots.All())
+            ASSERT_TRUE(b.Knots.Set(k));
+        for (const TPointStitch& k : a.Beads.All())
+            ASSERT_TRUE(b.Beads.Set(k));
+        const TPointStitches knots = a.Knots;
+        RemoveDuplicateEntries(a, pa);
+        ReferenceRemoveDuplicates(b, pb);
+        ASSERT_EQ(pa.Colours, pb.Colours) << "round " << round;
+        for (int32_t x = 0; x < a.DesignWidth; ++x)
+            for (int32_t y = 0; y < a.DesignHeight; ++y)
+                ASSERT_EQ(a.Part(x, y), b.Part(x, y)) << x << "," << y;
+        EXPECT_TRUE(a.Knots == b.Knots) << "round " << round;
+        EXPECT_TRUE(a.Beads == b.Beads) << "round " << round;
+        EXPECT_FALSE(a.Knots == knots) << "some knots changed colour";
+    }
+}
+
 TEST_F(RemoveDuplicatesTest, APaletteOfOneColourSendsEveryStitchToEntryOne) {
     for (int e = 0; e < kPaletteEntries; ++e)
         p.SetColour(e, {255, 255, 255});

@@ -388,6 +388,42 @@ TEST_F(BlockToolTest, TheBufferSurvivesNewAndPastesByOffsetIntoTheNewDesign) {
     EXPECT_EQ(Cell(3, 4), (Bytes{0, 0, 0}));
 }
 
+TEST_F(BlockToolTest, CutAndPasteCarryQuartersKnotsAndBeadsAndAFailedPasteIsShown) {
+    ASSERT_TRUE(D().EnsurePartGrid());
+    D().PartColumn(3)[4].SetSlot(qTopLeft, 5, true);
+    ASSERT_TRUE(D().Knots.Set({6, 8, 7, 0}));  // the block's top-left corner
+    ASSERT_TRUE(D().Beads.Set({9, 9, 2, 30})); // the centre of (4, 4)
+    DragCells({3, 4}, {4, 4});
+    ASSERT_TRUE(W().ChooseMenuItem(cmBlockCut));
+    EXPECT_TRUE(D().Part(3, 4).IsEmpty());
+    EXPECT_TRUE(D().Knots.Empty());
+    EXPECT_TRUE(D().Beads.Empty());
+    D().Modified = false;
+    ASSERT_TRUE(W().ChooseMenuItem(cmNew)); // no part grid any more
+    Tool(toolBlock);
+    Settle();
+    Click(20, 10);
+    {
+        TAllocationFailureScope fail(0, -1);
+        ASSERT_TRUE(W().ChooseMenuItem(cmBlockPaste));
+    }
+    EXPECT_EQ(W().Title(), kOutOfMemoryTitle);
+    EXPECT_TRUE(D().Knots.Empty()) << "nothing is pasted";
+    EXPECT_EQ(Cell(20, 10), (Bytes{0, 0, 0}));
+    W().Invalidate(true);
+    Settle();
+    Click(20, 10);
+    ASSERT_TRUE(W().ChooseMenuItem(cmBlockPaste));
+    EXPECT_TRUE(D().Part(20, 10).IsPetite(qTopLeft));
+    ASSERT_NE(D().Knots.Find(40, 20), nullptr);
+    ASSERT_NE(D().Beads.Find(43, 21), nullptr);
+    EXPECT_EQ(D().Beads.Find(43, 21)->Size, 30);
+    ASSERT_TRUE(Undo().Undo(D()));
+    EXPECT_TRUE(D().Part(20, 10).IsEmpty());
+    EXPECT_TRUE(D().Knots.Empty());
+    EXPECT_TRUE(D().Beads.Empty());
+}
+
 TEST(ObjectAtTest, FindsTheLastObjectWhoseCellsIncludeTheFarEdges) {
     TDesign design;
     ASSERT_TRUE(design.IsValid());
