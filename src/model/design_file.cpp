@@ -694,6 +694,7 @@ private:
                 if (!payload) return false;
                 std::string why;
                 if (!DecodeFabricRecord({payload, first}, img_.Fabric, why)) return Fail(why);
+                img_.FabricStored = true;
                 left -= first;
             } else if (kind == kRecordPartStitches || kind == kRecordKnots ||
                        kind == kRecordBeads) {

@@ -290,12 +290,14 @@ TUsedArea ComputeUsedArea(const TDesign& design) {
     return area;
 }
 
-std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design) {
+std::vector<TExtraCounts> ExtraStitchesPerColour(const TCellArray* partGrid, int32_t width,
+                                                 int32_t height, const TPointStitches& knots,
+                                                 const TPointStitches& beads) {
     std::vector<TExtraCounts> counts(256);
-    if (design.PartGrid)
-        for (int32_t x = 0; x < design.DesignWidth; ++x) {
-            const TPartCell* column = design.PartColumn(x);
-            for (int32_t y = 0; y < design.DesignHeight; ++y) {
+    if (partGrid)
+        for (int32_t x = 0; x < width; ++x) {
+            const auto* column = reinterpret_cast<const TPartCell*>(partGrid->At(x, 0));
+            for (int32_t y = 0; y < height; ++y) {
                 const TPartCell& c = column[y];
                 if (c.IsEmpty()) continue;
                 for (int q = 0; q < 4; ++q)
@@ -305,18 +307,24 @@ std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design) {
                 ++counts[c.TentRise].Tents;
             }
         }
-    for (const TPointStitch& p : design.Knots.All())
+    for (const TPointStitch& p : knots.All())
         ++counts[p.Colour].Knots;
-    for (const TPointStitch& p : design.Beads.All())
+    for (const TPointStitch& p : beads.All())
         ++counts[p.Colour].Beads;
     counts[0] = {};
     counts.resize(kPaletteEntries);
     return counts;
 }
 
-TExtraCounts CountExtraStitches(const TDesign& design) {
+std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design) {
+    return ExtraStitchesPerColour(design.PartGrid.get(), design.DesignWidth, design.DesignHeight,
+                                  design.Knots, design.Beads);
+}
+
+TExtraCounts CountExtraStitches(const TCellArray* partGrid, int32_t width, int32_t height,
+                                const TPointStitches& knots, const TPointStitches& beads) {
     TExtraCounts total;
-    for (const TExtraCounts& c : ExtraStitchesPerColour(design)) {
+    for (const TExtraCounts& c : ExtraStitchesPerColour(partGrid, width, height, knots, beads)) {
         total.Quarters += c.Quarters;
         total.Petites += c.Petites;
         total.Tents += c.Tents;
@@ -324,6 +332,11 @@ TExtraCounts CountExtraStitches(const TDesign& design) {
         total.Beads += c.Beads;
     }
     return total;
+}
+
+TExtraCounts CountExtraStitches(const TDesign& design) {
+    return CountExtraStitches(design.PartGrid.get(), design.DesignWidth, design.DesignHeight,
+                              design.Knots, design.Beads);
 }
 
 std::vector<int64_t> TrianglesPerColour(const TDesign& design) {
