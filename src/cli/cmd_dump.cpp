@@ -54,10 +54,9 @@ void DumpExtras(std::ostream& out, const TDesignFileImage& image) {
                 const auto& c = *reinterpret_cast<const TPartCell*>(image.PartGrid->At(x, y));
                 if (c.IsEmpty()) continue;
                 lines << "part " << cells++ << " " << x << " " << y << " quarters "
-                      << int(c.Quarter[0]) << " " << int(c.Quarter[1]) << " "
-                      << int(c.Quarter[2]) << " " << int(c.Quarter[3]) << " petite "
-                      << int(c.Petite) << " fall " << int(c.TentFall) << " rise "
-                      << int(c.TentRise) << "\n";
+                      << int(c.Quarter[0]) << " " << int(c.Quarter[1]) << " " << int(c.Quarter[2])
+                      << " " << int(c.Quarter[3]) << " petite " << int(c.Petite) << " fall "
+                      << int(c.TentFall) << " rise " << int(c.TentRise) << "\n";
             }
     out << "parts " << cells << " quarters " << counts.Quarters << " petites " << counts.Petites
         << " tents " << counts.Tents << "\n"
@@ -69,8 +68,8 @@ void DumpExtras(std::ostream& out, const TDesignFileImage& image) {
     out << "beads " << image.Beads.Count() << "\n";
     i = 0;
     for (const TPointStitch& b : image.Beads.All())
-        out << "bead " << i++ << " " << b.X << " " << b.Y << " colour " << int(b.Colour)
-            << " size " << int(b.Size) << "\n";
+        out << "bead " << i++ << " " << b.X << " " << b.Y << " colour " << int(b.Colour) << " size "
+            << int(b.Size) << "\n";
 }
 
 } // namespace

@@ -733,9 +733,9 @@ private:
                                : kind == kRecordKnots      ? kKnotEntryBytes
                                                            : kBeadEntryBytes;
         if (count > left / entry)
-            return Fail("it ends early or is damaged: " + what + " gives " +
-                        std::to_string(count) + " " + name + " in " + std::to_string(left) +
-                        " bytes, room for " + std::to_string(left / entry));
+            return Fail("it ends early or is damaged: " + what + " gives " + std::to_string(count) +
+                        " " + name + " in " + std::to_string(left) + " bytes, room for " +
+                        std::to_string(left / entry));
         left -= count * entry;
         if (count == 0) return true;
         std::string why;
@@ -1050,7 +1050,7 @@ std::vector<uint8_t> DesignFileBytes(const TDesign& design, const TDesignPalette
     std::vector<uint8_t> bytes;
     if (!WritableDesign(design)) return bytes;
     try {
-        TMemorySink sink(bytes, static_cast<size_t>(DesignFileSize(design)));
+        TMemorySink sink(bytes, static_cast<size_t>(DesignFileSize(design)) + kExtensionWriteSlack);
         WriteDesign(design, palette, sink);
         sink.Flush();
     } catch (const std::bad_alloc&) {

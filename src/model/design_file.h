@@ -132,7 +132,7 @@ struct TDesignFileImage {
     TPointStitches Knots;
     TPointStitches Beads;
     bool HasExtension = false;
-    bool FabricStored = false; // the block holds a fabric record
+    bool FabricStored = false;  // the block holds a fabric record
     uint64_t TrailingBytes = 0; // ignored bytes after the last section
     int32_t Repaired = 0;
 };

@@ -1,7 +1,10 @@
 #include "model/design_file_extension.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "palette/design_palette.h"
 
@@ -39,34 +42,29 @@ void PutRecordHead(TByteSink& sink, uint16_t kind, uint64_t length) {
 // ---- What is stored -------------------------------------------------------
 // The writer stores only what the reader takes, so that a saved file always
 // reads back: a petite bit without a colour is not stored, and a point the
-// reader would refuse (which the editing code never makes) is left out.
+// reader would refuse (which the editing code never makes) is left out. Part
+// cells hold palette indexes, never above 219.
 
-TPartCell StoredPart(const TPartCell& cell) {
-    TPartCell stored = cell;
-    uint8_t withColour = 0;
-    for (int q = 0; q < 4; ++q) {
-        if (stored.Quarter[q] > kMaxColour) stored.Quarter[q] = 0;
-        if (stored.Quarter[q]) withColour = static_cast<uint8_t>(withColour | (1u << q));
-    }
-    if (stored.TentFall > kMaxColour) stored.TentFall = 0;
-    if (stored.TentRise > kMaxColour) stored.TentRise = 0;
-    stored.Petite &= withColour;
-    stored.Reserved = 0;
-    return stored;
+// The petite bits of the quarters that have a colour.
+uint8_t StoredPetite(const TPartCell& c) {
+    const unsigned withColour = (c.Quarter[0] ? 1u : 0u) | (c.Quarter[1] ? 2u : 0u) |
+                                (c.Quarter[2] ? 4u : 0u) | (c.Quarter[3] ? 8u : 0u);
+    return static_cast<uint8_t>(c.Petite & withColour);
 }
 
-bool StorablePoint(const TPointStitch& s, bool bead, int32_t width, int32_t height) {
-    return s.X >= 0 && s.Y >= 0 && s.X <= 2 * width && s.Y <= 2 * height && s.Colour != 0 &&
-           s.Colour <= kMaxColour && (!bead || IsBeadPoint(s.X, s.Y));
+// Tested without a branch: a point whose test fails is never one a set holds.
+inline bool StorablePoint(const TPointStitch& s, bool bead, int32_t width, int32_t height) {
+    return (s.X >= 0) & (s.Y >= 0) & (s.X <= 2 * width) & (s.Y <= 2 * height) & (s.Colour != 0) &
+           (s.Colour <= kMaxColour) & (!bead | IsBeadPoint(s.X, s.Y));
 }
 
 uint32_t StoredPartCells(const TDesign& d) {
-    uint32_t n = 0;
     if (!d.PartGrid) return 0;
+    uint32_t n = 0;
     for (int32_t x = 0; x < d.DesignWidth; ++x) {
         const TPartCell* column = d.PartColumn(x);
         for (int32_t y = 0; y < d.DesignHeight; ++y)
-            if (!column[y].IsEmpty() && !StoredPart(column[y]).IsEmpty()) ++n;
+            n += column[y].IsEmpty() ? 0 : 1;
     }
     return n;
 }
@@ -88,9 +86,9 @@ struct TBlockPlan {
         if (Empty()) return 0;
         uint64_t size = kExtensionHeadBytes;
         if (Fabric) size += kExtensionRecordHead + kFabricRecordBytes;
-        for (const auto& [count, entry] : {std::pair{PartCells, kPartEntryBytes},
-                                          std::pair{Knots, kKnotEntryBytes},
-                                          std::pair{Beads, kBeadEntryBytes}})
+        for (const auto& [count, entry] :
+             {std::pair{PartCells, kPartEntryBytes}, std::pair{Knots, kKnotEntryBytes},
+              std::pair{Beads, kBeadEntryBytes}})
             if (count) size += kExtensionRecordHead + kEntryCountBytes + uint64_t(count) * entry;
         return size;
     }
@@ -105,24 +103,38 @@ TBlockPlan PlanBlock(const TDesign& d) {
     return plan;
 }
 
+// Entries are written straight into the sink's buffer without a branch per
+// entry: each is written, and kept only when it is to be stored. The room
+// reserved for a run is the most it can take plus the few bytes a last
+// entry's wide store writes past its end.
+constexpr size_t kStoreSlack = 16;
+constexpr size_t kPointRun = 4096;
+constexpr int32_t kTallestDesign = [] {
+    int32_t tallest = 0;
+    for (const TSizePreset& preset : SizePresets)
+        tallest = std::max(tallest, preset.Height);
+    return tallest;
+}();
+static_assert(kPointRun * kBeadEntryBytes + kStoreSlack <= kExtensionWriteSlack);
+static_assert(kTallestDesign * kPartEntryBytes + kStoreSlack <= kExtensionWriteSlack);
+
 void WritePartRecord(const TDesign& d, uint32_t count, TByteSink& sink) {
     PutRecordHead(sink, kRecordPartStitches, kEntryCountBytes + uint64_t(count) * kPartEntryBytes);
     Put32(sink.Reserve(kEntryCountBytes), count);
+    const size_t room = size_t(d.DesignHeight) * kPartEntryBytes + kStoreSlack;
     for (int32_t x = 0; x < d.DesignWidth; ++x) {
         const TPartCell* column = d.PartColumn(x);
+        uint8_t* const first = sink.Reserve(room);
+        uint8_t* out = first;
         for (int32_t y = 0; y < d.DesignHeight; ++y) {
-            if (column[y].IsEmpty()) continue;
-            const TPartCell cell = StoredPart(column[y]);
-            if (cell.IsEmpty()) continue;
-            uint8_t* p = sink.Reserve(kPartEntryBytes);
-            Put16(p, static_cast<uint16_t>(x));
-            Put16(p + 2, static_cast<uint16_t>(y));
-            for (int q = 0; q < 4; ++q)
-                p[4 + q] = cell.Quarter[q];
-            p[8] = cell.Petite;
-            p[9] = cell.TentFall;
-            p[10] = cell.TentRise;
+            const TPartCell& cell = column[y];
+            Put16(out, static_cast<uint16_t>(x));
+            Put16(out + 2, static_cast<uint16_t>(y));
+            std::memcpy(out + 4, &cell, 8); // Quarter[4], Petite, TentFall, TentRise, (Reserved)
+            out[8] = StoredPetite(cell);
+            out += cell.IsEmpty() ? 0 : kPartEntryBytes;
         }
+        sink.Unreserve(room - size_t(out - first));
     }
 }
 
@@ -132,13 +144,21 @@ void WritePointRecord(const TDesign& d, const TPointStitches& set, bool bead, ui
     PutRecordHead(sink, bead ? kRecordBeads : kRecordKnots,
                   kEntryCountBytes + uint64_t(count) * entry);
     Put32(sink.Reserve(kEntryCountBytes), count);
-    for (const TPointStitch& s : set.All()) {
-        if (!StorablePoint(s, bead, d.DesignWidth, d.DesignHeight)) continue;
-        uint8_t* p = sink.Reserve(entry);
-        Put16(p, static_cast<uint16_t>(s.X));
-        Put16(p + 2, static_cast<uint16_t>(s.Y));
-        p[4] = s.Colour;
-        if (bead) p[5] = s.Size;
+    const std::span<const TPointStitch> all = set.All();
+    for (size_t at = 0; at < all.size(); at += kPointRun) {
+        const std::span<const TPointStitch> run =
+            all.subspan(at, std::min(kPointRun, all.size() - at));
+        const size_t room = run.size() * entry + kStoreSlack;
+        uint8_t* const first = sink.Reserve(room);
+        uint8_t* out = first;
+        for (const TPointStitch& s : run) {
+            Put16(out, static_cast<uint16_t>(s.X));
+            Put16(out + 2, static_cast<uint16_t>(s.Y));
+            out[4] = s.Colour;
+            out[5] = s.Size; // past a knot's entry: the next one overwrites it
+            out += StorablePoint(s, bead, d.DesignWidth, d.DesignHeight) ? entry : 0;
+        }
+        sink.Unreserve(room - size_t(out - first));
     }
 }
 
@@ -193,33 +213,24 @@ bool TPartEntryReader::Read(std::span<const uint8_t> entries, std::string& why) 
     for (size_t at = 0; at + kPartEntryBytes <= entries.size(); at += kPartEntryBytes) {
         const uint8_t* p = entries.data() + at;
         const int32_t x = Le16(p), y = Le16(p + 2);
-        const std::string what = "its part-stitch cell" + At(++read_, x, y);
-        if (x >= width_ || y >= height_) {
-            why = what + " is outside the design";
+        ++read_;
+        const auto fail = [&](const std::string& wrong) {
+            why = "its part-stitch cell" + At(read_, x, y) + " " + wrong;
             return false;
-        }
+        };
+        if (x >= width_ || y >= height_) return fail("is outside the design");
         const int64_t cell = int64_t(x) * height_ + y;
-        if (cell <= lastCell_) {
-            why = what + (cell == lastCell_ ? " is given twice" : " is out of order");
-            return false;
-        }
+        if (cell <= lastCell_)
+            return fail(cell == lastCell_ ? "is given twice" : "is out of order");
         lastCell_ = cell;
-        TPartCell part{{p[4], p[5], p[6], p[7]}, p[8], p[9], p[10], 0};
-        for (uint8_t colour : {p[4], p[5], p[6], p[7], p[9], p[10]})
-            if (colour > kMaxColour) {
-                why = what + " has colour " + std::to_string(colour) + ", above " +
-                      std::to_string(kMaxColour);
-                return false;
-            }
-        if (part.IsEmpty()) {
-            why = what + " holds no stitch";
-            return false;
-        }
-        for (int q = 0; q < 8; ++q)
-            if ((part.Petite >> q & 1) && (q >= 4 || part.Quarter[q] == 0)) {
-                why = what + " marks a petite stitch without a colour";
-                return false;
-            }
+        const TPartCell part{{p[4], p[5], p[6], p[7]}, p[8], p[9], p[10], 0};
+        const uint8_t highest = std::max({p[4], p[5], p[6], p[7], p[9], p[10]});
+        if (highest > kMaxColour)
+            return fail("has colour " + std::to_string(highest) + ", above " +
+                        std::to_string(kMaxColour));
+        if (part.IsEmpty()) return fail("holds no stitch");
+        if (part.Petite != StoredPetite(part))
+            return fail("marks a petite stitch without a colour");
         *reinterpret_cast<TPartCell*>(grid_.At(x, y)) = part;
     }
     return true;
@@ -230,34 +241,24 @@ bool TPointEntryReader::Read(std::span<const uint8_t> entries, std::string& why)
     for (size_t at = 0; at + entry <= entries.size(); at += entry) {
         const uint8_t* p = entries.data() + at;
         const int32_t x = Le16(p), y = Le16(p + 2);
-        const std::string what = std::string(beads_ ? "its bead" : "its French knot") +
-                                 At(int64_t(items_.size()) + 1, x, y);
-        if (x > 2 * width_ || y > 2 * height_) {
-            why = what + " is outside the design";
+        const auto fail = [&](const std::string& wrong) {
+            why = std::string(beads_ ? "its bead" : "its French knot") +
+                  At(int64_t(items_.size()) + 1, x, y) + " " + wrong;
             return false;
-        }
-        if (beads_ && !IsBeadPoint(x, y)) {
-            why = what + " is neither on a cell corner nor on a cell centre";
-            return false;
-        }
-        if (p[4] == 0 || p[4] > kMaxColour) {
-            why = what + " has colour " + std::to_string(p[4]) + ", not 1 to " +
-                  std::to_string(kMaxColour);
-            return false;
-        }
-        const TPointStitch stitch{int16_t(x), int16_t(y), p[4], beads_ ? p[5] : uint8_t{0}};
+        };
+        if (x > 2 * width_ || y > 2 * height_) return fail("is outside the design");
+        if (beads_ && !IsBeadPoint(x, y))
+            return fail("is neither on a cell corner nor on a cell centre");
+        if (p[4] == 0 || p[4] > kMaxColour)
+            return fail("has colour " + std::to_string(p[4]) + ", not 1 to " +
+                        std::to_string(kMaxColour));
         if (!items_.empty()) {
             const TPointStitch& last = items_.back();
-            if (last.X == x && last.Y == y) {
-                why = what + " is at the same point as the one before";
-                return false;
-            }
-            if (last.X > x || (last.X == x && last.Y > y)) {
-                why = what + " is out of order";
-                return false;
-            }
+            if (last.X == x && last.Y == y) return fail("is at the same point as the one before");
+            if (last.X > x || (last.X == x && last.Y > y)) return fail("is out of order");
         }
-        items_.push_back(stitch); // room was reserved for the record's count
+        // Room was reserved for the record's count: this never allocates.
+        items_.push_back({int16_t(x), int16_t(y), p[4], beads_ ? p[5] : uint8_t{0}});
     }
     return true;
 }

@@ -59,6 +59,11 @@ inline constexpr uint32_t kBeadEntryBytes = 6;
 // hold all its entries in one record.
 inline constexpr int32_t kMaxExtensionRecords = 65536;
 
+// The writer reserves room in its sink for a run of entries before it knows
+// how many of them it keeps: at most this many bytes beyond what it writes.
+// A memory sink sized for the file is made this much larger.
+inline constexpr size_t kExtensionWriteSlack = size_t{32} << 10;
+
 // The size of the block WriteExtensionBlock writes for `design`; 0 when it
 // writes none.
 uint64_t ExtensionBlockSize(const TDesign& design);
@@ -82,7 +87,7 @@ public:
 private:
     TCellArray& grid_;
     int32_t width_, height_;
-    int64_t read_ = 0;     // entries so far
+    int64_t read_ = 0;      // entries so far
     int64_t lastCell_ = -1; // column-major index of the last cell read
 };
 

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "model/design_file.h"
-#include "model/design_ops.h"
 #include "model/design_file_fixture.h"
+#include "model/design_ops.h"
 
 namespace lw {
 namespace {
@@ -194,7 +194,6 @@ TEST(DesignFileExtension, TheFabricSurvivesASaveToAFile) {
     EXPECT_EQ(back.Fabric, d.Fabric);
 }
 
-
 // ---- Part stitches, French knots and beads --------------------------------
 
 // A 150 x 100 design with every kind of part stitch and point: quarters,
@@ -203,20 +202,20 @@ TEST(DesignFileExtension, TheFabricSurvivesASaveToAFile) {
 void AddEveryExtra(TDesign& d) {
     ASSERT_TRUE(d.EnsurePartGrid());
     TPartCell* c0 = d.PartColumn(0);
-    c0[0].SetSlot(qTopLeft, 1, false);      // a quarter in the first cell
-    c0[0].SetSlot(qBottomRight, 2, true);   // and a petite
-    c0[7].SetSlot(psTentFall, 3, false);    // a tent alone
+    c0[0].SetSlot(qTopLeft, 1, false);    // a quarter in the first cell
+    c0[0].SetSlot(qBottomRight, 2, true); // and a petite
+    c0[7].SetSlot(psTentFall, 3, false);  // a tent alone
     TPartCell* c5 = d.PartColumn(5);
-    c5[2].SetSlot(psTentFall, 4, false);    // both tents
+    c5[2].SetSlot(psTentFall, 4, false); // both tents
     c5[2].SetSlot(psTentRise, 5, false);
-    for (int q = 0; q < 4; ++q)             // four petites
+    for (int q = 0; q < 4; ++q) // four petites
         c5[3].SetSlot(uint8_t(q), uint8_t(10 + q), true);
     TPartCell* last = d.PartColumn(149);
     last[99].SetSlot(qTopRight, 219, false); // the last cell, the last colour
     last[99].SetSlot(qBottomLeft, 218, true);
-    for (const TPointStitch k : {TPointStitch{0, 0, 6, 0}, TPointStitch{0, 1, 7, 0},
-                                 TPointStitch{1, 0, 8, 0}, TPointStitch{3, 3, 9, 0},
-                                 TPointStitch{300, 200, 219, 0}, TPointStitch{300, 199, 1, 0}})
+    for (const TPointStitch k :
+         {TPointStitch{0, 0, 6, 0}, TPointStitch{0, 1, 7, 0}, TPointStitch{1, 0, 8, 0},
+          TPointStitch{3, 3, 9, 0}, TPointStitch{300, 200, 219, 0}, TPointStitch{300, 199, 1, 0}})
         ASSERT_TRUE(d.Knots.Set(k));
     for (const TPointStitch b : {TPointStitch{1, 1, 20, 25}, TPointStitch{2, 4, 21, 0},
                                  TPointStitch{299, 199, 22, 255}, TPointStitch{300, 0, 23, 30}})
@@ -307,6 +306,31 @@ TEST(DesignFileExtension, ADesignWhoseExtrasWereAllErasedWritesTheClassicLayout)
     EXPECT_EQ(DesignFileSize(d), classic.size());
 }
 
+TEST(DesignFileExtension, TheWriterStoresOnlyWhatTheReaderTakes) {
+    // Nothing in the program makes these, but a saved file must always read
+    // back: a petite bit without a colour, a knot outside the design and a
+    // bead on an edge midpoint are not stored.
+    TDesign d;
+    TDesignPalette p;
+    ASSERT_TRUE(d.EnsurePartGrid());
+    d.PartColumn(1)[1] = {{0, 5, 0, 0}, 0x0F, 0, 0, 0};
+    d.PartColumn(2)[2] = {{0, 0, 0, 0}, 0x01, 0, 0, 0}; // a petite bit alone: no stitch
+    ASSERT_TRUE(d.Knots.Set({3, 3, 4, 0}));
+    ASSERT_TRUE(d.Knots.Set({301, 0, 4, 0}));
+    ASSERT_TRUE(d.Beads.Set({1, 2, 6, 0}));
+    const std::vector<uint8_t> bytes = DesignFileBytes(d, p);
+    EXPECT_EQ(bytes.size(), DesignFileSize(d));
+    TDesign back;
+    TDesignPalette backPalette;
+    const TFileResult r = LoadDesignBytes(back, backPalette, bytes, {});
+    ASSERT_TRUE(r.Ok) << r.Message;
+    EXPECT_EQ(back.Part(1, 1), (TPartCell{{0, 5, 0, 0}, 0x02, 0, 0, 0}));
+    EXPECT_TRUE(back.Part(2, 2).IsEmpty());
+    EXPECT_EQ(std::vector<TPointStitch>(back.Knots.All().begin(), back.Knots.All().end()),
+              (std::vector<TPointStitch>{{3, 3, 4, 0}}));
+    EXPECT_TRUE(back.Beads.Empty());
+}
+
 TEST(DesignFileExtension, AFileWithoutStitchRecordsClearsTheDesignsOwn) {
     TDesign d;
     TDesignPalette p;
@@ -356,8 +380,8 @@ TEST(DesignFileExtension, RecordsLargerThanTheReadBufferRoundTripThroughAFile) {
                                        y % 3 == 0);
             for (int k = 0; k < 3; ++k) // a corner, an edge midpoint, the next corner
                 knots.push_back({int16_t(2 * x), int16_t(2 * y + k), uint8_t(1 + x % 219), 0});
-            beads.push_back({int16_t(2 * x + 1), int16_t(2 * y + 1), uint8_t(1 + y % 219),
-                             uint8_t(x % 40)});
+            beads.push_back(
+                {int16_t(2 * x + 1), int16_t(2 * y + 1), uint8_t(1 + y % 219), uint8_t(x % 40)});
         }
     d.Knots.Assign(std::move(knots));
     d.Beads.Assign(std::move(beads));
@@ -444,8 +468,7 @@ std::vector<TStitchRefusal> StitchRefusals() {
         {"KnotBelowTheDesign", PointRecord(3, {{0, 0, 201, 0, 5, 0}}),
          "(at 0, 201) is outside the design"},
         {"KnotOfColour0", PointRecord(3, {{1, 0, 1, 0, 0, 0}}), "has colour 0, not 1 to 219"},
-        {"KnotOfColour220", PointRecord(3, {{1, 0, 1, 0, 220, 0}}),
-         "has colour 220, not 1 to 219"},
+        {"KnotOfColour220", PointRecord(3, {{1, 0, 1, 0, 220, 0}}), "has colour 220, not 1 to 219"},
         {"KnotsOutOfOrder", PointRecord(3, {{2, 0, 5, 0, 5, 0}, {2, 0, 4, 0, 5, 0}}),
          "French knot 2 (at 2, 4) is out of order"},
         {"KnotsColumnsOutOfOrder", PointRecord(3, {{3, 0, 0, 0, 5, 0}, {2, 0, 9, 0, 5, 0}}),
