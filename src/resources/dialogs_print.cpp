@@ -95,7 +95,7 @@ TDialogTemplate PrinterSetupTemplate() {
         Frame("Orientation", 116, 100, 136, 48),
         Radio(idSetupPortrait, "Portrait", 124, 114, 60, true),
         Radio(idSetupLandscape, "Landscape", 186, 114, 62, false),
-        Radio(idSetupAuto, "Automatic", 124, 128, 90, false),
+        Radio(idSetupAuto, "Auto", 124, 128, 90, false),
 
         Button(IDCANCEL, "Cancel", 150, 154, 48, 16, false),
         Button(IDOK, "OK", 204, 154, 48, 16, true),

@@ -22,14 +22,20 @@ struct TUndoSnapshot {
     std::vector<uint32_t> cells; // Upper | Lower << 8 | Diagonal << 16 | Reserved << 24
     std::vector<uint8_t> masks;
     std::vector<std::array<int, 5>> lines;
+    std::vector<TPartCell> parts; // every cell's, an empty cell without a part grid
+    std::vector<TPointStitch> knots, beads;
 
-    explicit TUndoSnapshot(const TDesign& d) : width(d.DesignWidth), height(d.DesignHeight) {
+    explicit TUndoSnapshot(const TDesign& d)
+        : width(d.DesignWidth), height(d.DesignHeight),
+          knots(d.Knots.All().begin(), d.Knots.All().end()),
+          beads(d.Beads.All().begin(), d.Beads.All().end()) {
         for (int32_t x = 0; x <= d.DesignWidth; ++x)
             for (int32_t y = 0; y <= d.DesignHeight; ++y) {
                 const TStitchCell& c = d.Stitch(x, y);
                 cells.push_back(c.UpperColour | c.LowerColour << 8 | c.Diagonal << 16 |
                                 uint32_t(c.Reserved) << 24);
                 masks.push_back(d.Back(x, y));
+                parts.push_back(d.Part(x, y));
             }
         for (int32_t i = 0; i < d.BackLines->Count(); ++i) {
             const TBackLine& l = *static_cast<const TBackLine*>(d.BackLines->Item(i));

@@ -16,6 +16,7 @@
 #include "model/design_ops.h"
 #include "model/memory.h"
 #include "model/safe_file.h"
+#include "palette/design_palette.h"
 
 namespace lw {
 namespace {
@@ -202,6 +203,20 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {150, 100, 0, 0}},
         TUsedCase{"object", 0, [](TDesign& d) { AddObject(d, 5, 5, 10, 3); }, {5, 5, 15, 8}},
+        TUsedCase{"tent_alone",
+                  0,
+                  [](TDesign& d) {
+                      ASSERT_TRUE(d.EnsurePartGrid());
+                      d.PartColumn(7)[8].TentRise = 2;
+                  },
+                  {7, 8, 7, 8}},
+        TUsedCase{"knot_on_a_corner_and_bead_in_a_centre",
+                  0,
+                  [](TDesign& d) {
+                      ASSERT_TRUE(d.Knots.Set({300, 200, 1, 0})); // the last grid point
+                      ASSERT_TRUE(d.Beads.Set({21, 41, 1, 0}));   // centre of cell (10, 20)
+                  },
+                  {10, 20, 150, 100}},
         TUsedCase{"object_to_right_edge",
                   0,
                   [](TDesign& d) { AddObject(d, 140, 0, 10, 1); },
@@ -436,6 +451,55 @@ TEST_F(ResizeTest, SameSizeKeepsEverything) {
         EXPECT_EQ(TSnapshot(d).lines, before.lines);
         EXPECT_EQ(d.Modified, before.modified) << "resizing does not change Modified";
     }
+}
+
+TEST_F(ResizeTest, KeepsThePartStitchesAndPointsThatFit) {
+    TDesign d;
+    ASSERT_TRUE(SetDesignSize(d, 2)); // 300 x 200
+    ASSERT_TRUE(d.EnsurePartGrid());
+    d.PartColumn(149)[99].SetSlot(qBottomRight, 4, true);
+    d.PartColumn(150)[10].SetSlot(psTentFall, 5, false);
+    ASSERT_TRUE(d.Knots.Set({300, 200, 6, 0}));  // on the new bottom-right corner: stays
+    ASSERT_TRUE(d.Knots.Set({301, 200, 6, 0}));  // beyond it
+    ASSERT_TRUE(d.Beads.Set({299, 199, 7, 25})); // centre of the last kept cell
+    ASSERT_TRUE(d.Beads.Set({10, 201, 7, 0}));   // centre of a row that goes
+
+    ASSERT_TRUE(Resize(d, 0)); // 150 x 100
+    ASSERT_NE(d.PartGrid, nullptr);
+    EXPECT_TRUE(d.Part(149, 99).IsPetite(qBottomRight));
+    EXPECT_TRUE(d.Part(150, 10).IsEmpty()) << "the extra column stays empty";
+    EXPECT_EQ(d.Knots.Count(), 1);
+    EXPECT_NE(d.Knots.Find(300, 200), nullptr);
+    EXPECT_EQ(d.Beads.Count(), 1);
+    EXPECT_EQ(d.Beads.Find(299, 199)->Size, 25);
+    const TExtraCounts counts = CountExtraStitches(d);
+    EXPECT_EQ(counts, (TExtraCounts{0, 1, 0, 1, 1}));
+
+    ASSERT_TRUE(Resize(d, 2));
+    EXPECT_TRUE(d.Part(150, 10).IsEmpty()) << "what went does not come back";
+    EXPECT_TRUE(d.Part(149, 99).IsPetite(qBottomRight));
+}
+
+TEST(ExtraCounts, PerColourByKind) {
+    TDesign d;
+    ASSERT_TRUE(d.EnsurePartGrid());
+    TPartCell& cell = d.PartColumn(2)[3];
+    cell.SetSlot(qTopLeft, 9, false);
+    cell.SetSlot(qTopRight, 9, true);
+    cell.SetSlot(qBottomLeft, 9, true);
+    cell.SetSlot(psTentFall, 9, false);
+    cell.SetSlot(psTentRise, 4, false);
+    ASSERT_TRUE(d.Knots.Set({1, 2, 9, 0}));
+    ASSERT_TRUE(d.Beads.Set({2, 2, 4, 0}));
+    const std::vector<TExtraCounts> counts = ExtraStitchesPerColour(d);
+    ASSERT_EQ(counts.size(), size_t{kPaletteEntries});
+    EXPECT_EQ(counts[9], (TExtraCounts{1, 2, 1, 1, 0}));
+    EXPECT_EQ(counts[4], (TExtraCounts{0, 0, 1, 0, 1}));
+    EXPECT_EQ(counts[0], TExtraCounts{}) << "the fabric counts nothing";
+    EXPECT_EQ(CountExtraStitches(d).Total(), 7);
+    ClearDesign(d);
+    EXPECT_EQ(d.PartGrid, nullptr);
+    EXPECT_FALSE(d.HasExtraStitches());
 }
 
 TEST_F(ResizeTest, ClampsBackLinesAndLeavesObjects) {

@@ -26,7 +26,7 @@ bool Same(const TStitchCell& a, const TStitchCell& b) {
 // Remove Duplicates step by step, as a direct reading of the rule: every
 // merge replaces the colour in every cell at once.
 void ReferenceRemoveDuplicates(TDesign& d, TDesignPalette& p) {
-    for (int i = 0; i <= 218; ++i)
+    for (int i = 1; i <= 218; ++i)
         for (int j = i + 1; j <= 219; ++j)
             if (p.ColourOf(j) == p.ColourOf(i)) {
                 ReplaceColourInCells(d, uint8_t(j), uint8_t(i));
@@ -66,19 +66,25 @@ struct RemoveDuplicatesTest : ::testing::Test {
     TDesignPalette p;
 };
 
-TEST_F(RemoveDuplicatesTest, AnEntryLikeTheFabricLosesItsStitches) {
+// White stitches on white fabric are real stitches (B5200 is pure white):
+// merging them into the fabric would erase them.
+TEST_F(RemoveDuplicatesTest, AnEntryLikeTheFabricKeepsItsStitches) {
     p.SetColour(7, {255, 255, 255});
+    p.SetColour(8, {255, 255, 255});
     Put(d, 4, 4, 7, 7, 1);
-    Put(d, 5, 4, 7, 3, 0);
+    Put(d, 5, 4, 8, 3, 0);
+    ASSERT_TRUE(d.Knots.Set({1, 1, 8, 0}));
     const TDesignPalette before = p;
-    EXPECT_TRUE(RemoveDuplicateEntries(d, p));
-    EXPECT_TRUE(At(d, 4, 4).IsEmpty());
-    EXPECT_TRUE(Same(At(d, 5, 4), {0, 3, 0, 0}));
-    EXPECT_EQ(p.ColourOf(7), kMergedEntryColour);
+    EXPECT_TRUE(RemoveDuplicateEntries(d, p)) << "8 merges into 7, not into the fabric";
+    EXPECT_TRUE(Same(At(d, 4, 4), {7, 7, 1, 0}));
+    EXPECT_TRUE(Same(At(d, 5, 4), {7, 3, 0, 0}));
+    EXPECT_EQ(d.Knots.Find(1, 1)->Colour, 7);
+    EXPECT_EQ(p.ColourOf(7), (TRgb{255, 255, 255}));
+    EXPECT_EQ(p.ColourOf(8), kMergedEntryColour);
     EXPECT_EQ(p.ColourOf(0), (TRgb{255, 255, 255}));
     EXPECT_EQ(p.Names, before.Names);
     EXPECT_EQ(p.Symbols, before.Symbols);
-    EXPECT_EQ(p.Colours[7].Flags, kPcReserved);
+    EXPECT_EQ(p.Colours[8].Flags, kPcReserved);
 }
 
 TEST_F(RemoveDuplicatesTest, TheSecondAndThirdOfThreeMergeIntoTheFirst) {
@@ -186,16 +192,18 @@ TEST_F(RemoveDuplicatesTest, OneRemapEqualsTheMergesOneAfterTheOther) {
     }
 }
 
-TEST_F(RemoveDuplicatesTest, APaletteOfOneColourSendsEveryStitchToTheFabric) {
+TEST_F(RemoveDuplicatesTest, APaletteOfOneColourSendsEveryStitchToEntryOne) {
     for (int e = 0; e < kPaletteEntries; ++e)
         p.SetColour(e, {255, 255, 255});
     Put(d, 0, 0, 219, 100);
     const TColourMap map = MergeDuplicateEntries(p);
-    for (int v = 0; v < kPaletteEntries; ++v)
-        EXPECT_EQ(map[v], 0) << v;
+    EXPECT_EQ(map[0], 0) << "the fabric stays the fabric";
+    for (int v = 1; v < kPaletteEntries; ++v)
+        EXPECT_EQ(map[v], 1) << v;
     for (int v = kPaletteEntries; v < 256; ++v)
         EXPECT_EQ(map[v], v) << "not a palette index";
-    for (int e = 1; e < kPaletteEntries; ++e)
+    EXPECT_EQ(p.ColourOf(1), (TRgb{255, 255, 255}));
+    for (int e = 2; e < kPaletteEntries; ++e)
         EXPECT_EQ(p.ColourOf(e), kMergedEntryColour);
 }
 

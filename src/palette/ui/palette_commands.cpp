@@ -62,7 +62,9 @@ TColourMap MergeDuplicateEntries(TDesignPalette& palette) {
     for (int t = 0; t < kPaletteEntries; ++t)
         members[t].push_back(static_cast<uint8_t>(t));
 
-    for (int i = 0; i < kPaletteEntries - 1; ++i) {
+    // Entry 0 is the fabric, not a thread: a thread of the fabric's colour
+    // (B5200 on white Aida) keeps its stitches.
+    for (int i = 1; i < kPaletteEntries - 1; ++i) {
         for (int j = i + 1; j < kPaletteEntries; ++j) {
             if (palette.ColourOf(j) != palette.ColourOf(i)) continue;
             if (!members[j].empty()) {

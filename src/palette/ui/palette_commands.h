@@ -30,14 +30,16 @@ void MapColoursInCells(TDesign& design, const TColourMap& map);
 // functions above do this too.
 void MapColoursInExtras(TDesign& design, const TColourMap& map);
 
-// The palette part of Remove Duplicates: for each entry i from 0 to 218 and
+// The palette part of Remove Duplicates: for each entry i from 1 to 218 and
 // each entry j from i + 1 to 219, when entry j has the same red, green and
 // blue as entry i at that moment, j is merged into i (its stitches take
 // colour i) and entry j's colour becomes (255, 255, 254); names, symbols and
 // flags stay. Colours are compared as they stand during the pass, so an entry
 // merged earlier compares equal to later entries of the merged colour.
 // Returns the composition of the merges, in the order they were made, as one
-// map of cell colours (the identity when there was nothing to merge).
+// map of cell colours (the identity when there was nothing to merge). The
+// fabric, entry 0, takes part in no merge: an entry of its colour is a
+// thread like any other.
 TColourMap MergeDuplicateEntries(TDesignPalette& palette);
 
 // MergeDuplicateEntries, then the map applied to every cell (the same result
