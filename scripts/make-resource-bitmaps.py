@@ -8,7 +8,7 @@
         look for small shifts that keep the symbols distinct when shrunk (the NUDGES table)
 
 Writes src/resources/bitmaps/*.pbm (plain PBM, 1 = black ink): the 220 chart symbols
-symbol_1..symbol_220 (40 x 40), the tool pictures tool_1..tool_16 (23 x 23), the spare tile
+symbol_1..symbol_220 (40 x 40), the tool pictures tool_1..tool_22 (23 x 23), the spare tile
 blank_tool (24 x 24), the palette arrows arrow_1..arrow_4 (23 x 23), the program icon xicon
 (64 x 64) and the wait cursor waitcursor with its mask waitcursor_mask (32 x 32); and the contact sheets docs/symbols.png, docs/symbols-small.png and
 docs/tool-pictures.png. Every run prints how distinct the symbols stay after nearest-neighbour
@@ -1289,6 +1289,75 @@ def bitmap_tool():
     return p
 
 
+def dotted_quarters(p):
+    """The dotted lines through the middle of the dotted cell: its four quarters."""
+    for k in range(3, 20, 2):
+        p[11][k] = p[k][11] = 1
+
+
+# A petite: a bold small cross that fills the lower-left quarter inside the dotted lines.
+PETITE_ART = [
+    "##...##",
+    "###.###",
+    ".#####.",
+    "..###..",
+    ".#####.",
+    "###.###",
+    "##...##",
+]
+
+
+def quarter_tool(petite):
+    """A quarter stitch from the lower-left corner to the centre, or a petite (a small cross)
+    in the lower-left quarter."""
+    p = blank(TOOL, TOOL)
+    if petite:
+        for j, row in enumerate(PETITE_ART):
+            for i, ch in enumerate(row):
+                if ch == "#":
+                    p[12 + j][4 + i] = 1
+    else:
+        thick_diagonal(p, 4, 18, 11, 11)
+    dotted_cell(p)
+    dotted_quarters(p)
+    return p
+
+
+def tent_tool(kind):
+    """A tent stitch: a broad band along one diagonal, the other diagonal dotted (half of the
+    cross is left out)."""
+    p = blank(TOOL, TOOL)
+    dotted_cell(p)
+    other = [(k, 22 - k) for k in range(5, 18, 2)] if kind == "fall" else \
+        [(k, k) for k in range(5, 18, 2)]
+    for x, y in other:
+        p[y][x] = 1
+    if kind == "fall":
+        thick_diagonal(p, 4, 4, 18, 18, half=2)
+    else:
+        thick_diagonal(p, 4, 18, 18, 4, half=2)
+    return p
+
+
+def knot_tool():
+    """A French knot: a round dot over the middle of the cell."""
+    c = Canvas(TOOL)
+    c.disc(11.5, 11.5, 5.5)
+    p = c.pixels()
+    dotted_cell(p)
+    return p
+
+
+def bead_tool():
+    """A bead: an upright oval ring, the hole in its middle."""
+    c = Canvas(TOOL)
+    c.ellipse(11.5, 11.5, 5.0, 7.0)
+    c.ellipse(11.5, 11.5, 2.4, 4.4, 0)
+    p = c.pixels()
+    dotted_cell(p)
+    return p
+
+
 def tool_pictures():
     return [
         cross_tool(["ul", "ur", "ll", "lr"]),
@@ -1307,6 +1376,12 @@ def tool_pictures():
         bitmap_tool(),
         from_art(SELECT_ART),
         from_art(UNDO_ART),
+        quarter_tool(False),
+        quarter_tool(True),
+        tent_tool("fall"),
+        tent_tool("rise"),
+        knot_tool(),
+        bead_tool(),
     ]
 
 
@@ -1532,9 +1607,10 @@ def main():
         small.append([r7 + [0] * 4 + r5 for r7, r5 in zip(big7, big5)])
     write_png_sheet(os.path.join(DOCS_DIR, "symbols-small.png"), small, 20,
                     [str(n) for n in range(1, 221)])
-    tools = [bitmaps["tool_%d" % n] for n in range(1, 17)] + [bitmaps["blank_tool"]] + \
+    count = len(tool_pictures())
+    tools = [bitmaps["tool_%d" % n] for n in range(1, count + 1)] + [bitmaps["blank_tool"]] + \
         [bitmaps["arrow_%d" % n] for n in range(1, 5)] + [bitmaps["xicon"]]
-    names = ["TOOL_%d" % n for n in range(1, 17)] + ["BLANK_TOOL"] + \
+    names = ["TOOL_%d" % n for n in range(1, count + 1)] + ["BLANK_TOOL"] + \
         ["ARROW_%d" % n for n in range(1, 5)] + ["XICON"]
     tools = [magnify(p, 3) if len(p) < 30 else p for p in tools]
     write_png_sheet(os.path.join(DOCS_DIR, "tool-pictures.png"), tools, 8, names)

@@ -38,6 +38,10 @@ struct TExtraCounts {
 };
 // Per colour index (220 entries, entry 0 always zero).
 std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design);
+// The same over cells x0..x1 by y0..y1 (cut to the design): their part
+// stitches, and the points on the box's edges or inside it.
+std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design, int32_t x0, int32_t y0,
+                                                 int32_t x1, int32_t y1);
 TExtraCounts CountExtraStitches(const TDesign& design);
 // The same for stitches not (yet) in a design, as a design file's image holds
 // them: `partGrid` of TPartCell laid out like TDesign::PartGrid for a design

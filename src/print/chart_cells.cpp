@@ -1,11 +1,13 @@
-// The grid part of a chart sheet: overlap shading, stitches, grid lines,
-// back stitches and back lines, the numbers and the centre arrows.
+// The grid part of a chart sheet: overlap shading, stitches and part
+// stitches, grid lines, back stitches and back lines, French knots and
+// beads, the numbers and the centre arrows.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
 #include <vector>
 
+#include "print/chart_extras.h"
 #include "print/chart_page.h"
 #include "print/chart_parts.h"
 
@@ -21,21 +23,8 @@ constexpr double kNumberSize = 6.5;
 constexpr double kFullSymbol = 0.8;  // of the cell side
 constexpr double kHalfSymbol = 0.46; // of the cell side
 
-// A quarter of the thread colour on white: half stitches stand out from
-// full crosses in a symbol chart, also when printed in grey.
-TCanvasRgb Tint(TRgb c) {
-    auto t = [](uint8_t v) { return uint8_t(191 + v / 4); };
-    return {t(c.Red), t(c.Green), t(c.Blue)};
-}
-
-struct TGeometry {
-    double Left, Top, Cell;
-    TCellBox Cells;
-    double X(double gridX) const { return Left + (gridX - Cells.X0) * Cell; }
-    double Y(double gridY) const { return Top + (gridY - Cells.Y0) * Cell; }
-    double Right() const { return X(Cells.X1 + 1); }
-    double Bottom() const { return Y(Cells.Y1 + 1); }
-};
+using TGeometry = chart::TGridGeometry;
+using chart::Tint;
 
 // The two triangles of a cell: [0] is UpperColour's, [1] LowerColour's.
 std::array<std::array<TCanvasPoint, 3>, 2> Triangles(const TGeometry& g, int32_t x, int32_t y,
@@ -256,8 +245,11 @@ void DrawSheetCells(TPrintCanvas& canvas, const TChartData& chart, const TChartS
                         kOverlapShade);
     }
     DrawStitches(canvas, chart, g);
+    const chart::TExtrasStyle style = chart::SheetStyle(chart.Settings);
+    chart::DrawPartStitches(canvas, chart.Design, chart.Palette, g, style);
     DrawGrid(canvas, chart, g);
     DrawBackStitches(canvas, chart, g);
+    chart::DrawPointStitches(canvas, chart.Design, chart.Palette, g, style);
     DrawNumbers(canvas, g);
     if (chart.Settings.PrintCentreMarks) DrawCentreArrows(canvas, chart, g);
 }

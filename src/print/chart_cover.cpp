@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <utility>
 #include <vector>
 
+#include "print/chart_extras.h"
 #include "print/chart_page.h"
 #include "print/chart_parts.h"
 
@@ -29,10 +31,11 @@ constexpr double kMinPictureCell = 1.0;
 // The finished design in a box: the fabric, then one shape per run of
 // equal full crosses (runs repeated in the rows below made one taller
 // shape; gathered by colour, so each colour is one path), the half
-// stitches' triangles and the back lines. Where a cell would be smaller
-// than kMinPictureCell, blocks of k x k cells take the place of cells,
-// each in its most used colour: finer detail would not show on paper and
-// would only make the file large.
+// stitches' triangles, the part stitches, the back lines, then knots and
+// beads. Where a cell would be smaller than kMinPictureCell, blocks of
+// k x k cells take the place of cells, each in its most used colour, and
+// the part stitches, knots and beads are left out: finer detail would not
+// show on paper and would only make the file large.
 void DrawPicture(TPrintCanvas& canvas, const TChartData& chart, double x, double y, double cell) {
     const TDesign& d = chart.Design;
     const TDesignPalette& palette = chart.Palette;
@@ -123,6 +126,10 @@ void DrawPicture(TPrintCanvas& canvas, const TChartData& chart, double x, double
         for (const auto& shape : list)
             canvas.FillPolygon(shape, fill);
     }
+    // The smaller stitches where cells are large enough to show them.
+    const TGridGeometry g{x, y, cell, a};
+    const TExtrasStyle plain{true, false, false};
+    if (k == 1) DrawPartStitches(canvas, d, palette, g, plain);
     const THugeCollection& lines = *d.BackLines;
     for (int32_t i = 0; i < lines.Count(); ++i) {
         const auto* b = static_cast<const TBackLine*>(lines.Item(i));
@@ -131,6 +138,7 @@ void DrawPicture(TPrintCanvas& canvas, const TChartData& chart, double x, double
                         {x + (b->X2 - a.X0) * cell, y + (b->Y2 - a.Y0) * cell},
                         std::max(0.3, cell / 4), Rgb(palette.ColourOf(b->Colour)));
     }
+    if (k == 1) DrawPointStitches(canvas, d, palette, g, plain);
     canvas.FrameRect(x, y, a.Width() * cell, a.Height() * cell, 0.5, kBlack);
 }
 
@@ -145,13 +153,26 @@ void DrawCover(TPrintCanvas& canvas, const TChartData& chart) {
     const TFabricSizes f = FabricSizes(w, h, count);
     canvas.Text(left, top + 20, TitleOf(d), 18, true, TCanvasAlign::Left, kBlack);
 
-    int64_t full = 0, half = 0;
+    int64_t full = 0, half = 0, quarters = 0, petites = 0, tents = 0, knots = 0, beads = 0;
     double backCm = 0;
     int32_t threads = 0;
-    for (const TKeyEntry& e : chart.Key) {
+    for (size_t i = 0; i < chart.Key.size(); ++i) {
+        const TKeyEntry& e = chart.Key[i];
         full += e.Full, half += e.Half, backCm += e.BackCm(count);
-        threads += e.Colour != kBackStitchColour;
+        quarters += e.Quarters, petites += e.Petites, tents += e.Tents;
+        if (e.Kind == TKeyKind::Knot) knots += e.Points;
+        if (e.Kind == TKeyKind::Bead) beads += e.Points;
+        // A colour's rows follow each other.
+        threads += e.Colour != kBackStitchColour && (i == 0 || chart.Key[i - 1].Colour != e.Colour);
     }
+    std::string others;
+    const std::pair<int64_t, const char*> kinds[] = {{quarters, " quarter stitches, "},
+                                                     {petites, " petite stitches, "},
+                                                     {tents, " tent stitches, "},
+                                                     {knots, " French knots, "},
+                                                     {beads, " beads, "}};
+    for (const auto& [n, what] : kinds)
+        if (n > 0) others += std::to_string(n) + what;
     std::string size = std::to_string(w) + " x " + std::to_string(h) + " stitches";
     if (w != d.DesignWidth || h != d.DesignHeight)
         size += " (columns " + Range(L.Area.X0, L.Area.X1) + ", rows " +
@@ -169,8 +190,8 @@ void DrawCover(TPrintCanvas& canvas, const TChartData& chart) {
             " in): the design plus 5 cm (2 in) on each side",
         "Fabric: " + countText + ", " + FabricColourName(fabricColour),
         "Colours: " + std::to_string(threads) + "; stitches: " + std::to_string(full) +
-            " full crosses, " + std::to_string(half) + " half stitches, " + Fixed(backCm / 100, 2) +
-            " m of back stitch",
+            " full crosses, " + std::to_string(half) + " half stitches, " + others +
+            Fixed(backCm / 100, 2) + " m of back stitch",
         "Chart: " + std::to_string(L.ChartSheets()) +
             (L.ChartSheets() == 1 ? " sheet" : " sheets") + " (" + std::to_string(L.SheetColumns) +
             " across, " + std::to_string(L.SheetRows) + " down), " +

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/design_ops.h"
 #include "palette/thread_catalogue.h"
 
 namespace lw {
@@ -91,7 +92,23 @@ TUsedColours ComputeUsedColours(const TDesign& design) {
             used[column[y].LowerColour] = true;
         }
     }
+    if (design.PartGrid) {
+        const auto parts = ExtraStitchesPerColour(design);
+        for (size_t i = 1; i < parts.size(); ++i)
+            if (parts[i].Quarters + parts[i].Petites + parts[i].Tents > 0) used[i] = true;
+    }
     return used;
+}
+
+int32_t KeyRowsOf(const TDesign& design) {
+    const TUsedColours used = ComputeUsedColours(design);
+    int32_t rows = 0;
+    for (size_t i = 1; i < used.size(); ++i)
+        rows += used[i];
+    if (!design.Knots.Empty() || !design.Beads.Empty())
+        for (const TExtraCounts& c : ExtraStitchesPerColour(design))
+            rows += (c.Knots > 0) + (c.Beads > 0);
+    return rows;
 }
 
 double ThreadMetres(int64_t full, int64_t half, double backCells, double count) {
@@ -101,6 +118,33 @@ double ThreadMetres(int64_t full, int64_t half, double backCells, double count) 
     const double crossStrand = (double(full) + double(half) / 2) * perCross * kCrossStrands;
     const double backStrand = 2 * backCells * side * kBackStrands;
     return (crossStrand + backStrand) * kThreadAllowance / kSkeinStrands;
+}
+
+namespace {
+
+// Skein metres for `strandMetres` of thread of `strands` strands.
+double AsSkeinMetres(double strandMetres, int32_t strands) {
+    return strandMetres * strands * kThreadAllowance / kSkeinStrands;
+}
+
+double CrossPathMetres(double count) {
+    return (2 + 2 * std::sqrt(2.0)) * 0.0254 / (count > 0 ? count : kDefaultFabricCount);
+}
+
+} // namespace
+
+double PartStitchMetres(int64_t quarters, int64_t petites, int64_t tents, double count) {
+    const double crosses = double(quarters) * kQuarterOfCross + double(petites) * kPetiteOfCross +
+                           double(tents) * kTentOfCross;
+    return AsSkeinMetres(crosses * CrossPathMetres(count), kCrossStrands);
+}
+
+double KnotMetres(int64_t knots) {
+    return AsSkeinMetres(double(knots) * kKnotPathCm / 100, kCrossStrands);
+}
+
+double BeadMetres(int64_t beads, double count) {
+    return AsSkeinMetres(double(beads) * kBeadOfCross * CrossPathMetres(count), kBeadStrands);
 }
 
 int32_t SkeinsFor(double metres) {
@@ -118,8 +162,29 @@ std::string ThreadLabel(const TDesignPalette& palette, int32_t colour) {
     return IsDmcNumber(name) ? "DMC " + name : name;
 }
 
+const char* KindName(TKeyKind kind) {
+    switch (kind) {
+    case TKeyKind::Knot:
+        return "French knot";
+    case TKeyKind::Bead:
+        return "Bead";
+    case TKeyKind::Thread:
+        break;
+    }
+    return "";
+}
+
 TKeyColours KeyColoursIn(const TDesign& d, const TCellBox& box) {
     TKeyColours k;
+    if (d.PartGrid || !d.Knots.Empty() || !d.Beads.Empty()) {
+        const auto extra = ExtraStitchesPerColour(d, box.X0, box.Y0, box.X1, box.Y1);
+        for (size_t i = 1; i < extra.size(); ++i) {
+            const TExtraCounts& c = extra[i];
+            k.Colour[i] = c.Quarters + c.Petites + c.Tents > 0;
+            k.Knot[i] = c.Knots > 0;
+            k.Bead[i] = c.Beads > 0;
+        }
+    }
     for (int32_t x = std::max(0, box.X0); x <= box.X1 && x < d.DesignWidth; ++x) {
         const TStitchCell* column = d.StitchColumn(x);
         for (int32_t y = std::max(0, box.Y0); y <= box.Y1 && y < d.DesignHeight; ++y) {
@@ -154,9 +219,15 @@ std::vector<TKeyEntry> BuildKey(const TDesign& design, const TDesignPalette& pal
     }
     std::array<double, 256> back{};
     BackLineCells(design, area, back);
+    std::vector<TExtraCounts> extra(kPaletteEntries);
+    if (design.PartGrid || !design.Knots.Empty() || !design.Beads.Empty())
+        extra = ExtraStitchesPerColour(design, area.X0, area.Y0, area.X1, area.Y1);
     std::vector<TKeyEntry> key;
     for (int32_t i = 1; i < kPaletteEntries; ++i) {
-        if (!(i < int32_t(used.size()) && used[size_t(i)]) && back[size_t(i)] <= 0) continue;
+        const TExtraCounts& x = extra[size_t(i)];
+        const bool thread = (i < int32_t(used.size()) && used[size_t(i)]) || back[size_t(i)] > 0 ||
+                            x.Quarters + x.Petites + x.Tents > 0;
+        if (!thread && x.Knots + x.Beads == 0) continue;
         TKeyEntry e;
         e.Colour = i;
         e.Symbol = palette.SymbolOf(i);
@@ -183,8 +254,31 @@ std::vector<TKeyEntry> BuildKey(const TDesign& design, const TDesignPalette& pal
         }
         e.Full = full[size_t(i)];
         e.Half = half[size_t(i)];
+        e.Quarters = x.Quarters, e.Petites = x.Petites, e.Tents = x.Tents;
         e.BackCells = back[size_t(i)];
-        key.push_back(std::move(e));
+        e.Metres = ThreadMetres(e.Full, e.Half, e.BackCells, fabricCount) +
+                   PartStitchMetres(e.Quarters, e.Petites, e.Tents, fabricCount);
+        // Rows of their own for the knots and beads, in the same thread; the
+        // colour's skeins, on its first row, cover them all.
+        double metres = 0;
+        const size_t first = key.size();
+        const auto add = [&](const TKeyEntry& row) {
+            metres += row.Metres;
+            key.push_back(row);
+        };
+        if (thread) add(e);
+        const auto pointRow = [&e](TKeyKind kind, int64_t points, double rowMetres) {
+            TKeyEntry row = e;
+            row.Kind = kind;
+            row.Full = row.Half = row.Quarters = row.Petites = row.Tents = 0;
+            row.BackCells = 0;
+            row.Points = points;
+            row.Metres = rowMetres;
+            return row;
+        };
+        if (x.Knots > 0) add(pointRow(TKeyKind::Knot, x.Knots, KnotMetres(x.Knots)));
+        if (x.Beads > 0) add(pointRow(TKeyKind::Bead, x.Beads, BeadMetres(x.Beads, fabricCount)));
+        key[first].Skeins = SkeinsFor(metres);
     }
     if (const double cells = GridBackCells(design, area); cells > 0) {
         TKeyEntry e;
@@ -192,11 +286,9 @@ std::vector<TKeyEntry> BuildKey(const TDesign& design, const TDesignPalette& pal
         e.Rgb = {0, 0, 0};
         e.Thread = e.Name = "Back stitch, black";
         e.BackCells = cells;
-        key.push_back(std::move(e));
-    }
-    for (TKeyEntry& e : key) {
-        e.Metres = ThreadMetres(e.Full, e.Half, e.BackCells, fabricCount);
+        e.Metres = ThreadMetres(0, 0, cells, fabricCount);
         e.Skeins = SkeinsFor(e.Metres);
+        key.push_back(std::move(e));
     }
     // By brand, then number as a number ("310" before "3713"), then name;
     // threads without a number last.
@@ -215,9 +307,14 @@ std::vector<TKeyEntry> BuildKey(const TDesign& design, const TDesignPalette& pal
 std::vector<const TKeyEntry*> EntriesIn(const std::vector<TKeyEntry>& key,
                                         const TKeyColours& colours) {
     std::vector<const TKeyEntry*> entries;
-    for (const TKeyEntry& e : key)
-        if (e.Colour == kBackStitchColour ? colours.BackStitch : colours.Colour[size_t(e.Colour)])
-            entries.push_back(&e);
+    for (const TKeyEntry& e : key) {
+        const size_t c = size_t(std::max(e.Colour, 0));
+        const bool in = e.Colour == kBackStitchColour ? colours.BackStitch
+                        : e.Kind == TKeyKind::Knot    ? colours.Knot[c]
+                        : e.Kind == TKeyKind::Bead    ? colours.Bead[c]
+                                                      : colours.Colour[c];
+        if (in) entries.push_back(&e);
+    }
     return entries;
 }
 

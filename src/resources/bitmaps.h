@@ -1,6 +1,6 @@
 #pragma once
 // The program's bitmap resources: the chart symbols SYMBOL_1..SYMBOL_220, the cross texture
-// STITCH, the tool pictures TOOL_1..TOOL_16 and BLANK_TOOL, the palette strip's arrows
+// STITCH, the tool pictures TOOL_1..TOOL_22 and BLANK_TOOL, the palette strip's arrows
 // ARROW_1..ARROW_4, the program icon XICON and the wait cursor WAITCURSOR.
 //
 // All of them are monochrome TBitmaps holding only kMonoBlack (0, ink) and kMonoWhite (1,
@@ -20,7 +20,7 @@ inline constexpr uint8_t kMonoWhite = 1;
 inline constexpr int kSymbolBitmapCount = 220;
 inline constexpr int32_t kSymbolBitmapSide = 40;
 inline constexpr int32_t kStitchTextureSide = 23;
-inline constexpr int kToolBitmapCount = 16;
+inline constexpr int kToolBitmapCount = 22;
 inline constexpr int32_t kToolBitmapSide = 23;
 // The spare tile is copied as a 24 x 24 square: a 23 x 23 face and, along its right and
 // bottom edges, the black one-pixel gap that separates the tool buttons.
@@ -40,7 +40,7 @@ const TBitmap& SymbolBitmap(int n);
 // STITCH, 23 x 23: pixel (x, y) is black exactly when |x - y| <= 3 or |x + y - 22| <= 3.
 const TBitmap& StitchTexture();
 
-// TOOL_n (1..16), 23 x 23, the picture of tool n - 1; another n gives an all-white picture.
+// TOOL_n (1..22), 23 x 23, the picture of tool n - 1; another n gives an all-white picture.
 const TBitmap& ToolBitmap(int n);
 
 // BLANK_TOOL, 24 x 24 (see kBlankToolSide).

@@ -43,7 +43,7 @@ enum TCommand : int32_t {
     cmBlockToObject = 609,
     // Tools: tool n is cmToolFirst + n
     cmToolFirst = 700,
-    cmToolLast = 715,
+    cmToolLast = 721,
     // Palette
     cmPaletteShow = 301,
     cmPaletteHide = 302,

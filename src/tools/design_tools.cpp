@@ -7,6 +7,8 @@
 #include "tools/flood_fill.h"
 #include "tools/mouse_dispatch.h"
 #include "tools/object_tools.h"
+#include "tools/part_stitch_tools.h"
+#include "tools/point_stitch_tools.h"
 #include "tools/stitch_tools.h"
 #include "tools/tool_window.h"
 #include "tools/undo_tool.h"
@@ -28,6 +30,8 @@ public:
         RegisterUndoTool(dispatch_);
         RegisterBlockTool(dispatch_);
         RegisterObjectTools(dispatch_);
+        RegisterPartStitchTools(dispatch_);
+        RegisterPointStitchTools(dispatch_);
     }
 
     TMouseDispatch& Dispatch() { return dispatch_; }

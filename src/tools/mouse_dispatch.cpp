@@ -4,6 +4,8 @@
 
 #include "editing/undo_manager.h"
 #include "model/design.h"
+#include "model/part_stitches.h"
+#include "model/point_stitches.h"
 #include "palette/design_palette.h"
 #include "platform/display.h"
 #include "view/design_window.h"
@@ -21,9 +23,17 @@ int32_t FloorDiv64(int64_t a, int64_t b) {
     return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
 }
 
-// The stroke tools, whose strokes write every cell they pass.
+// The stroke tools, whose strokes write every cell (or point) they pass.
 bool WalksCells(int32_t tool) {
-    return IsStitchTool(tool) || IsBackStitchTool(tool);
+    return IsStitchTool(tool) || IsBackStitchTool(tool) || IsPartStitchTool(tool) ||
+           IsPointStitchTool(tool);
+}
+
+// The kinds of point that only the part and point stitch tools use; their
+// right presses map as their left ones do.
+bool IsFinePoint(TPointKind kind) {
+    return kind == TPointKind::Quarter || kind == TPointKind::HalfPoint ||
+           kind == TPointKind::BeadPoint;
 }
 
 } // namespace
@@ -107,6 +117,92 @@ TPoint TMouseDispatch::PointToGridPoint(TPoint client) const {
             FloorDiv64(2 * y + v.CellHeight, 2 * int64_t{v.CellHeight})};
 }
 
+TPoint TMouseDispatch::PointToQuarter(TPoint client) const {
+    const TViewState& v = View();
+    const TPoint cell = PointToCell(client);
+    const int64_t x = int64_t{v.XPos} * v.CellWidth + client.X - v.GridMargin;
+    const int64_t y = int64_t{v.YPos} * v.CellHeight + client.Y;
+    const auto fx = static_cast<int32_t>(x - int64_t{cell.X} * v.CellWidth);
+    const auto fy = static_cast<int32_t>(y - int64_t{cell.Y} * v.CellHeight);
+    const uint8_t q = QuarterAt(fx, fy, v.CellWidth, v.CellHeight);
+    return {static_cast<int32_t>(
+                std::clamp<int64_t>(2 * int64_t{cell.X} + (q & 1), INT32_MIN, INT32_MAX)),
+            static_cast<int32_t>(
+                std::clamp<int64_t>(2 * int64_t{cell.Y} + (q >> 1), INT32_MIN, INT32_MAX))};
+}
+
+TPoint TMouseDispatch::PointToHalfPoint(TPoint client, bool beadPoints) const {
+    const TViewState& v = View();
+    int64_t x = int64_t{v.XPos} * v.CellWidth + client.X - v.GridMargin;
+    int64_t y = int64_t{v.YPos} * v.CellHeight + client.Y;
+    // NearestHalfPoint keeps its answer at 0 or more: a place left of or
+    // above the design is moved right or down by whole cells first, which
+    // keeps the kind of every point, and the answer moved back.
+    const auto cellsBefore = [](int64_t p, int32_t cell) -> int64_t {
+        return p < int64_t{cell} ? (int64_t{cell} - p) / cell + 1 : 0;
+    };
+    const int64_t sx = cellsBefore(x, v.CellWidth), sy = cellsBefore(y, v.CellHeight);
+    x += sx * v.CellWidth;
+    y += sy * v.CellHeight;
+    // A pointer far beyond the design cannot come near any point of it.
+    constexpr int64_t kFar = INT32_MAX / 8;
+    x = std::min(x, kFar);
+    y = std::min(y, kFar);
+    const THalfPoint h = NearestHalfPoint(static_cast<int32_t>(x), static_cast<int32_t>(y),
+                                          v.CellWidth, v.CellHeight, beadPoints);
+    return {static_cast<int32_t>(std::max<int64_t>(h.X - 2 * sx, INT32_MIN)),
+            static_cast<int32_t>(std::max<int64_t>(h.Y - 2 * sy, INT32_MIN))};
+}
+
+TPoint TMouseDispatch::ToolPoint(TPoint client) const {
+    switch (CurrentKind()) {
+    case TPointKind::GridPoint:
+        return PointToGridPoint(client);
+    case TPointKind::Quarter:
+        return PointToQuarter(client);
+    case TPointKind::HalfPoint:
+        return PointToHalfPoint(client, false);
+    case TPointKind::BeadPoint:
+        return PointToHalfPoint(client, true);
+    case TPointKind::Cell:
+        break;
+    }
+    return PointToCell(client);
+}
+
+bool TMouseDispatch::Accepts(TPoint p) const {
+    const TToolSlot* slot = CurrentSlot();
+    const TDesign& d = window_.Design();
+    const auto inHalfGrid = [&] {
+        return p.X >= 0 && p.Y >= 0 && p.X <= 2 * d.DesignWidth && p.Y <= 2 * d.DesignHeight;
+    };
+    switch (CurrentKind()) {
+    case TPointKind::Quarter:
+        return IsDesignCell(CellOfPoint(TPointKind::Quarter, p));
+    case TPointKind::HalfPoint:
+        return inHalfGrid();
+    case TPointKind::BeadPoint:
+        return inHalfGrid() && IsBeadPoint(p.X, p.Y);
+    case TPointKind::Cell:
+    case TPointKind::GridPoint:
+        break;
+    }
+    return IsDesignCell(p) || (slot && slot->AcceptsGridPoints && IsDesignGridPoint(p));
+}
+
+TPoint TMouseDispatch::ClientOf(TPoint p) const {
+    const TPointKind kind = CurrentKind();
+    if (!IsFinePoint(kind)) return WindowPos(p);
+    const TViewState& v = View();
+    const TPoint cell = WindowPos(CellOfPoint(kind, p));
+    // A quarter's middle lies a quarter of the cell inside it; a half-grid
+    // point lies half a cell on from the corner for an odd coordinate.
+    const int32_t inX = kind == TPointKind::Quarter ? v.CellWidth / 4 : 0;
+    const int32_t inY = kind == TPointKind::Quarter ? v.CellHeight / 4 : 0;
+    return {cell.X + (p.X & 1) * v.CellWidth / 2 + inX,
+            cell.Y + (p.Y & 1) * v.CellHeight / 2 + inY};
+}
+
 bool TMouseDispatch::InView(TPoint client) const {
     const TViewState& v = View();
     const int64_t x = int64_t{FloorDiv64(client.X, v.CellWidth)} * v.CellWidth;
@@ -137,10 +233,9 @@ TPoint TMouseDispatch::WindowPos(TPoint p) const {
     return {v.WindowX(p.X), v.WindowY(p.Y)};
 }
 
-TPoint TMouseDispatch::MovePoint(TPoint client) const {
+TPointKind TMouseDispatch::CurrentKind() const {
     const TToolSlot* slot = CurrentSlot();
-    if (slot && slot->Point == TPointKind::GridPoint) return PointToGridPoint(client);
-    return PointToCell(client);
+    return slot ? slot->Point : TPointKind::Cell;
 }
 
 // ---- the stroke --------------------------------------------------------------------------
@@ -192,7 +287,7 @@ void TMouseDispatch::LButtonDown(TPoint client) {
     }
     BeginStroke(true);
     const TToolSlot* slot = CurrentSlot();
-    const TPoint p = MovePoint(client);
+    const TPoint p = ToolPoint(client);
     strokeBox_ = {p.X, p.Y, p.X, p.Y};
     lastCell_ = previous_ = p;
     if (slot && slot->StrokeGroup) BeginGroup();
@@ -203,7 +298,7 @@ void TMouseDispatch::RButtonDown(TPoint client) {
     if (View().MouseBusy) return;
     BeginStroke(false);
     const TToolSlot* slot = CurrentSlot();
-    const TPoint p = PointToCell(client);
+    const TPoint p = IsFinePoint(CurrentKind()) ? ToolPoint(client) : PointToCell(client);
     strokeBox_ = {p.X, p.Y, p.X, p.Y};
     lastCell_ = previous_ = p;
     if (slot && slot->StrokeGroup) BeginGroup();
@@ -220,25 +315,22 @@ void TMouseDispatch::MouseMove(TPoint client, bool enteredCell) {
     }
     // A fresh state for this event: the window may have been resized.
     if (strokeDC_) strokeDC_.emplace(window_.Screen(), DisplayColourTable());
-    const TToolSlot* slot = CurrentSlot();
-    const TPoint p = MovePoint(client);
+    const TPoint p = ToolPoint(client);
     Widen(p);
     const TPoint from = previous_;
     previous_ = p;
     // A quick drag of a stroke tool skips cells between two pointer
-    // positions: the cells on the segment between them are stepped through
-    // first, each as if the pointer had entered it.
+    // positions: the cells (quarters, points) on the segment between them are
+    // stepped through first, each as if the pointer had entered it.
     if (h && ValidTool(window_.CurrentTool) && WalksCells(window_.CurrentTool))
         WalkCells(from, p, [&](TPoint q) {
-            if (q == lastCell_ || !IsDesignCell(q)) return;
-            const TPoint at = WindowPos(q);
+            if (q == lastCell_ || !Accepts(q)) return;
+            const TPoint at = ClientOf(q);
             if (!InView(at)) return;
             lastCell_ = q;
             h->Step(*this, q, at);
         });
-    const bool accepted =
-        IsDesignCell(p) || (slot && slot->AcceptsGridPoints && IsDesignGridPoint(p));
-    if (!accepted || !InView(client)) return;
+    if (!Accepts(p) || !InView(client)) return;
     if (p != lastCell_) {
         lastCell_ = p;
         if (h) h->Step(*this, p, client);
@@ -324,6 +416,18 @@ void TMouseDispatch::DrawBackLines(TDeviceContext& dc) {
     const TDcState saved = dc.State();
     draw(dc);
     dc.SetState(saved);
+}
+
+void TMouseDispatch::InvalidateCells(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const TDesign& d = Design();
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, d.DesignWidth - 1);
+    y2 = std::min(y2, d.DesignHeight - 1);
+    if (x2 < x1 || y2 < y1) return;
+    const TViewState& v = View();
+    window_.Invalidate({v.WindowX(x1), v.WindowY(y1), v.WindowX(x2 + 1) + 1, v.WindowY(y2 + 1) + 1},
+                       true);
 }
 
 } // namespace lw

@@ -16,19 +16,22 @@
 //
 // Left press: (busy: ignored) in the symbol view: the view off, nothing
 // else; otherwise flags; capture; StrokeDC;
-// p = PointToGridPoint for toolBackLine, PointToCell otherwise; stroke box
-// := p; LastCell := p (also outside the design, so that the first design
-// cell a stroke reaches always counts as a new one); stroke tools (0..8):
+// p = the point of the tool's TPointKind (PointToGridPoint for toolBackLine,
+// PointToCell for the other tools 0..15); stroke box := p; LastCell :=
+// p (also outside the design, so that the first design cell a stroke
+// reaches always counts as a new one); stroke tools (0..8, 16..21):
 // BeginGroup; then the tool's LeftPress.
 // Right press: the same without the symbol-view step, with p = PointToCell
-// for every tool; then the tool's RightPress.
+// for the tools 0..15 and the tool's own point for 16..21; then the tool's
+// RightPress.
 // Move: (the window has already updated the info window) idle: the tool's
 // Hover. In a stroke: p as for a left press; widen the stroke box to p; for
-// the stroke tools 0..8 every cell strictly between the previous event's
-// point and p (WalkCells) that is a design cell in view and not LastCell
-// becomes LastCell and gets the tool's Step; then stop
-// unless p is accepted (a design cell, or for slots with AcceptsGridPoints a
-// grid point of the design) and InView; if p != LastCell: LastCell := p and
+// the stroke tools every point strictly between the previous event's point
+// and p (WalkCells, in the tool's points) that is accepted, in view and not
+// LastCell becomes LastCell and gets the tool's Step; then stop unless p is
+// accepted (Accepts: a design cell, or for slots with AcceptsGridPoints a
+// grid point of the design; for 16..21 a point of their kind in the design)
+// and InView; if p != LastCell: LastCell := p and
 // the tool's Step; then, in a left stroke, the tool's LeftDrag.
 // Left release: (left stroke) flags cleared; LeftRelease; capture released;
 // back lines drawn (unless the slot says not); StrokeDC released. Always:
@@ -64,7 +67,25 @@ struct TViewState;
 enum class TPointKind : uint8_t {
     Cell,      // the cell under the pointer
     GridPoint, // the nearest grid point
+    // The quarter of the cell (x, y) under the pointer, as a point of the
+    // grid of half cells: (2 x, + 1 in the right half; 2 y, + 1 in the lower
+    // half).
+    Quarter,
+    // The nearest half-grid point (model/point_stitches.h): a cell corner,
+    // edge midpoint or centre.
+    HalfPoint,
+    // The nearest half-grid point that is a cell corner or a cell centre.
+    BeadPoint,
 };
+
+// The cell a point of `kind` lies in or at the top-left of: for a quarter
+// the cell of it, for a half-grid point the cell whose top-left corner or
+// centre it is; a cell or grid point itself.
+constexpr TPoint CellOfPoint(TPointKind kind, TPoint p) {
+    if (kind == TPointKind::Cell || kind == TPointKind::GridPoint) return p;
+    // Floor halving, also left of and above the design.
+    return {p.X >> 1, p.Y >> 1};
+}
 
 // What the dispatch itself does for one tool.
 struct TToolSlot {
@@ -98,6 +119,12 @@ inline constexpr std::array<TToolSlot, kToolCount> kToolSlots{{
     {"toolBitmap", TPointKind::Cell, false, false, true},
     {"toolSelect", TPointKind::Cell, true, false, true},
     {"toolUndo", TPointKind::Cell, false, false, true},
+    {"toolQuarter", TPointKind::Quarter, false, true, true},
+    {"toolPetite", TPointKind::Quarter, false, true, true},
+    {"toolTentFall", TPointKind::Cell, false, true, true},
+    {"toolTentRise", TPointKind::Cell, false, true, true},
+    {"toolKnot", TPointKind::HalfPoint, false, true, true},
+    {"toolBead", TPointKind::BeadPoint, false, true, true},
 }};
 
 class TMouseDispatch {
@@ -132,6 +159,22 @@ public:
     // The nearest grid point in each direction; exactly half-way goes to the
     // right or lower line.
     TPoint PointToGridPoint(TPoint client) const;
+    // The quarter of the cell under the pointer (TPointKind::Quarter), by
+    // QuarterAt.
+    TPoint PointToQuarter(TPoint client) const;
+    // The nearest half-grid point by NearestHalfPoint, any or only corners
+    // and centres; left of or above the design it lies at -1 or less.
+    TPoint PointToHalfPoint(TPoint client, bool beadPoints) const;
+    // The point of the current tool's kind under the pointer.
+    TPoint ToolPoint(TPoint client) const;
+    // Whether the current tool takes p: a design cell, a grid point of the
+    // design where its slot accepts grid points, a quarter of a design cell,
+    // a half-grid point of the design (a corner or centre for beads).
+    bool Accepts(TPoint p) const;
+    // A client point over the place p of the current tool's kind, for
+    // InView: the top-left of a cell or grid point, the middle of a quarter,
+    // the half-grid point itself.
+    TPoint ClientOf(TPoint p) const;
     // Whether the top-left corner of the cell under the client point lies in
     // the visible part of the design view: the client area without the
     // palette strip when it is shown (along the bottom it takes the lowest
@@ -151,8 +194,9 @@ public:
     TPoint LastCell() const { return lastCell_; }
     // Whether the pointer entered another cell with the move being handled.
     bool EnteredCell() const { return enteredCell_; }
-    // The box of points the stroke has reached, both ends included; it can
-    // reach outside the design.
+    // The box of points the stroke has reached, both ends included, in the
+    // points of the tool's kind (quarters and half-grid points count twice
+    // as fine as cells); it can reach outside the design.
     const TCellRange& StrokeBox() const { return strokeBox_; }
     // The design window's screen context of the stroke, from the press to its
     // release; null outside a stroke. Its state is reset at every event.
@@ -176,6 +220,10 @@ public:
     // Every back line, in collection order, through the grid painter's
     // DrawBackLines hook (the same drawing the paint uses).
     void DrawBackLines(TDeviceContext& dc);
+    // Asks for a repaint of cells x1..x2 by y1..y2 (both ends included, kept
+    // to the design) with their grid lines: the paint draws what a tool
+    // changed in them with everything over it, in the order of the layers.
+    void InvalidateCells(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     // Draws one object restricted to a range of cells; installed by the
     // object drawing. Empty: RedrawObjectsOver draws nothing.
     std::function<void(TDeviceContext& dc, const TCellRange& cells, TDesignObject& object)>
@@ -203,7 +251,7 @@ public:
 private:
     TToolHandler* Current() const;
     const TToolSlot* CurrentSlot() const;
-    TPoint MovePoint(TPoint client) const;
+    TPointKind CurrentKind() const;
     void BeginStroke(bool left);
     void EndStroke();
     void Widen(TPoint p);

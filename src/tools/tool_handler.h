@@ -1,5 +1,5 @@
 #pragma once
-// The sixteen tools and the interface through which the mouse dispatch
+// The tools and the interface through which the mouse dispatch
 // (mouse_dispatch.h) hands each event to the current tool.
 //
 // The dispatch does everything the tools share: the press state machine, the
@@ -52,7 +52,15 @@ inline constexpr int32_t toolText = 12;          // place a text object
 inline constexpr int32_t toolBitmap = 13;        // place a bitmap object
 inline constexpr int32_t toolSelect = 14;        // select, move and resize objects
 inline constexpr int32_t toolUndo = 15;          // undo (left button), redo (right button)
-inline constexpr int32_t kToolCount = 16;
+// The stitches smaller than a half-cell triangle and the stitches on points,
+// after the first sixteen so that the numbers of those stay as they were.
+inline constexpr int32_t toolQuarter = 16;  // quarter stitch in the quarter under the pointer
+inline constexpr int32_t toolPetite = 17;   // petite stitch in the quarter under the pointer
+inline constexpr int32_t toolTentFall = 18; // tent stitch along the falling diagonal
+inline constexpr int32_t toolTentRise = 19; // tent stitch along the rising diagonal
+inline constexpr int32_t toolKnot = 20;     // French knot at the nearest half-grid point
+inline constexpr int32_t toolBead = 21;     // bead at the nearest cell corner or centre
+inline constexpr int32_t kToolCount = 22;
 // One menu item and one button picture per tool, and Define selects the block tool.
 static_assert(kToolCount == cmToolLast - cmToolFirst + 1);
 static_assert(kToolCount == kToolBitmapCount);
@@ -68,6 +76,14 @@ constexpr bool IsStitchTool(int32_t tool) {
 constexpr bool IsBackStitchTool(int32_t tool) {
     return tool >= toolBackTop && tool <= toolBackRise;
 }
+// The quarter, petite and tent tools (16..19) and the knot and bead tools
+// (20, 21).
+constexpr bool IsPartStitchTool(int32_t tool) {
+    return tool >= toolQuarter && tool <= toolTentRise;
+}
+constexpr bool IsPointStitchTool(int32_t tool) {
+    return tool == toolKnot || tool == toolBead;
+}
 
 class TToolHandler {
 public:
@@ -75,12 +91,15 @@ public:
 
     // Left press, after the dispatch has set MouseBusy, LeftDown and EraseMode
     // false, captured the mouse, taken StrokeDC, set the stroke box to p and,
-    // for the stroke tools (0..8), opened the undo group and set LastCell to
+    // for the stroke tools (0..8, 16..21), opened the undo group and set LastCell to
     // p when p is a design cell. p is the nearest grid point for toolBackLine,
-    // the cell under the pointer for the others; in or outside the design.
+    // the tool's own point for the part and point stitch tools (TPointKind,
+    // mouse_dispatch.h), the cell under the pointer for the others; in or
+    // outside the design.
     virtual void LeftPress(TMouseDispatch&, TPoint /*p*/, TPoint /*client*/) {}
     // Right press, as the left one with RightDown and EraseMode true; p is
-    // always the cell under the pointer.
+    // the cell under the pointer, for the part and point stitch tools their
+    // own point as at a left press.
     virtual void RightPress(TMouseDispatch&, TPoint /*p*/, TPoint /*client*/) {}
     // During either stroke: the pointer moved to an accepted point p (in the
     // design and in view, see TToolSlot) other than LastCell, which the

@@ -1,10 +1,11 @@
 #pragma once
-// TToolWindow: the column of sixteen picture buttons over the strip left of
-// the design grid (GridMargin pixels wide), from the top of the design
-// window's client area to its bottom (the horizontal scroll bar). Button n
+// TToolWindow: the column of picture buttons, one per tool (kToolCount),
+// over the strip left of the design grid (GridMargin pixels wide), from the
+// top of the design window's client area to its bottom (the horizontal
+// scroll bar); 22 buttons need 528 pixels of height. Button n
 // (tool n) shows TOOL_n+1, 23 x 23 pixels at (0, 24 n + 1); the current
 // tool's button is inverted. The one-pixel gaps between the buttons and the
-// strip right of them show the black background. Below the sixteenth button
+// strip right of them show the black background. Below the last button
 // the column is filled with BLANK_TOOL tiles.
 //
 // A left press at client y chooses tool y / 24 (a press on the gap above a
@@ -19,6 +20,7 @@
 
 #include "platform/raster/bitmap.h"
 #include "platform/window.h"
+#include "tools/tool_handler.h"
 
 namespace lw {
 
@@ -36,7 +38,7 @@ public:
     // Moves the window to the left strip of the owner's client area, `width`
     // pixels wide and as high as that area; repaints it when it moved.
     void LayoutToolWindow(int32_t width);
-    // The tool of a client point's button, or -1 below the sixteenth button.
+    // The tool of a client point's button, or -1 below the last button.
     static int32_t ToolAt(TPoint client);
 
     void SetupWindow() override;
@@ -47,7 +49,7 @@ public:
 
 private:
     TDesignWindow& owner_;
-    std::array<TBitmap, 17> pictures_;
+    std::array<TBitmap, kToolCount + 1> pictures_;
     TRect placed_{};
 };
 

@@ -12,7 +12,7 @@ class TWindow;
 TBitmap ScreenPicture(const TBitmap& mono);
 
 // Items cmToolFirst..cmToolLast of the Tools menu show the pictures
-// TOOL_1..TOOL_16.
+// TOOL_1..TOOL_22.
 void SetToolMenuPictures(TWindow& window);
 
 // The program icon XICON as a screen picture.

@@ -176,6 +176,7 @@ TEST(BitmapResources, AreFoundByNameIgnoringCase) {
         {"SYMBOL_1", &SymbolBitmap(1)},
         {"TOOL_3", &ToolBitmap(3)},
         {"tool_16", &ToolBitmap(16)},
+        {"Tool_22", &ToolBitmap(22)},
         {"BLANK_TOOL", &BlankToolBitmap()},
         {"blank_tool", &BlankToolBitmap()},
         {"ARROW_1", &ArrowBitmap(1)},
@@ -192,7 +193,7 @@ TEST(BitmapResources, AreFoundByNameIgnoringCase) {
 
     for (const char* unknown :
          {"", "SYMBOL_0", "SYMBOL_221", "SYMBOL_012", "SYMBOL_", "SYMBOL12", " SYMBOL_1",
-          "SYMBOL_1 ", "TOOL_0", "TOOL_17", "ARROW_5", "WAITCURSOR_", "ICON", "symbol_-1"})
+          "SYMBOL_1 ", "TOOL_0", "TOOL_23", "ARROW_5", "WAITCURSOR_", "ICON", "symbol_-1"})
         EXPECT_EQ(FindBitmapResource(unknown), nullptr) << '"' << unknown << '"';
 }
 
@@ -224,7 +225,7 @@ TEST(WaitCursorBitmap, IsAnHourglassInTwoPlanes) {
     EXPECT_EQ(mask.Pixel(0, 0), kMonoWhite) << "the corners are transparent";
 }
 
-TEST(ToolBitmaps, AreSixteenDistinctMonochromePictures) {
+TEST(ToolBitmaps, AreDistinctMonochromePicturesOnePerTool) {
     std::set<TPixels> seen;
     for (int n = 1; n <= kToolBitmapCount; ++n) {
         const TBitmap& t = ToolBitmap(n);
@@ -234,7 +235,8 @@ TEST(ToolBitmaps, AreSixteenDistinctMonochromePictures) {
         EXPECT_GT(BlackCount(t), 20) << n;
         EXPECT_TRUE(seen.insert(PixelsOf(t)).second) << "tool " << n;
     }
-    for (int n : {0, 17, -3}) {
+    ASSERT_EQ(kToolBitmapCount, 22);
+    for (int n : {0, kToolBitmapCount + 1, -3}) {
         EXPECT_EQ(ToolBitmap(n).Width(), 23);
         EXPECT_EQ(ToolBitmap(n).Height(), 23);
         EXPECT_EQ(BlackCount(ToolBitmap(n)), 0) << n;

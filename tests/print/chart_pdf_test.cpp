@@ -13,6 +13,7 @@
 #include "model/design_file.h"
 #include "platform/core/png_io.h"
 #include "print/chart_layout.h"
+#include "print/pdf_pictures.h"
 #include "print/print_fixture.h"
 
 namespace lw {
@@ -21,28 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kTool = std::string(LINDWELL_BINARY_DIR) + "/src/cli/lindwell-tool";
-constexpr int kDpi = 144;
-
-struct TPicture {
-    int Width = 0, Height = 0;
-    std::vector<uint32_t> Rgb;
-    // The pixel at a point of the canvas (points from the printable corner).
-    uint32_t At(const TPageInfo& page, double x, double y) const {
-        const int px = int((page.PrintableLeft + x) * kDpi / 72);
-        const int py = int((page.PrintableTop + y) * kDpi / 72);
-        return Rgb[size_t(py) * Width + px];
-    }
-};
-
-int Luma(uint32_t rgb) {
-    return (int((rgb >> 16) & 255) * 3 + int((rgb >> 8) & 255) * 6 + int(rgb & 255)) / 10;
-}
-
-bool Near(uint32_t rgb, TRgb c) {
-    auto d = [](int a, int b) { return std::abs(a - b) <= 24; };
-    return d(int((rgb >> 16) & 255), c.Red) && d(int((rgb >> 8) & 255), c.Green) &&
-           d(int(rgb & 255), c.Blue);
-}
+constexpr int kDpi = test::kPdfDpi;
+using test::Luma;
+using test::Near;
+using test::TPicture;
 
 class ChartPdf : public ::testing::Test {
 protected:
@@ -79,25 +62,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // The PDF's sheets as pictures.
-    std::vector<TPicture> Pictures(const std::string& pdf) {
-        const std::string prefix = File("sheet");
-        EXPECT_EQ(std::system(("pdftoppm -png -r " + std::to_string(kDpi) + " '" + pdf + "' '" +
-                               prefix + "'")
-                                  .c_str()),
-                  0);
-        std::vector<std::string> files;
-        for (const auto& e : fs::directory_iterator(dir_))
-            if (e.path().filename().string().starts_with("sheet-")) files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        std::vector<TPicture> pictures;
-        for (const std::string& f : files) {
-            TPicture p;
-            std::string error;
-            EXPECT_TRUE(ReadPng(f, &p.Width, &p.Height, &p.Rgb, &error)) << error;
-            pictures.push_back(std::move(p));
-        }
-        return pictures;
-    }
+    std::vector<TPicture> Pictures(const std::string& pdf) { return test::PdfPictures(pdf, dir_); }
     std::string Text(const std::string& pdf) {
         EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + File("text") + "'").c_str()),
                   0);

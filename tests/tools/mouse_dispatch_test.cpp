@@ -257,6 +257,12 @@ TEST_F(ToolsTest, ReleasesDrawTheBackLinesAgainForTheRightTools) {
     }
 }
 
+// The tools whose strokes are one undo group each: the stitch and
+// back-stitch tools, and the part and point stitch tools after Undo.
+bool IsStrokeToolNumber(int32_t tool) {
+    return tool <= toolBackRise || tool >= toolQuarter;
+}
+
 TEST_F(ToolsTest, OnlyTheStrokeToolsOpenAGroupAtThePress) {
     for (int32_t tool = 0; tool < kToolCount; ++tool) {
         if (tool == toolFlood || tool == toolUndo) continue; // their presses are their own
@@ -278,7 +284,7 @@ TEST_F(ToolsTest, OnlyTheStrokeToolsOpenAGroupAtThePress) {
         } else {
             press();
         }
-        EXPECT_EQ(UndoCount(), before + (tool <= toolBackRise ? 1 : 0)) << tool;
+        EXPECT_EQ(UndoCount(), before + (IsStrokeToolNumber(tool) ? 1 : 0)) << tool;
     }
 }
 
@@ -294,7 +300,7 @@ TEST_F(ToolsTest, SlotsWithoutHandlersRunOnlyTheSharedSteps) {
         RDown(At(3, 3));
         RUp(At(3, 3));
         EXPECT_FALSE(W().HasCapture());
-        EXPECT_EQ(UndoCount(), before + (tool <= toolBackRise ? 2 : 0)) << tool;
+        EXPECT_EQ(UndoCount(), before + (IsStrokeToolNumber(tool) ? 2 : 0)) << tool;
         EXPECT_EQ(Cell(3, 3), (std::vector<int>{0, 0, 0}));
         EXPECT_FALSE(D().Modified);
     }

@@ -35,7 +35,7 @@ protected:
     TToolWindow* tools_ = nullptr;
 };
 
-TEST_F(ToolWindowTest, ShowsSixteenPicturesWithTheCurrentToolInvertedAndBlankTilesBelow) {
+TEST_F(ToolWindowTest, ShowsAPicturePerToolWithTheCurrentToolInvertedAndBlankTilesBelow) {
     EXPECT_TRUE(tools_->IsVisible());
     EXPECT_EQ(Column().Width(), V().GridMargin);
     EXPECT_EQ(Column().Height(), W().ClientRect().Height());
@@ -46,10 +46,12 @@ TEST_F(ToolWindowTest, ShowsSixteenPicturesWithTheCurrentToolInvertedAndBlankTil
         EXPECT_EQ(Column().Pixel(5, 24 * n), kPixelBlack) << "the gap above button " << n;
         EXPECT_EQ(Column().Pixel(23, 24 * n + 5), kPixelBlack) << "right of button " << n;
     }
-    // Blank tiles from y = 385 on, every 24 pixels, down to the bottom.
+    // Blank tiles from y = 24 * 22 + 1 = 529 on, every 24 pixels, down to
+    // the bottom.
     const TBitmap blank = ScreenPicture(BlankToolBitmap());
-    ASSERT_GT(Column().Height(), 24 * 17 + 1);
-    for (int32_t top = 24 * 17 - 23; top + 24 <= Column().Height(); top += 24)
+    ASSERT_EQ(kToolCount, 22);
+    ASSERT_GT(Column().Height(), 24 * (kToolCount + 1) + 1);
+    for (int32_t top = 24 * kToolCount + 1; top + 24 <= Column().Height(); top += 24)
         for (int32_t y = 0; y < 24; ++y)
             for (int32_t x = 0; x < 24; ++x)
                 ASSERT_EQ(Column().Pixel(x, top + y), blank.Pixel(x, y))
@@ -66,12 +68,22 @@ TEST_F(ToolWindowTest, AClickChoosesTheButtonsToolAndTheMenuFollows) {
     EXPECT_TRUE(ButtonShows(0, false));
     tools_->LButtonDown({5, 24 * 15 + 23}, MK_LBUTTON);
     EXPECT_EQ(W().CurrentTool, 15);
+    // The buttons of the part and point stitch tools follow Undo's.
+    for (const int32_t tool :
+         {toolQuarter, toolPetite, toolTentFall, toolTentRise, toolKnot, toolBead}) {
+        tools_->LButtonDown({5, 24 * tool + 12}, MK_LBUTTON);
+        EXPECT_EQ(W().CurrentTool, tool);
+        EXPECT_TRUE(W().IsMenuItemChecked(cmToolFirst + tool));
+        Settle();
+        EXPECT_TRUE(ButtonShows(tool, true));
+    }
     // The blank tiles and the right button choose nothing.
-    tools_->LButtonDown({5, 24 * 16 + 2}, MK_LBUTTON);
-    tools_->LButtonDown({5, 24 * 20}, MK_LBUTTON);
+    tools_->LButtonDown({5, 24 * kToolCount + 2}, MK_LBUTTON);
+    tools_->LButtonDown({5, 24 * (kToolCount + 3)}, MK_LBUTTON);
     tools_->RButtonDown({5, 24 * 2}, MK_RBUTTON);
-    EXPECT_EQ(W().CurrentTool, 15);
-    EXPECT_TRUE(W().IsMenuItemChecked(cmToolFirst + 15));
+    EXPECT_EQ(W().CurrentTool, toolBead);
+    EXPECT_TRUE(W().IsMenuItemChecked(cmToolFirst + toolBead));
+    EXPECT_FALSE(W().IsMenuItemChecked(cmToolFirst + 15));
 }
 
 TEST_F(ToolWindowTest, ChoosingFromTheMenuInvertsThatButtonAndRestoresThePrevious) {

@@ -22,6 +22,14 @@ namespace lw::test {
 class TToolsDesignWindow : public TDesignWindow {
 public:
     TToolsDesignWindow() { InstallTools(*this); }
+
+    // The union of the areas painted since the last ForgetPainted.
+    void Paint(TBitmap& screen, const TRect& area) override {
+        Painted = Painted.Union(area);
+        TDesignWindow::Paint(screen, area);
+    }
+    void ForgetPainted() { Painted = {}; }
+    TRect Painted{};
 };
 
 class ToolsTest : public DesignWindowTestBase<TToolsDesignWindow> {
@@ -92,6 +100,42 @@ protected:
 
     // The records that are done (undone ones do not count).
     int32_t UndoCount() const { return window_->UndoManager()->UndoList().Position; }
+};
+
+// The tools that work finer than a cell (quarters, half-grid points), at
+// 1200 %: cells of 24 x 24 pixels, so that a pointer can be put well inside
+// a quarter or next to a point.
+class FineToolsTest : public ToolsTest {
+protected:
+    void SetUp() override {
+        ToolsTest::SetUp();
+        W().Command(cmZoomFirst + 5);
+        Settle();
+        ASSERT_EQ(V().CellWidth, 24);
+        ASSERT_EQ(V().CellHeight, 24);
+    }
+    // The client point fx, fy pixels into cell (x, y).
+    TPoint Into(int32_t x, int32_t y, int32_t fx, int32_t fy) const {
+        const TViewState& v = window_->View();
+        return {v.WindowX(x) + fx, v.WindowY(y) + fy};
+    }
+    void ClickAt(TPoint p) {
+        LDown(p);
+        LUp(p);
+    }
+    void RightClickAt(TPoint p) {
+        RDown(p);
+        RUp(p);
+    }
+    // The window rect of cells x1..x2 by y1..y2 with their grid lines.
+    TRect CellsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+        const TViewState& v = window_->View();
+        return {v.WindowX(x1), v.WindowY(y1), v.WindowX(x2 + 1) + 1, v.WindowY(y2 + 1) + 1};
+    }
+    // Whether `outer` holds all of `inner`.
+    static bool Holds(const TRect& outer, const TRect& inner) {
+        return outer.Union(inner) == outer;
+    }
 };
 
 } // namespace lw::test

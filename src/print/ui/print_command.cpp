@@ -32,11 +32,8 @@ void RunPrintCommand(TDesignWindow& window, TPrintSettings& settings) {
     // refused value can be put right in it.
     TPrinter& printer = window.Printer();
     auto check = [&design, &printer](const TPrintSettings& s) {
-        const TUsedColours used = ComputeUsedColours(design);
-        int32_t entries = 0;
-        for (size_t i = 1; i < used.size(); ++i)
-            entries += used[i];
-        return LayoutChart(s, design.DesignWidth, design.DesignHeight, entries, printer.JobPage());
+        return LayoutChart(s, design.DesignWidth, design.DesignHeight, KeyRowsOf(design),
+                           printer.JobPage());
     };
     TPrintConfigDialog dialog(&window, design, settings, check);
     if (dialog.Execute() != IDOK) return;
