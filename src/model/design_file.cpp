@@ -1007,9 +1007,6 @@ TFileResult ApplyDesignFile(TDesign& design, TDesignPalette& palette, TDesignFil
         for (int i = 1; i < image.PaletteCount; ++i)
             palette.Names[i] = image.Names[i];
     design.Fabric = image.Fabric;
-    design.PartGrid = std::move(image.PartGrid);
-    design.Knots = std::move(image.Knots);
-    design.Beads = std::move(image.Beads);
     if (image.Layout == TFileLayout::Current) {
         std::memcpy(design.DesignTitle, image.Title, sizeof design.DesignTitle);
         for (int i = 1; i < kPaletteEntries; ++i)

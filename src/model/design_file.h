@@ -124,9 +124,6 @@ struct TDesignFileImage {
     std::unique_ptr<TCellArray> BackGrid;
     std::vector<std::unique_ptr<TBackLine>> BackLines;
     std::vector<std::unique_ptr<TDesignObject>> Objects; // Fresh = 1
-    // Laid out as the design's (design.h); nullptr: no part stitches.
-    std::unique_ptr<TCellArray> PartGrid;
-    TPointStitches Knots, Beads;
     // From the extension block (design_file_extension.h); the default when
     // the file has none. PartGrid is (Width + 1) x (Height + 1) TPartCell,
     // nullptr when the file holds no part stitches.
