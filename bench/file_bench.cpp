@@ -12,6 +12,10 @@
 //                      over the old content, cut, fsynced) / the raw save
 //   file.autosave_ratio  one autosave's write of the design to its recovery
 //                      file (with the original name beside it) / SaveDesign
+//   file.load_extras_ratio   LoadDesignFile of the same design with a quarter
+//                      or petite, a French knot and a bead in a tenth of its
+//                      cells / LoadDesignFile of the design without them
+//   file.save_extras_ratio   SaveDesign without fsync of the two likewise
 //
 // Each figure is the ratio of the medians of interleaved runs.
 #include <fcntl.h>
@@ -78,6 +82,27 @@ void MakeBigDesign(TDesign& d) {
                 o->Image->SetPixel(x, y, DesignPixel(int((x + y + i) % 220)));
         d.DesignObjects->Insert(o);
     }
+}
+
+// A quarter or petite in a tenth of the cells, a knot on each such cell's
+// top-left corner and a bead on its centre.
+void AddExtras(TDesign& d) {
+    if (!d.EnsurePartGrid()) Fail("no memory for part stitches");
+    uint32_t seed = 11;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    TPointStitches::TItems knots, beads;
+    for (int32_t x = 0; x < d.DesignWidth; ++x)
+        for (int32_t y = 0; y < d.DesignHeight; ++y) {
+            const uint32_t v = next();
+            if (v % 10 != 0) continue;
+            const auto colour = uint8_t(1 + (v >> 8) % 219);
+            d.PartColumn(x)[y].SetSlot(uint8_t((v >> 16) & 3), colour, (v >> 18) & 1);
+            knots.push_back({int16_t(2 * x), int16_t(2 * y), colour, 0});
+            beads.push_back(
+                {int16_t(2 * x + 1), int16_t(2 * y + 1), colour, uint8_t((v >> 20) % 40)});
+        }
+    d.Knots.Assign(std::move(knots));
+    d.Beads.Assign(std::move(beads));
 }
 
 void RawRead(const std::string& path, uint8_t* buffer, size_t size) {
@@ -155,6 +180,33 @@ int main() {
         15);
     recovery.Close();
 
+    TDesign extras;
+    MakeBigDesign(extras);
+    AddExtras(extras);
+    const std::string extrasPath = folder + "/extras.tpz";
+    if (!SaveDesign(extras, palette, extrasPath).Ok) Fail("save failed");
+    const double extrasBytes = double(DesignFileSize(extras));
+    // Each run's time is kept too, for the absolute figures.
+    std::vector<double> loadSeconds[2], saveSeconds[2];
+    auto loadOf = [&](const std::string& file, std::vector<double>& seconds) {
+        return [&] {
+            seconds.push_back(Seconds([&] {
+                if (!LoadDesignFile(loaded, loadedPalette, file, {}).Ok) Fail("load failed");
+            }));
+        };
+    };
+    auto saveOf = [&](TDesign& d, const std::string& file, std::vector<double>& seconds) {
+        return [&] {
+            seconds.push_back(Seconds([&] {
+                if (!SaveDesign(d, palette, file, {.Sync = false}).Ok) Fail("save failed");
+            }));
+        };
+    };
+    const double loadExtras =
+        Ratio(loadOf(extrasPath, loadSeconds[1]), loadOf(path, loadSeconds[0]), 51);
+    const double saveExtras =
+        Ratio(saveOf(extras, extrasPath, saveSeconds[1]), saveOf(design, path, saveSeconds[0]), 51);
+
     Report("file.bytes", double(bytes.size()), "bytes", 0);
     Report("file.load_ratio", load);
     Report("file.save_ratio", save);
@@ -162,6 +214,13 @@ int main() {
     Report("file.save_inplace_ratio", inPlace);
     Report("file.autosave_ratio", autosave);
     Report("file.autosave_ms", 1000 * Median(autosaveSeconds), "ms", 1);
+    Report("file.bytes_extras", extrasBytes, "bytes", 0);
+    Report("file.load_extras_ratio", loadExtras);
+    Report("file.save_extras_ratio", saveExtras);
+    if (Verbose())
+        std::printf("  load %.2f ms, with extras %.2f ms; save %.2f ms, with extras %.2f ms\n",
+                    1000 * Median(loadSeconds[0]), 1000 * Median(loadSeconds[1]),
+                    1000 * Median(saveSeconds[0]), 1000 * Median(saveSeconds[1]));
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -49,6 +49,16 @@ inline std::vector<uint8_t> ExpandCompactInput(std::span<const uint8_t> compact)
     return out;
 }
 
+// A petite, a tent, a knot and a bead in the design a refused file must
+// leave as it was.
+inline void AddExtraStitches(TDesign& design) {
+    if (!design.EnsurePartGrid()) return;
+    design.PartColumn(3)[4].SetSlot(qTopRight, 6, true);
+    design.PartColumn(3)[4].SetSlot(psTentFall, 7, false);
+    design.Knots.Set({2, 3, 8, 0});
+    design.Beads.Set({5, 5, 9, 20});
+}
+
 // True when the property holds; otherwise `why` says what broke. `loaded`
 // tells whether the input was accepted.
 inline bool CheckDesignFileInput(std::span<const uint8_t> data, std::string& why,
@@ -63,6 +73,7 @@ inline bool CheckDesignFileInput(std::span<const uint8_t> data, std::string& why
     design.Stitch(1, 1) = {4, 4, 1, 0};
     design.BackLines->Insert(new TBackLine(0, 0, 3, 3, 9));
     design.Fabric = {18, {1, 2, 3}}; // a refused file must leave it too
+    AddExtraStitches(design);
     design.Modified = true;
     const std::vector<uint8_t> before = DesignFileBytes(design, palette);
 
@@ -151,6 +162,7 @@ inline bool CheckDesignFileLayer(std::span<const uint8_t> data, std::string& why
     TDesign design;
     TDesignPalette palette;
     design.Stitch(2, 3) = {5, 5, 1, 0};
+    AddExtraStitches(design);
     design.Modified = true;
     const std::vector<uint8_t> before = DesignFileBytes(design, palette);
     const TFileResult fromFile = LoadDesign(design, palette, input, ask);

@@ -67,6 +67,25 @@ def fabric(hundredths, rgb):
     return (1, struct.pack("<H", hundredths) + bytes(rgb))
 
 
+def part_stitches(*cells):
+    """Part-stitch cells: (x, y, (q0, q1, q2, q3), petite, fall, rise)."""
+    return (2, struct.pack("<I", len(cells)) + b"".join(
+        struct.pack("<HH", x, y) + bytes(quarters) + bytes([petite, fall, rise])
+        for x, y, quarters, petite, fall, rise in cells))
+
+
+def knots(*points):
+    """French knots: (x, y, colour) on half-grid points."""
+    return (3, struct.pack("<I", len(points)) + b"".join(
+        struct.pack("<HHB", x, y, colour) for x, y, colour in points))
+
+
+def beads(*points):
+    """Beads: (x, y, colour, size) on cell corners and centres."""
+    return (4, struct.pack("<I", len(points)) + b"".join(
+        struct.pack("<HHBB", x, y, colour, size) for x, y, colour, size in points))
+
+
 def old(version, names):
     head = version + b"".join(bytes([i * 16, i * 8, i, 1]) for i in range(16))
     if names:
@@ -87,7 +106,20 @@ def main():
         # An unknown record kind before the fabric, and one after it.
         "current-fabric": current(V1197, 150, 100, lines[:2], objects[:1],
                                   extension((90, b"later"), fabric(1800, (240, 234, 218)),
-                                            (2, b""))),
+                                            (12, b""))),
+        # Quarters, petites and tents, knots at corners, edge midpoints and
+        # centres, beads with and without a size, an unknown record among them.
+        "current-stitches": current(
+            V1197, 150, 100, lines[:1], [],
+            extension(part_stitches((0, 0, (1, 0, 0, 2), 8, 0, 0), (5, 2, (0, 0, 0, 0), 0, 4, 5),
+                                    (5, 3, (10, 11, 12, 13), 15, 0, 0),
+                                    (149, 99, (0, 219, 218, 0), 4, 0, 0)),
+                      (91, b"x"),
+                      knots((0, 0, 6), (0, 1, 7), (1, 0, 8), (3, 3, 9), (300, 200, 219)),
+                      beads((1, 1, 20, 25), (2, 4, 21, 0), (299, 199, 22, 255)))),
+        "current-300x200-knots": current(
+            V12, 300, 200, [], [],
+            extension(fabric(1400, (0, 0, 0)), knots((600, 399, 3)), beads((600, 400, 4, 0)))),
         "old-v9.5-names": old(V95, True),
         "old-v0.2-no-names": old(V02, False),
     }
@@ -132,6 +164,28 @@ def hostile():
         + extension(fabric(0xFFFF, (1, 2, 3))),
         "extension-fabric-twice": zero + zero + symbols
         + extension(fabric(1800, (1, 2, 3)), fabric(1400, (1, 2, 3))),
+        "extension-part-count-beyond": zero + zero + symbols
+        + extension((2, struct.pack("<I", 2) + bytes([1, 0, 1, 0, 3, 0, 0, 0, 0, 0, 0]))),
+        "extension-part-cut": zero + zero + symbols
+        + extension(part_stitches((1, 1, (3, 0, 0, 0), 0, 0, 0)))[:-3],
+        "extension-part-outside": zero + zero + symbols
+        + extension(part_stitches((150, 0, (3, 0, 0, 0), 0, 0, 0))),
+        "extension-part-petite-without-colour": zero + zero + symbols
+        + extension(part_stitches((1, 1, (3, 0, 0, 0), 2, 0, 0))),
+        "extension-part-unsorted": zero + zero + symbols
+        + extension(part_stitches((2, 0, (3, 0, 0, 0), 0, 0, 0), (1, 5, (3, 0, 0, 0), 0, 0, 0))),
+        "extension-part-empty-cell": zero + zero + symbols
+        + extension(part_stitches((1, 1, (0, 0, 0, 0), 0, 0, 0))),
+        "extension-part-colour-220": zero + zero + symbols
+        + extension(part_stitches((1, 1, (0, 0, 0, 0), 0, 220, 0))),
+        "extension-knots-count-max": zero + zero + symbols
+        + extension((3, struct.pack("<I", 0xFFFFFFFF) + struct.pack("<HHB", 1, 1, 5))),
+        "extension-knot-colour-zero": zero + zero + symbols + extension(knots((1, 1, 0))),
+        "extension-knot-outside": zero + zero + symbols + extension(knots((301, 0, 5))),
+        "extension-knots-repeated": zero + zero + symbols + extension(knots((1, 1, 5), (1, 1, 6))),
+        "extension-bead-off-point": zero + zero + symbols + extension(beads((1, 2, 5, 0))),
+        "extension-beads-twice": zero + zero + symbols
+        + extension(beads((1, 1, 5, 0)), beads((3, 3, 5, 0))),
     }
     os.makedirs(REGRESSIONS, exist_ok=True)
     for name, body in cases.items():

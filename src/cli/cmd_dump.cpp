@@ -3,7 +3,11 @@
 // by a digest and counts; pictures by their size and a digest of their
 // palette indices in row order. Symbol numbers are shown as stored; one whose
 // low byte names no symbol was read as the entry's own number, and its line
-// ends with "repaired-from" and the number the file holds.
+// ends with "repaired-from" and the number the file holds. Part-stitch cells
+// (their quarters' colours, petite bits and tents), French knots and beads
+// are listed one a line, on their cell or half-grid point.
+#include <sstream>
+
 #include "cli/commands.h"
 #include "cli/file_summary.h"
 #include "platform/raster/colour_table.h"
@@ -37,6 +41,35 @@ void DumpObject(std::ostream& out, size_t index, const TDesignObject& o) {
             << digest.Hex();
     }
     out << "\n";
+}
+
+// Part-stitch cells in file order, then knots and beads in set order.
+void DumpExtras(std::ostream& out, const TDesignFileImage& image) {
+    const TExtraCounts counts = ExtraCounts(image);
+    int64_t cells = 0;
+    std::ostringstream lines;
+    if (image.PartGrid)
+        for (int32_t x = 0; x < image.Width; ++x)
+            for (int32_t y = 0; y < image.Height; ++y) {
+                const auto& c = *reinterpret_cast<const TPartCell*>(image.PartGrid->At(x, y));
+                if (c.IsEmpty()) continue;
+                lines << "part " << cells++ << " " << x << " " << y << " quarters "
+                      << int(c.Quarter[0]) << " " << int(c.Quarter[1]) << " " << int(c.Quarter[2])
+                      << " " << int(c.Quarter[3]) << " petite " << int(c.Petite) << " fall "
+                      << int(c.TentFall) << " rise " << int(c.TentRise) << "\n";
+            }
+    out << "parts " << cells << " quarters " << counts.Quarters << " petites " << counts.Petites
+        << " tents " << counts.Tents << "\n"
+        << lines.str();
+    out << "knots " << image.Knots.Count() << "\n";
+    int64_t i = 0;
+    for (const TPointStitch& k : image.Knots.All())
+        out << "knot " << i++ << " " << k.X << " " << k.Y << " colour " << int(k.Colour) << "\n";
+    out << "beads " << image.Beads.Count() << "\n";
+    i = 0;
+    for (const TPointStitch& b : image.Beads.All())
+        out << "bead " << i++ << " " << b.X << " " << b.Y << " colour " << int(b.Colour) << " size "
+            << int(b.Size) << "\n";
 }
 
 } // namespace
@@ -96,7 +129,8 @@ int RunDump(const TArgs& args, std::ostream& out, std::ostream& err) {
     const TRgb fabric = image.Fabric.Colour;
     out << "fabric " << FabricCountText(image.Fabric.Count) << " colour " << int(fabric.Red) << " "
         << int(fabric.Green) << " " << int(fabric.Blue)
-        << (image.HasExtension ? " stored" : " default") << "\n";
+        << (image.FabricStored ? " stored" : " default") << "\n";
+    DumpExtras(out, image);
     out << "trailing " << image.TrailingBytes << "\n";
     out << "repaired " << image.Repaired << "\n";
     return kExitOk;

@@ -32,9 +32,15 @@ int RunInfo(const TArgs& args, std::ostream& out, std::ostream& err) {
     out << "back lines: " << image.BackLines.size() << "\n";
     out << "objects: " << image.Objects.size() << " (" << text << " text, " << bitmap << " bitmap, "
         << other << " other)\n";
+    const TExtraCounts extras = ExtraCounts(image);
+    out << "part stitches: " << extras.Quarters + extras.Petites + extras.Tents << " ("
+        << extras.Quarters << " quarter, " << extras.Petites << " petite, " << extras.Tents
+        << " tent)\n";
+    out << "French knots: " << extras.Knots << "\n";
+    out << "beads: " << extras.Beads << "\n";
     out << "fabric: " << FabricCountText(image.Fabric.Count) << "-count, "
         << FabricColourName(image.Fabric.Colour)
-        << (image.HasExtension ? "" : " (the default: the file stores none)") << "\n";
+        << (image.FabricStored ? "" : " (the default: the file stores none)") << "\n";
     if (image.Repaired) out << "repaired values: " << image.Repaired << "\n";
     if (image.TrailingBytes) out << "ignored trailing bytes: " << image.TrailingBytes << "\n";
     return kExitOk;

@@ -37,12 +37,21 @@ TCellStats CellStats(const TDesignFileImage& image) {
     return stats;
 }
 
+TExtraCounts ExtraCounts(const TDesignFileImage& image) {
+    return CountExtraStitches(image.PartGrid.get(), image.Width, image.Height, image.Knots,
+                              image.Beads);
+}
+
 int ColoursUsed(const TDesignFileImage& image, const TCellStats& stats) {
     std::array<bool, 256> used{};
     for (int c = 1; c < 256; ++c)
         used[size_t(c)] = stats.ByColour[size_t(c)] > 0;
     for (const auto& line : image.BackLines)
         used[line->Colour] = true;
+    const std::vector<TExtraCounts> extras = ExtraStitchesPerColour(
+        image.PartGrid.get(), image.Width, image.Height, image.Knots, image.Beads);
+    for (size_t c = 1; c < extras.size(); ++c)
+        used[c] = used[c] || extras[c].Total() > 0;
     used[0] = false;
     int n = 0;
     for (bool u : used)

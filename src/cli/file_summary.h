@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/design_file.h"
+#include "model/design_ops.h"
 
 namespace lw::cli {
 
@@ -37,7 +38,11 @@ struct TCellStats {
 };
 TCellStats CellStats(const TDesignFileImage& image);
 
-// Distinct colours 1..219 that the cells and back lines stitch with.
+// The part stitches, knots and beads the file holds.
+TExtraCounts ExtraCounts(const TDesignFileImage& image);
+
+// Distinct colours 1..219 that the cells, back lines, part stitches, knots
+// and beads stitch with.
 int ColoursUsed(const TDesignFileImage& image, const TCellStats& stats);
 
 // "11.97 (84 52 B8 1E 85 3F)": the value to 6 significant digits, then the

@@ -669,7 +669,7 @@ private:
         if (version != kExtensionVersion)
             return Fail("its extension block is of version " + std::to_string(version) +
                         ", this program reads version " + std::to_string(kExtensionVersion));
-        bool fabricSeen = false;
+        bool seen[kRecordBeads + 1] = {};
         for (int32_t number = 1; src_.Left() > 0; ++number) {
             if (number > kMaxExtensionRecords)
                 return Fail("its extension block holds more than " +
@@ -681,22 +681,89 @@ private:
             if (length > src_.Left())
                 return Fail("it ends early or is damaged: " + what + " gives " +
                             std::to_string(length) + " bytes, more than the rest of the file");
-            const size_t first = size_t(std::min<uint64_t>(length, kStreamBuffer));
-            const uint8_t* payload = Need(first, what);
-            if (!payload) return false;
+            uint64_t left = length;
+            if (kind >= kRecordFabric && kind <= kRecordBeads) {
+                if (seen[kind])
+                    return Fail("its extension block gives the " + std::string(RecordName(kind)) +
+                                " twice");
+                seen[kind] = true;
+            }
             if (kind == kRecordFabric) {
-                if (fabricSeen) return Fail("its extension block gives the fabric twice");
-                fabricSeen = true;
+                const size_t first = size_t(std::min<uint64_t>(length, kStreamBuffer));
+                const uint8_t* payload = Need(first, what);
+                if (!payload) return false;
                 std::string why;
                 if (!DecodeFabricRecord({payload, first}, img_.Fabric, why)) return Fail(why);
+                img_.FabricStored = true;
+                left -= first;
+            } else if (kind == kRecordPartStitches || kind == kRecordKnots ||
+                       kind == kRecordBeads) {
+                if (!ParseEntryRecord(kind, what, left)) return false;
             }
             // Unknown kinds, and what a later release added to a known one.
-            for (uint64_t left = length - first; left > 0;) {
+            while (left > 0) {
                 const size_t n = size_t(std::min<uint64_t>(left, kStreamBuffer));
                 if (!Need(n, what)) return false;
                 left -= n;
             }
         }
+        return true;
+    }
+
+    static const char* RecordName(int kind) {
+        return kind == kRecordFabric         ? "fabric"
+               : kind == kRecordPartStitches ? "part stitches"
+               : kind == kRecordKnots        ? "French knots"
+                                             : "beads";
+    }
+
+    // A record of part stitches, knots or beads, `left` bytes long: its count,
+    // checked against its length before anything is made for it, then its
+    // entries a buffer at a time. `left` keeps what follows the entries.
+    bool ParseEntryRecord(int kind, const std::string& what, uint64_t& left) {
+        const std::string name = RecordName(kind);
+        if (left < kEntryCountBytes)
+            return Fail("it is damaged: " + what + " (the " + name + ") is " +
+                        std::to_string(left) + " bytes long, too short for its count");
+        const uint8_t* p = Need(kEntryCountBytes, what);
+        if (!p) return false;
+        left -= kEntryCountBytes;
+        const uint64_t count = static_cast<uint32_t>(Le32(p));
+        const uint32_t entry = kind == kRecordPartStitches ? kPartEntryBytes
+                               : kind == kRecordKnots      ? kKnotEntryBytes
+                                                           : kBeadEntryBytes;
+        if (count > left / entry)
+            return Fail("it ends early or is damaged: " + what + " gives " + std::to_string(count) +
+                        " " + name + " in " + std::to_string(left) + " bytes, room for " +
+                        std::to_string(left / entry));
+        left -= count * entry;
+        if (count == 0) return true;
+        std::string why;
+        const uint64_t perChunk = kStreamBuffer / entry;
+        auto readAll = [&](auto& reader) {
+            for (uint64_t done = 0; done < count;) {
+                const uint64_t n = std::min(perChunk, count - done);
+                const uint8_t* q = Need(size_t(n * entry), what);
+                if (!q) return false;
+                if (!reader.Read({q, size_t(n * entry)}, why)) return Fail(why);
+                done += n;
+            }
+            return true;
+        };
+        const int32_t w = img_.Width, h = img_.Height;
+        if (kind == kRecordPartStitches) {
+            if (!Charge((uint64_t(w) + 1) * (uint64_t(h) + 1) * sizeof(TPartCell))) return false;
+            img_.PartGrid = NewCellArray(sizeof(TPartCell), w + 1, h + 1);
+            if (!img_.PartGrid) throw std::bad_alloc();
+            TPartEntryReader reader(*img_.PartGrid, w, h);
+            return readAll(reader);
+        }
+        if (!Charge(count * sizeof(TPointStitch))) return false;
+        TPointStitches::TItems items;
+        items.reserve(size_t(count));
+        TPointEntryReader reader(items, kind == kRecordBeads, w, h);
+        if (!readAll(reader)) return false;
+        (kind == kRecordBeads ? img_.Beads : img_.Knots).Assign(std::move(items));
         return true;
     }
 
@@ -829,7 +896,10 @@ bool WritableDesign(const TDesign& d) {
     return d.StitchGrid && d.BackGrid && d.DesignWidth > 0 && d.DesignHeight > 0 &&
            d.StitchGrid->Count1() >= d.DesignWidth && d.StitchGrid->Count2() >= d.DesignHeight &&
            d.BackGrid->Count1() >= d.DesignWidth && d.BackGrid->Count2() >= d.DesignHeight &&
-           d.StitchGrid->ElemSize() == sizeof(TStitchCell) && d.BackGrid->ElemSize() == 1;
+           d.StitchGrid->ElemSize() == sizeof(TStitchCell) && d.BackGrid->ElemSize() == 1 &&
+           (!d.PartGrid ||
+            (d.PartGrid->Count1() >= d.DesignWidth && d.PartGrid->Count2() >= d.DesignHeight &&
+             d.PartGrid->ElemSize() == sizeof(TPartCell)));
 }
 
 void WriteDesign(const TDesign& d, const TDesignPalette& pal, TByteSink& s) {
@@ -868,8 +938,7 @@ void WriteDesign(const TDesign& d, const TDesignPalette& pal, TByteSink& s) {
     p = s.Reserve(kSymbolBytes);
     for (int i = 1; i < kPaletteEntries; ++i)
         Put16(p + 2 * (i - 1), pal.Symbols[i]);
-    const std::vector<uint8_t> extension = ExtensionBlock(d.Fabric);
-    if (!extension.empty()) s.Write(extension.data(), extension.size());
+    WriteExtensionBlock(d, s);
 }
 
 const char* kIncompleteDesign = "the design in memory has no grids of its size";
@@ -973,7 +1042,7 @@ uint64_t DesignFileSize(const TDesign& design) {
         kHeaderBytes + kColourBytes + kNameBytes +
         uint64_t(std::max(design.DesignWidth, 0)) * uint64_t(std::max(design.DesignHeight, 0)) * 4 +
         4 + uint64_t(ObjectCount(design.BackLines.get())) * kBackLineBytes + 4 + kSymbolBytes +
-        ExtensionBlock(design.Fabric).size();
+        ExtensionBlockSize(design);
     for (int32_t i = 0; i < ObjectCount(design.DesignObjects.get()); ++i)
         size += ObjectRecordSize(*static_cast<const TDesignObject*>(design.DesignObjects->Item(i)));
     return size;
@@ -983,7 +1052,7 @@ std::vector<uint8_t> DesignFileBytes(const TDesign& design, const TDesignPalette
     std::vector<uint8_t> bytes;
     if (!WritableDesign(design)) return bytes;
     try {
-        TMemorySink sink(bytes, static_cast<size_t>(DesignFileSize(design)));
+        TMemorySink sink(bytes, static_cast<size_t>(DesignFileSize(design)) + kExtensionWriteSlack);
         WriteDesign(design, palette, sink);
         sink.Flush();
     } catch (const std::bad_alloc&) {

@@ -21,8 +21,9 @@
 // Counts are checked against the bytes left in the file before anything is
 // made for them, so the reader never reads or allocates more than the file can
 // hold. After the symbols may follow the extension block
-// (model/design_file_extension.h: the fabric); other bytes there are ignored,
-// as they always were, but a block that starts there must be whole and sound.
+// (model/design_file_extension.h: the fabric, part stitches, French knots and
+// beads); other bytes there are ignored, as they always were, but a block
+// that starts there must be whole and sound.
 //
 // Saving goes through WriteFileSafely (model/safe_file.h): atomically through
 // a temporary file beside the target where the folder allows it, else in
@@ -123,13 +124,15 @@ struct TDesignFileImage {
     std::unique_ptr<TCellArray> BackGrid;
     std::vector<std::unique_ptr<TBackLine>> BackLines;
     std::vector<std::unique_ptr<TDesignObject>> Objects; // Fresh = 1
-    // Laid out as the design's (design.h); nullptr: no part stitches.
-    std::unique_ptr<TCellArray> PartGrid;
-    TPointStitches Knots, Beads;
     // From the extension block (design_file_extension.h); the default when
-    // the file has none.
+    // the file has none. PartGrid is (Width + 1) x (Height + 1) TPartCell,
+    // nullptr when the file holds no part stitches.
     TFabric Fabric;
+    std::unique_ptr<TCellArray> PartGrid;
+    TPointStitches Knots;
+    TPointStitches Beads;
     bool HasExtension = false;
+    bool FabricStored = false;  // the block holds a fabric record
     uint64_t TrailingBytes = 0; // ignored bytes after the last section
     int32_t Repaired = 0;
 };
@@ -145,7 +148,8 @@ TFileResult ParseDesignBytes(std::span<const uint8_t> bytes, TDesignFileImage& i
 // Replaces the design with a checked image: size (new grids), cells, back
 // lines and objects, and for the current layout the title, all colours,
 // names and symbols; for the old layout colours 0..15 and, when present,
-// names 1..15 only. Modified := false, Untitled := false. It makes room in
+// names 1..15 only. The fabric, part stitches, knots and beads come from the
+// image too (none for a file without them). Modified := false, Untitled := false. It makes room in
 // the collections first; if that fails nothing changes and Ok is false.
 // It does not announce the palette change (see LoadDesign).
 TFileResult ApplyDesignFile(TDesign& design, TDesignPalette& palette, TDesignFileImage&& image);

@@ -290,18 +290,19 @@ TUsedArea ComputeUsedArea(const TDesign& design) {
     return area;
 }
 
-std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design) {
-    return ExtraStitchesPerColour(design, 0, 0, design.DesignWidth - 1, design.DesignHeight - 1);
-}
+namespace {
 
-std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design, int32_t x0, int32_t y0,
-                                                 int32_t x1, int32_t y1) {
+// Per colour over cells x0..x1 by y0..y1 of a part grid laid out for a
+// design of width x height, and the points on or inside that box.
+std::vector<TExtraCounts> ExtrasInBox(const TCellArray* partGrid, int32_t width, int32_t height,
+                                      const TPointStitches& knots, const TPointStitches& beads,
+                                      int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     std::vector<TExtraCounts> counts(256);
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
-    x1 = std::min(x1, design.DesignWidth - 1), y1 = std::min(y1, design.DesignHeight - 1);
-    if (design.PartGrid)
+    x1 = std::min(x1, width - 1), y1 = std::min(y1, height - 1);
+    if (partGrid)
         for (int32_t x = x0; x <= x1; ++x) {
-            const TPartCell* column = design.PartColumn(x);
+            const auto* column = reinterpret_cast<const TPartCell*>(partGrid->At(x, 0));
             for (int32_t y = y0; y <= y1; ++y) {
                 const TPartCell& c = column[y];
                 if (c.IsEmpty()) continue;
@@ -316,9 +317,9 @@ std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design, int32_t 
         const auto inside = [&](const TPointStitch& p) {
             return p.Y >= 2 * y0 && p.Y <= 2 * y1 + 2;
         };
-        for (const TPointStitch& p : design.Knots.Columns(2 * x0, 2 * x1 + 2))
+        for (const TPointStitch& p : knots.Columns(2 * x0, 2 * x1 + 2))
             if (inside(p)) ++counts[p.Colour].Knots;
-        for (const TPointStitch& p : design.Beads.Columns(2 * x0, 2 * x1 + 2))
+        for (const TPointStitch& p : beads.Columns(2 * x0, 2 * x1 + 2))
             if (inside(p)) ++counts[p.Colour].Beads;
     }
     counts[0] = {};
@@ -326,9 +327,9 @@ std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design, int32_t 
     return counts;
 }
 
-TExtraCounts CountExtraStitches(const TDesign& design) {
+TExtraCounts Total(const std::vector<TExtraCounts>& perColour) {
     TExtraCounts total;
-    for (const TExtraCounts& c : ExtraStitchesPerColour(design)) {
+    for (const TExtraCounts& c : perColour) {
         total.Quarters += c.Quarters;
         total.Petites += c.Petites;
         total.Tents += c.Tents;
@@ -336,6 +337,33 @@ TExtraCounts CountExtraStitches(const TDesign& design) {
         total.Beads += c.Beads;
     }
     return total;
+}
+
+} // namespace
+
+std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design) {
+    return ExtraStitchesPerColour(design, 0, 0, design.DesignWidth - 1, design.DesignHeight - 1);
+}
+
+std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design, int32_t x0, int32_t y0,
+                                                 int32_t x1, int32_t y1) {
+    return ExtrasInBox(design.PartGrid.get(), design.DesignWidth, design.DesignHeight, design.Knots,
+                       design.Beads, x0, y0, x1, y1);
+}
+
+std::vector<TExtraCounts> ExtraStitchesPerColour(const TCellArray* partGrid, int32_t width,
+                                                 int32_t height, const TPointStitches& knots,
+                                                 const TPointStitches& beads) {
+    return ExtrasInBox(partGrid, width, height, knots, beads, 0, 0, width - 1, height - 1);
+}
+
+TExtraCounts CountExtraStitches(const TDesign& design) {
+    return Total(ExtraStitchesPerColour(design));
+}
+
+TExtraCounts CountExtraStitches(const TCellArray* partGrid, int32_t width, int32_t height,
+                                const TPointStitches& knots, const TPointStitches& beads) {
+    return Total(ExtraStitchesPerColour(partGrid, width, height, knots, beads));
 }
 
 std::vector<int64_t> TrianglesPerColour(const TDesign& design) {

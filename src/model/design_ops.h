@@ -43,6 +43,14 @@ std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design);
 std::vector<TExtraCounts> ExtraStitchesPerColour(const TDesign& design, int32_t x0, int32_t y0,
                                                  int32_t x1, int32_t y1);
 TExtraCounts CountExtraStitches(const TDesign& design);
+// The same for stitches not (yet) in a design, as a design file's image holds
+// them: `partGrid` of TPartCell laid out like TDesign::PartGrid for a design
+// of width x height (nullptr: none).
+std::vector<TExtraCounts> ExtraStitchesPerColour(const TCellArray* partGrid, int32_t width,
+                                                 int32_t height, const TPointStitches& knots,
+                                                 const TPointStitches& beads);
+TExtraCounts CountExtraStitches(const TCellArray* partGrid, int32_t width, int32_t height,
+                                const TPointStitches& knots, const TPointStitches& beads);
 
 // The model part of File/New: clears cells and masks (colours, Diagonal,
 // mask), frees back lines, objects and the part and point stitches, Modified := false, Untitled :=

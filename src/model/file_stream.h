@@ -86,6 +86,10 @@ public:
         cur_ += n;
         return p;
     }
+    // Gives back the last n bytes of the latest Reserve unwritten (n at most
+    // what it reserved), for a caller that reserved room for the most it
+    // might write.
+    void Unreserve(size_t n) { cur_ -= n; }
     void Write(const void* data, size_t n);
     // Hands everything reserved so far on. False when anything failed.
     virtual bool Flush() = 0;

@@ -48,7 +48,7 @@ TDialogTemplate DesignInfoTemplate() {
     t.Name = "DESINFO";
     t.Caption = "Design Information";
     t.Width = 232;
-    t.Height = 222;
+    t.Height = 278;
     const auto right = TTextAlign::Right;
     t.Controls = {
         // Entered values and what they give.
@@ -84,13 +84,25 @@ TDialogTemplate DesignInfoTemplate() {
         Text("X", 115, 100, 6, 10, TTextAlign::Centre),
         Text("", 122, 100, 16, 10, TTextAlign::Left, idInfoCropH),
         Text(")", 138, 100, 4),
+        // The stitches beside the crosses and half stitches.
+        Frame("Other stitches", 8, 124, 216, 52),
+        Text("Quarter", 16, 136, 52),
+        Text("", 68, 136, 36, 10, right, idInfoQuarters),
+        Text("Petite", 16, 148, 52),
+        Text("", 68, 148, 36, 10, right, idInfoPetites),
+        Text("Tent", 16, 160, 52),
+        Text("", 68, 160, 36, 10, right, idInfoTents),
+        Text("French knots", 120, 136, 56),
+        Text("", 176, 136, 40, 10, right, idInfoKnots),
+        Text("Beads", 120, 148, 56),
+        Text("", 176, 148, 40, 10, right, idInfoBeads),
         // The design's fabric: the HPI entered above is its count.
-        Frame("Fabric", 8, 124, 216, 56),
-        Text("Colour", 16, 138, 40),
-        MakeControl(TControlKind::ListBox, idInfoFabricColour, "", 60, 136, 110, 38),
-        Text("OK keeps the HPI and the colour as the design's fabric.", 8, 184, 216),
-        Button(IDOK, "OK", 72, 200, 40, 16, true),
-        Button(IDCANCEL, "Cancel", 120, 200, 40, 16, false),
+        Frame("Fabric", 8, 180, 216, 56),
+        Text("Colour", 16, 194, 40),
+        MakeControl(TControlKind::ListBox, idInfoFabricColour, "", 60, 192, 110, 38),
+        Text("OK keeps the HPI and the colour as the design's fabric.", 8, 240, 216),
+        Button(IDOK, "OK", 72, 256, 40, 16, true),
+        Button(IDCANCEL, "Cancel", 120, 256, 40, 16, false),
     };
     return t;
 }

@@ -33,6 +33,11 @@ enum : int32_t {
     idInfoCropW = 127, // texts: stitch counts rounded out to tens
     idInfoCropH = 128,
     idInfoFabricColour = 129, // list box: the fabric's colour
+    idInfoQuarters = 130,     // texts: counts of the part stitches, knots and beads
+    idInfoPetites = 131,
+    idInfoTents = 132,
+    idInfoKnots = 133,
+    idInfoBeads = 134,
 };
 TDialogTemplate DesignInfoTemplate();
 

@@ -98,6 +98,12 @@ void TDesignInfoDialog::SetupWindow() {
     SetText(idInfoCropH, std::to_string(cropH_));
     for (int32_t id : {idInfoCalcHpi, idInfoCalcWidth, idInfoCalcHeight})
         SetText(id, "******");
+    const TExtraCounts extras = CountExtraStitches(design_);
+    SetText(idInfoQuarters, std::to_string(extras.Quarters));
+    SetText(idInfoPetites, std::to_string(extras.Petites));
+    SetText(idInfoTents, std::to_string(extras.Tents));
+    SetText(idInfoKnots, std::to_string(extras.Knots));
+    SetText(idInfoBeads, std::to_string(extras.Beads));
 
     ChosenFabric = design_.Fabric;
     SetText(idInfoHpi, FabricCountText(design_.Fabric.Count));

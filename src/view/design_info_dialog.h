@@ -16,6 +16,9 @@
 // they were; a negative entry is calculated like any other. Results are
 // rounded with halves away from zero.
 //
+// Below the stitch counts it shows how many quarter, petite and tent stitches,
+// French knots and beads the design holds.
+//
 // The dialog also sets the design's fabric: the HPI edit opens with the
 // design's count, and a list offers the colours fabric is sold in (with the
 // design's own colour as "Other" when it is none of them). OK keeps the HPI

@@ -79,6 +79,7 @@ TEST_F(LindwellTool, InfoDescribesTheFile) {
           // 5, 9 and 7 in the cells, 11 in a back line (5 again)
           "colours used: 4\n", "stitched cells: 3\n", "cells with back stitches: 1\n",
           "back lines: 2\n", "objects: 3 (1 text, 1 bitmap, 1 other)\n",
+          "part stitches: 0 (0 quarter, 0 petite, 0 tent)\n", "French knots: 0\n", "beads: 0\n",
           "fabric: 14-count, white (the default: the file stores none)\n"})
         EXPECT_TRUE(Contains(r.Out, line)) << line << "\n" << r.Out;
 }
@@ -90,7 +91,7 @@ TEST_F(LindwellTool, InfoAndDumpShowTheStoredFabric) {
     EXPECT_TRUE(Contains(Run("info '" + File("own.tpz") + "'").Out,
                          "fabric: 12.5-count, RGB 10, 20, 30\n"));
     EXPECT_TRUE(Contains(Run("dump '" + File("own.tpz") + "'").Out,
-                         "\nfabric 12.5 colour 10 20 30 stored\ntrailing 0\n"));
+                         "\nfabric 12.5 colour 10 20 30 stored\nparts 0"));
 }
 
 TEST_F(LindwellTool, DumpIsCompleteAndStable) {
@@ -108,8 +109,8 @@ TEST_F(LindwellTool, DumpIsCompleteAndStable) {
           "object 0 text at 0 0 extent 0 0 colour 4 text \"Hi\" font 0 0 0 0 0 0 0 0 0 0 0 0 0 "
           "\"Liberation Serif\"\n"
           "object 1 bitmap at 0 0 extent 0 0 picture 2 1 fnv1a64 ",
-          "\nobject 2 kind 5 at 0 0 extent 0 0\nfabric 14 colour 255 255 255 default\ntrailing 0\n"
-          "repaired 0\n"})
+          "\nobject 2 kind 5 at 0 0 extent 0 0\nfabric 14 colour 255 255 255 default\n"
+          "parts 0 quarters 0 petites 0 tents 0\nknots 0\nbeads 0\ntrailing 0\nrepaired 0\n"})
         EXPECT_TRUE(Contains(r.Out, line)) << line << "\n---\n" << r.Out.substr(0, 400);
     // The converted file dumps identically: nothing is lost on the way.
     ASSERT_EQ(Run("convert '" + File("a.tpz") + "' '" + File("b.tpz") + "'").Status, 0);
@@ -121,6 +122,43 @@ TEST_F(LindwellTool, DumpIsCompleteAndStable) {
     const TRun changed = Run("dump '" + File("c.tpz") + "'");
     ASSERT_EQ(changed.Status, 0);
     EXPECT_NE(changed.Out, r.Out);
+}
+
+// Part stitches, knots and beads: counted by info, listed by dump.
+TEST_F(LindwellTool, InfoCountsAndDumpListsThePartStitchesKnotsAndBeads) {
+    TDesign d;
+    TDesignPalette p;
+    ASSERT_TRUE(d.EnsurePartGrid());
+    d.PartColumn(2)[3].SetSlot(qTopLeft, 4, false);
+    d.PartColumn(2)[3].SetSlot(qBottomRight, 5, true);
+    d.PartColumn(2)[3].SetSlot(psTentRise, 6, false);
+    d.PartColumn(7)[1].SetSlot(psTentFall, 4, false);
+    d.PartColumn(7)[1].SetSlot(qTopRight, 4, false);
+    ASSERT_TRUE(d.Knots.Set({0, 1, 8, 0}));
+    ASSERT_TRUE(d.Knots.Set({5, 5, 4, 0}));
+    ASSERT_TRUE(d.Beads.Set({300, 200, 9, 25}));
+    Write("extras.tpz", DesignFileBytes(d, p));
+
+    const TRun info = Run("info '" + File("extras.tpz") + "'");
+    ASSERT_EQ(info.Status, 0) << info.Err;
+    for (const char* line : {"\npart stitches: 5 (2 quarter, 1 petite, 2 tent)\n",
+                             "\nFrench knots: 2\n", "\nbeads: 1\n",
+                             // 4, 5, 6 in part stitches, 8 in a knot, 9 in a bead
+                             "\ncolours used: 5\n", "\nstitched cells: 0\n"})
+        EXPECT_TRUE(Contains(info.Out, line)) << line << "\n" << info.Out;
+
+    const TRun dump = Run("dump '" + File("extras.tpz") + "'");
+    ASSERT_EQ(dump.Status, 0) << dump.Err;
+    EXPECT_TRUE(Contains(dump.Out, "\nfabric 14 colour 255 255 255 default\n"
+                                   "parts 2 quarters 2 petites 1 tents 2\n"
+                                   "part 0 2 3 quarters 4 0 0 5 petite 8 fall 0 rise 6\n"
+                                   "part 1 7 1 quarters 0 4 0 0 petite 0 fall 4 rise 0\n"
+                                   "knots 2\nknot 0 0 1 colour 8\nknot 1 5 5 colour 4\n"
+                                   "beads 1\nbead 0 300 200 colour 9 size 25\ntrailing 0\n"))
+        << dump.Out;
+    // Nothing is lost through convert.
+    ASSERT_EQ(Run("convert '" + File("extras.tpz") + "' '" + File("again.tpz") + "'").Status, 0);
+    EXPECT_EQ(Run("dump '" + File("again.tpz") + "'").Out, dump.Out);
 }
 
 std::vector<uint8_t> OldLayout(bool names) {

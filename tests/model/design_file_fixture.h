@@ -141,7 +141,8 @@ inline TSnapshot Snap(const TDesign& d, const TDesignPalette& p) {
             d.DesignObjects->Count(), p.Names[0]};
 }
 
-// A design in an edited state: 300 x 200, some stitches, lines, an object.
+// A design in an edited state: 300 x 200, some stitches, lines, an object,
+// a petite, a tent, a knot and a bead.
 inline void MakeEditedDesign(TDesign& d, TDesignPalette& p) {
     ASSERT_TRUE(SetDesignSize(d, 2));
     MakeTestPalette(p);
@@ -151,6 +152,11 @@ inline void MakeEditedDesign(TDesign& d, TDesignPalette& p) {
     d.Back(10, 10) = bsLeft;
     d.BackLines->Insert(new TBackLine(1, 2, 3, 4, 5));
     AddText(d, 1, 1, 4, 2, "old", 3);
+    ASSERT_TRUE(d.EnsurePartGrid());
+    d.PartColumn(20)[30].SetSlot(qBottomLeft, 6, true);
+    d.PartColumn(20)[30].SetSlot(psTentRise, 7, false);
+    ASSERT_TRUE(d.Knots.Set({40, 41, 8, 0}));
+    ASSERT_TRUE(d.Beads.Set({41, 41, 9, 25}));
     d.Modified = true;
     d.Untitled = true;
 }

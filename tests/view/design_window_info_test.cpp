@@ -300,6 +300,33 @@ TEST_F(DesignWindowTest, DesignInformationShowsAndSetsTheFabric) {
     EXPECT_FALSE(D().Modified) << "OK without a change is no change";
 }
 
+TEST_F(DesignWindowTest, DesignInformationCountsThePartStitchesKnotsAndBeads) {
+    auto counts = [&] {
+        std::vector<std::string> texts;
+        TModalScript script;
+        script.Dialog("DESINFO", IDCANCEL, [&](TDialog& d) {
+            for (int32_t id :
+                 {idInfoQuarters, idInfoPetites, idInfoTents, idInfoKnots, idInfoBeads})
+                texts.push_back(d.GetText(id));
+        });
+        EXPECT_EQ(Scripted(script, [&] { W().ChooseMenuItem(cmSizes); }), "");
+        return texts;
+    };
+    EXPECT_EQ(counts(), (std::vector<std::string>{"0", "0", "0", "0", "0"}));
+    ASSERT_TRUE(D().EnsurePartGrid());
+    TPartCell& cell = D().PartColumn(3)[4];
+    cell.SetSlot(qTopLeft, 2, false);
+    cell.SetSlot(qTopRight, 3, false);
+    cell.SetSlot(qBottomLeft, 4, true);
+    cell.SetSlot(psTentFall, 5, false);
+    cell.SetSlot(psTentRise, 5, false);
+    D().PartColumn(149)[99].SetSlot(psTentRise, 6, false);
+    for (int16_t x = 0; x < 4; ++x)
+        ASSERT_TRUE(D().Knots.Set({x, 1, 7, 0}));
+    ASSERT_TRUE(D().Beads.Set({1, 1, 8, 25}));
+    EXPECT_EQ(counts(), (std::vector<std::string>{"2", "1", "3", "4", "1"}));
+}
+
 TEST_F(DesignWindowTest, DesignInformationCancelAndBadCountsKeepTheFabric) {
     D().Fabric = {18, {10, 20, 30}}; // a colour of its own, as from an OXS file
     D().Modified = false;
