@@ -31,11 +31,20 @@ template <class Role> TStamp Trace(const TRect& box, Role&& role) {
     return stamp;
 }
 
+// Stamps up to this many words wide are drawn by words; wider ones, whose
+// runs are long, by their runs (and keep no words, which would take three
+// bytes a pixel for each bead size met).
+constexpr int32_t kMaxStampWords = 8;
+
 // The words of a stamp's runs.
 void MakeWords(TStamp& stamp) {
     const TRect& b = stamp.Bounds;
     stamp.Words.clear();
     stamp.WordsPerRow = b.IsEmpty() ? 0 : (b.Width() + 7) / 8;
+    if (stamp.WordsPerRow > kMaxStampWords) {
+        stamp.WordsPerRow = 0;
+        return;
+    }
     stamp.Words.resize(size_t(stamp.WordsPerRow) * size_t(std::max(0, b.Height())));
     for (const TStampRun& r : stamp.Runs)
         for (int32_t x = r.X0; x < r.X1; ++x) {
@@ -113,7 +122,8 @@ void TExtraStamps::Build(const TViewState& view, double fabricCount) {
     if (made_ && cellW_ == view.CellWidth && cellH_ == view.CellHeight &&
         crosses_ == view.CrossesMode && symbols_ == view.SymbolView && count_ == fabricCount)
         return;
-    made_ = true;
+    // Made again in full next time when memory runs out on the way.
+    made_ = false;
     cellW_ = view.CellWidth;
     cellH_ = view.CellHeight;
     crosses_ = view.CrossesMode;
@@ -193,6 +203,7 @@ void TExtraStamps::Build(const TViewState& view, double fabricCount) {
     const double longest = kMaxBeadCells * cw / 2 + 1, tallest = 0.7 * kMaxBeadCells * ch / 2 + 1;
     reachX_ = std::max(-knot_.Bounds.Left, int32_t(std::ceil(longest)));
     reachY_ = std::max(-knot_.Bounds.Top, int32_t(std::ceil(tallest)));
+    made_ = true;
 }
 
 TStamp TExtraStamps::MakeBead(uint8_t size) const {

@@ -47,7 +47,8 @@ struct TStamp {
     TRect Bounds; // every run's pixels, relative to the anchor
     TRect Symbol; // symbol view: where the symbol goes, relative; else empty
     // The runs again as words, WordsPerRow a row of Bounds from its left
-    // edge: a stamp inside the clip is drawn by whole words.
+    // edge: a narrow stamp inside the clip is drawn by whole words. Empty
+    // for wide stamps.
     std::vector<TStampWord> Words;
     int32_t WordsPerRow = 0;
 };
@@ -70,7 +71,8 @@ double BeadCells(uint8_t size, double count);
 class TExtraStamps {
 public:
     // Remakes everything unless it was made for this geometry, mode and
-    // fabric count.
+    // fabric count. Without memory it throws (as the paint's other tables
+    // do) and makes everything again at the next call.
     void Build(const TViewState& view, double fabricCount);
 
     int32_t CellW() const { return cellW_; }

@@ -27,7 +27,7 @@ void FillStamp(const TExtraTarget& t, const TStamp& stamp, int32_t ax, int32_t a
     uint8_t* const anchor = t.Screen + static_cast<ptrdiff_t>(ay) * t.Stride + ax;
     if (seen == bounds) {
         // Whole words where they stay inside the bitmap's rows.
-        if (bounds.Left + 8 * stamp.WordsPerRow <= t.Stride) {
+        if (!stamp.Words.empty() && bounds.Left + 8 * stamp.WordsPerRow <= t.Stride) {
             const uint64_t colour = 0x0101010101010101ull * pixel;
             const uint64_t black = 0x0101010101010101ull * t.Black;
             const uint64_t fabric = 0x0101010101010101ull * t.Fabric;
