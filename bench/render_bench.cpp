@@ -15,7 +15,12 @@
 //                               the same full paint with 20 text objects and 5
 //                               picture objects of 200 x 150 cells over the
 //                               stitches, against the paint without them (the
-//                               objects' screen images made by a first paint).
+//                               objects' screen images made by a first paint);
+//  paint.full_ratio_extras.zoomN
+//                               the same full paint with a tenth of the cells
+//                               holding a quarter or petite stitch, a French
+//                               knot or a bead (a third each), against the
+//                               paint without them.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -82,6 +87,37 @@ void AddObjects(TDesign& d) {
     }
 }
 
+// A tenth of the cells, at random, each with one of: a quarter stitch (a
+// petite one time in four), a knot on the cell's top-left corner, the
+// middle of its top or left edge or its centre, or a bead of random size (0
+// a time in two) at its centre.
+void AddExtras(TDesign& d) {
+    std::mt19937 rng(11);
+    if (!d.EnsurePartGrid()) std::abort();
+    TPointStitches::TItems knots, beads;
+    for (int32_t x = 0; x < d.DesignWidth; ++x)
+        for (int32_t y = 0; y < d.DesignHeight; ++y) {
+            if (rng() % 10 != 0) continue;
+            const auto colour = uint8_t(1 + rng() % 219);
+            const unsigned kind = rng() % 3, place = rng() % 4;
+            if (kind == 0)
+                d.PartColumn(x)[y].SetSlot(int(place), colour, rng() % 4 == 0);
+            else if (kind == 1)
+                knots.push_back(
+                    {int16_t(2 * x + (place & 1)), int16_t(2 * y + (place >> 1)), colour, 0});
+            else
+                beads.push_back({int16_t(2 * x + 1), int16_t(2 * y + 1), colour,
+                                 uint8_t(place < 2 ? 0 : 15 + rng() % 20)});
+        }
+    const auto byPoint = [](const TPointStitch& a, const TPointStitch& b) {
+        return a.X != b.X ? a.X < b.X : a.Y < b.Y;
+    };
+    std::sort(knots.begin(), knots.end(), byPoint);
+    std::sort(beads.begin(), beads.end(), byPoint);
+    d.Knots.Assign(std::move(knots));
+    d.Beads.Assign(std::move(beads));
+}
+
 struct TScene {
     explicit TScene(int preset) {
         SetDesignSize(design, preset);
@@ -113,8 +149,10 @@ struct TScene {
 int main() {
     TScene large(6); // 1200 x 800
 
-    // BENCH_PROFILE=level: only paint at that zoom, for a profiler.
+    // BENCH_PROFILE=level: only paint at that zoom, for a profiler; with
+    // BENCH_EXTRAS set the design with quarters, knots and beads.
     if (const char* only = std::getenv("BENCH_PROFILE")) {
+        if (std::getenv("BENCH_EXTRAS")) AddExtras(large.design);
         large.view.SetZoom(std::atoi(only));
         large.cells.RebuildCellCache(&large.design);
         for (int i = 0; i < 200; ++i)
@@ -169,6 +207,39 @@ int main() {
         }
         large.painter.Hooks.DrawObjects = {};
         large.design.DesignObjects->FreeAll();
+    }
+
+    // The same paints with quarters, knots and beads, side by side with the
+    // design without them.
+    {
+        AddExtras(large.design);
+        std::unique_ptr<TCellArray> parts = std::move(large.design.PartGrid);
+        TPointStitches knots = std::move(large.design.Knots), beads = std::move(large.design.Beads);
+        large.design.Knots.Clear();
+        large.design.Beads.Clear();
+        const auto swap = [&] {
+            std::swap(parts, large.design.PartGrid);
+            std::swap(knots, large.design.Knots);
+            std::swap(beads, large.design.Beads);
+        };
+        for (int level = 0; level < kZoomLevels; ++level) {
+            large.view.SetZoom(level);
+            large.cells.RebuildCellCache(&large.design);
+            large.Paint();
+            swap();
+            large.Paint(); // the stamps of this zoom
+            swap();
+            std::vector<double> ratios;
+            for (int run = 0; run < 15; ++run) {
+                const double without = Time([&] { large.Paint(); }, 1);
+                swap();
+                const double with = Time([&] { large.Paint(); }, 1);
+                swap();
+                ratios.push_back(with / without);
+            }
+            Report(("paint.full_ratio_extras.zoom" + std::to_string(level)).c_str(),
+                   Median(ratios));
+        }
     }
 
     // Palette change: the table entry and the conversion of the whole view.

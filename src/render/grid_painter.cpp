@@ -1,11 +1,13 @@
 #include "render/grid_painter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "model/design.h"
 #include "palette/design_palette.h"
 #include "render/centre_marks.h"
+#include "render/extra_stitches.h"
 #include "render/object_frame.h"
 #include "render/paint_kernels.h"
 
@@ -78,6 +80,10 @@ void TGridPainter::Paint(TDeviceContext& dc, const TRect& paint) {
 
 void TGridPainter::PaintOverCells(TDeviceContext& dc, const TCellRange& cells) {
     const TDcState clipped = dc.State();
+    if (!design_.Knots.Empty() || !design_.Beads.Empty()) {
+        const TPoint o = dc.Origin();
+        DrawPointStitches(dc, dc.ClipRect().Offset(o.X, o.Y));
+    }
     if (Hooks.DrawObjects) {
         Hooks.DrawObjects(dc, cells);
         dc.SetState(clipped);
@@ -189,17 +195,40 @@ void TGridPainter::DrawCell(TDeviceContext& dc, int32_t x, int32_t y) {
     const TStitchCell& cell = design_.Stitch(x, y);
     const int32_t left = view_.WindowX(x) + 1, top = view_.WindowY(y) + 1;
     if (view_.SymbolView) {
-        if (cell.UpperColour == 0) return;
-        const TBitmap* symbol = cells_.SymbolBitmap(
-            palette_.Symbols[cell.UpperColour < kPaletteEntries ? cell.UpperColour : 0] & 0xFF);
+        const TBitmap* symbol =
+            cell.UpperColour == 0
+                ? nullptr
+                : cells_.SymbolBitmap(
+                      palette_.Symbols[cell.UpperColour < kPaletteEntries ? cell.UpperColour : 0] &
+                      0xFF);
         const int32_t side = std::min(view_.CellWidth, view_.CellHeight) - 1;
-        if (!symbol || symbol->Empty() || side < 1) return;
-        dc.StretchMonoBlt(left, top, side, side, *symbol, 0, 0, symbol->Width(), symbol->Height());
-        return;
+        if (symbol && !symbol->Empty() && side >= 1)
+            dc.StretchMonoBlt(left, top, side, side, *symbol, 0, 0, symbol->Width(),
+                              symbol->Height());
+    } else if (cell.UpperColour != 0 || cell.LowerColour != 0) {
+        const TBitmap* image = cells_.PaintImage(cell.UpperColour, cell.LowerColour, cell.Diagonal);
+        if (image) dc.BitBlt(left, top, view_.CellWidth - 1, view_.CellHeight - 1, *image, 0, 0);
     }
-    if (cell.UpperColour == 0 && cell.LowerColour == 0) return;
-    const TBitmap* image = cells_.PaintImage(cell.UpperColour, cell.LowerColour, cell.Diagonal);
-    if (image) dc.BitBlt(left, top, view_.CellWidth - 1, view_.CellHeight - 1, *image, 0, 0);
+    DrawPartStitches(dc, x, y);
+}
+
+void TGridPainter::DrawPartStitches(TDeviceContext& dc, int32_t x, int32_t y) {
+    const TPartCell part = design_.Part(x, y);
+    if (part.IsEmpty()) return;
+    TExtraStamps& stamps = tables_->Extras;
+    stamps.Build(view_, design_.Fabric.Count);
+    const TPoint o = dc.Origin();
+    DrawPartCell(ExtraTargetOf(dc, view_, palette_, cells_, stamps), view_.WindowX(x) - o.X,
+                 view_.WindowY(y) - o.Y, part);
+}
+
+void TGridPainter::DrawPointStitches(TDeviceContext& dc, const TRect& area) {
+    if (design_.Knots.Empty() && design_.Beads.Empty()) return;
+    TExtraStamps& stamps = tables_->Extras;
+    stamps.Build(view_, design_.Fabric.Count);
+    const TPoint o = dc.Origin();
+    const TExtraTarget target = ExtraTargetOf(dc, view_, palette_, cells_, stamps);
+    DrawPoints(target, design_, area.Offset(-o.X, -o.Y).Intersect(target.Clip));
 }
 
 void TGridPainter::DrawBackStitches(TDeviceContext& dc, int32_t x, int32_t y) {
@@ -318,10 +347,59 @@ void TGridPainter::PaintCells(TDeviceContext& dc, const TCellPlan& plan) {
             PaintEdgeCell(loop, x, y);
         }
     }
-    if (inner.Empty()) return;
-    const TKernel& kernel = ChooseKernel(loop);
-    t.LastKernel = kernel.Name;
-    kernel.Paint(loop, inner);
+    if (!inner.Empty()) {
+        const TKernel& kernel = ChooseKernel(loop);
+        t.LastKernel = kernel.Name;
+        kernel.Paint(loop, inner);
+    }
+    if (!design_.PartGrid) return;
+    t.Extras.Build(view_, design_.Fabric.Count);
+    PaintPartCells(dc, loop, ExtraTargetOf(dc, view_, palette_, cells_, t.Extras), range);
+}
+
+void TGridPainter::PaintPartCells(TDeviceContext& dc, const TCellLoop& loop,
+                                  const TExtraTarget& target, const TCellRange& range) {
+    const TPaintTables& t = *tables_;
+    const size_t rows = size_t(range.LastRow - range.FirstRow + 1);
+    for (int32_t x = range.FirstColumn; x <= range.LastColumn; ++x) {
+        const TPartCell* column = design_.PartColumn(x);
+        // The columns lie far apart: the range's rows of a later one are
+        // asked for early.
+        if (x + kPrefetchColumns <= range.LastColumn) {
+            const auto* ahead = reinterpret_cast<const uint8_t*>(
+                design_.PartColumn(x + kPrefetchColumns) + range.FirstRow);
+            for (size_t b = 0; b < rows * sizeof(TPartCell); b += 64)
+                __builtin_prefetch(ahead + b);
+        }
+        static_assert(sizeof(TPartCell) == sizeof(uint64_t));
+        const auto* words = reinterpret_cast<const uint8_t*>(column);
+        for (int32_t from = range.FirstRow; from <= range.LastRow; from += 64) {
+            // The rows of up to 64 cells that hold anything, as bits, so that
+            // the loop below branches only on the cells with stitches.
+            const int32_t n = std::min(64, range.LastRow - from + 1);
+            uint64_t used = 0;
+            for (int32_t i = 0; i < n; ++i) {
+                uint64_t bytes;
+                std::memcpy(&bytes, words + 8 * size_t(from + i), 8);
+                used |= uint64_t(bytes != 0) << i;
+            }
+            for (; used != 0; used &= used - 1) {
+                const int32_t y = from + std::countr_zero(used);
+                const TPartCell& cell = column[y];
+                if (cell.IsEmpty()) continue;
+                const int32_t left = loop.Left0 + x * loop.CellW, top = loop.Top0 + y * loop.CellH;
+                DrawPartCell(target, left, top, cell);
+                // The cell's back stitches lie over its part stitches.
+                const uint8_t mask = loop.Mask(x, y);
+                if (mask == 0) continue;
+                const TRect strokes = t.Stamps.Masks[mask & 15].Bounds.Offset(left, top);
+                if (strokes.Intersect(loop.Clip) == strokes)
+                    loop.Strokes(loop.Corner(x, y), mask);
+                else
+                    DrawBackStitches(dc, x, y);
+            }
+        }
+    }
 }
 
 void TGridPainter::EraseBackground(TDeviceContext& dc) {

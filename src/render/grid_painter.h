@@ -23,7 +23,9 @@ class TDesign;
 class TDesignPalette;
 namespace paint_detail {
 struct TPaintTables;
-}
+struct TCellLoop;
+struct TExtraTarget;
+} // namespace paint_detail
 
 // An inclusive range of cells. Empty when a last index is below its first.
 struct TCellRange {
@@ -72,18 +74,20 @@ public:
     TCellRange GridRangeFor(const TRect& paint) const;
 
     // The paint of the design window for a paint rectangle in window pixels:
-    // grid lines (when GridVisible), every cell of the range with its back
-    // stitches, then Hooks.DrawObjects and Hooks.DrawBackLines, then the
-    // centre marks where they are (unless MouseBusy), then the frame of
-    // SelectedObject. Draws only inside the paint rectangle. Does not erase
-    // the background (see EraseBackground). The window does the rest of its paint around it:
+    // grid lines (when GridVisible), every cell of the range with its part
+    // stitches and back stitches, then the knots and beads, then
+    // Hooks.DrawObjects and Hooks.DrawBackLines, then the centre marks where
+    // they are (unless MouseBusy), then the frame of SelectedObject. Draws
+    // only inside the paint rectangle. Does not erase the background (see
+    // EraseBackground). The window does the rest of its paint around it:
     // first-paint initialisation, title, cursors, the palette and tool window
     // placement and the block marquee. The context's state is restored.
     void Paint(TDeviceContext& dc, const TRect& paint);
 
-    // What the paint draws over the cells of a range: Hooks.DrawObjects,
-    // Hooks.DrawBackLines, the centre marks (unless MouseBusy) and the frame
-    // of SelectedObject, inside the context's clip. Its state is restored.
+    // What the paint draws over the cells of a range: the knots and beads
+    // inside the context's clip, Hooks.DrawObjects, Hooks.DrawBackLines, the
+    // centre marks (unless MouseBusy) and the frame of SelectedObject, inside
+    // the context's clip. Its state is restored.
     void PaintOverCells(TDeviceContext& dc, const TCellRange& cells);
 
     // The grid lines of an (already widened) range: vertical lines at the
@@ -97,8 +101,17 @@ public:
     // One cell's stitches on its face (one pixel inside its grid lines):
     // nothing for an empty cell; the cell image otherwise; in symbol view the
     // symbol of UpperColour's entry on a square of side min(CellWidth,
-    // CellHeight) - 1, nothing when UpperColour is 0.
+    // CellHeight) - 1, nothing when UpperColour is 0. Then its quarter,
+    // petite and tent stitches (DrawPartStitches).
     void DrawCell(TDeviceContext& dc, int32_t x, int32_t y);
+    // One cell's tents, quarters and petites over its face (extra_stamps.h
+    // tells their shapes), inside the context's clip.
+    void DrawPartStitches(TDeviceContext& dc, int32_t x, int32_t y);
+    // The French knots, then the beads, whose pixels may meet `area`
+    // (window pixels), each drawn whole inside the context's clip: a knot on
+    // a cell corner is shared by four cells, and the repaint of one of them
+    // draws its part of the knot.
+    void DrawPointStitches(TDeviceContext& dc, const TRect& area);
     // One cell's back-stitch strokes, black, of BackStitchPenWidth.
     void DrawBackStitches(TDeviceContext& dc, int32_t x, int32_t y);
 
@@ -135,6 +148,11 @@ private:
     TCellPlan PlanCells(const TDeviceContext& dc, const TCellRange& range);
     void DrawGridLinesAround(TDeviceContext& dc, const TCellRange& lines, const TGridSkip& skip);
     void PaintCells(TDeviceContext& dc, const TCellPlan& plan);
+    // The part stitches of the range over the painted faces, each cell's
+    // back stitches again over them (which stay on their cell's face and the
+    // grid pixels right of it, as the part stitches stay on the face).
+    void PaintPartCells(TDeviceContext& dc, const paint_detail::TCellLoop& loop,
+                        const paint_detail::TExtraTarget& target, const TCellRange& range);
 
     const TDesign& design_;
     const TDesignPalette& palette_;

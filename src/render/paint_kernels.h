@@ -20,6 +20,7 @@
 
 #include "platform/raster/device_context.h"
 #include "render/cell_images.h"
+#include "render/extra_stamps.h"
 #include "render/grid_painter.h"
 #include "render/paint_rows.h"
 
@@ -136,6 +137,7 @@ private:
 // What the painter keeps between paints, and the kernels' scratch rows.
 struct TPaintTables {
     TStamps Stamps;
+    TExtraStamps Extras; // part stitches, knots and beads
     TFaceCache Faces;
     // A band's rows of face pairs and stroke masks, line pixels, cell values
     // and masks (the 2 x 2 kernels).

@@ -379,6 +379,7 @@ void TMouseDispatch::ColourPicked() {
 void TMouseDispatch::PaintCellFace(TDeviceContext& dc, TPoint windowPos, const TBitmap& image) {
     const TViewState& v = View();
     dc.BitBlt(windowPos.X + 1, windowPos.Y + 1, v.CellWidth - 1, v.CellHeight - 1, image, 0, 0);
+    DrawOverFace(dc, windowPos);
 }
 
 void TMouseDispatch::ClearCellFace(TDeviceContext& dc, TPoint windowPos) {
@@ -386,11 +387,27 @@ void TMouseDispatch::ClearCellFace(TDeviceContext& dc, TPoint windowPos) {
     dc.FillRect(
         {windowPos.X + 1, windowPos.Y + 1, windowPos.X + v.CellWidth, windowPos.Y + v.CellHeight},
         PaletteIndex(0));
+    DrawOverFace(dc, windowPos);
+}
+
+void TMouseDispatch::DrawOverFace(TDeviceContext& dc, TPoint windowPos) {
+    const TViewState& v = View();
+    const TPoint cell{v.ColumnAt(windowPos.X), v.RowAt(windowPos.Y)};
+    if (!IsDesignCell(cell)) return;
+    Painter().DrawPartStitches(dc, cell.X, cell.Y);
+    DrawPointsOver(dc, cell);
+}
+
+void TMouseDispatch::DrawPointsOver(TDeviceContext& dc, TPoint cell) {
+    const TViewState& v = View();
+    Painter().DrawPointStitches(dc, {v.WindowX(cell.X), v.WindowY(cell.Y),
+                                     v.WindowX(cell.X + 1) + 1, v.WindowY(cell.Y + 1) + 1});
 }
 
 void TMouseDispatch::DrawBackStitches(TDeviceContext& dc, TPoint cell) {
     if (!IsDesignCell(cell)) return;
     Painter().DrawBackStitches(dc, cell.X, cell.Y);
+    DrawPointsOver(dc, cell);
 }
 
 void TMouseDispatch::RedrawObjectsOver(TDeviceContext& dc, int32_t x1, int32_t y1, int32_t x2,

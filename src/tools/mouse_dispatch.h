@@ -206,11 +206,15 @@ public:
 
     // ---- drawing shared by the tools -------------------------------------------
     // Copies the top-left (CellWidth - 1) x (CellHeight - 1) pixels of
-    // `image` to windowPos + (1, 1): the cell's face, inside its grid lines.
+    // `image` to windowPos + (1, 1): the cell's face, inside its grid lines;
+    // then the cell's part stitches and the knots and beads over it, which
+    // lie over the face.
     void PaintCellFace(TDeviceContext& dc, TPoint windowPos, const TBitmap& image);
-    // Fills the same face with the fabric colour (palette entry 0).
+    // Fills the same face with the fabric colour (palette entry 0), then the
+    // same stitches over it.
     void ClearCellFace(TDeviceContext& dc, TPoint windowPos);
-    // The back-stitch strokes of one cell, black, over its face.
+    // The back-stitch strokes of one cell, black, over its face, then the
+    // knots and beads over it again.
     void DrawBackStitches(TDeviceContext& dc, TPoint cell);
     // Draws again, in collection order, every design object whose cells X..X+W
     // by Y..Y+H (both ends included) meet the cells x1..x2 by y1..y2 (both
@@ -249,6 +253,11 @@ public:
     TCellWriter& Writer();
 
 private:
+    // The part stitches of the cell whose corner is at windowPos, and the
+    // knots and beads over it.
+    void DrawOverFace(TDeviceContext& dc, TPoint windowPos);
+    // The knots and beads whose pixels meet the cell, drawn whole.
+    void DrawPointsOver(TDeviceContext& dc, TPoint cell);
     TToolHandler* Current() const;
     const TToolSlot* CurrentSlot() const;
     TPointKind CurrentKind() const;

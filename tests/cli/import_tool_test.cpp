@@ -249,5 +249,37 @@ TEST_F(ImportTool, RenderCellsGivesOnePixelPerCell) {
     EXPECT_EQ(rgb[150 * 99 + 149], 0xFAF0DCu);
 }
 
+// Part stitches count by the quarters of the cell they cover: black on a
+// white fabric gives a quarter, a half or three quarters of the light.
+TEST_F(ImportTool, RenderCellsMixesPartStitchesByTheirQuarters) {
+    TDesign d;
+    TDesignPalette p;
+    p.SetColour(0, {255, 255, 255});
+    p.SetColour(1, {0, 0, 0});
+    ASSERT_TRUE(d.EnsurePartGrid());
+    d.PartColumn(0)[0].SetSlot(qTopLeft, 1, false);
+    d.PartColumn(1)[0].SetSlot(psTentFall, 1, false);
+    d.PartColumn(2)[0].SetSlot(qBottomRight, 1, true);
+    d.Stitch(3, 0) = {1, 0, 0, 0};                     // the upper-right triangle ...
+    d.PartColumn(3)[0].SetSlot(qBottomLeft, 1, false); // ... and the opposite quarter
+    d.PartColumn(4)[0].SetSlot(psTentFall, 1, false);
+    d.PartColumn(4)[0].SetSlot(psTentRise, 1, false);
+    ASSERT_TRUE(d.Knots.Set({11, 1, 1, 0})); // knots and beads are not shown
+    ASSERT_TRUE(SaveDesign(d, p, File("parts.tpz")).Ok);
+    const TRun r = Run("render '" + File("parts.tpz") + "' -o '" + File("parts.png") + "' --cells");
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb;
+    std::string error;
+    ASSERT_TRUE(ReadPng(File("parts.png"), &w, &h, &rgb, &error)) << error;
+    ASSERT_EQ(w, 150);
+    EXPECT_EQ(rgb[0], 0xE1E1E1u); // three quarters of the light
+    EXPECT_EQ(rgb[1], 0xBCBCBCu); // half
+    EXPECT_EQ(rgb[2], 0xE1E1E1u);
+    EXPECT_EQ(rgb[3], 0x898989u); // a quarter
+    EXPECT_EQ(rgb[4], 0x000000u);
+    EXPECT_EQ(rgb[5], 0xFFFFFFu);
+}
+
 } // namespace
 } // namespace lw

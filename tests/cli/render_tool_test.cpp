@@ -234,6 +234,51 @@ TEST_F(RenderTool, DrawsWhatTheRendererDraws) {
     EXPECT_EQ(got.Rgb[299 * 400 + 399], 0xF0E4C4u);
 }
 
+TEST_F(RenderTool, DrawsPartStitchesKnotsAndBeadsAsTheRendererDraws) {
+    {
+        TDesign d;
+        TDesignPalette p;
+        MakeSample(d);
+        ASSERT_TRUE(d.EnsurePartGrid());
+        d.PartColumn(14)[2].SetSlot(qTopLeft, 45, false);
+        d.PartColumn(14)[3].SetSlot(qBottomRight, 80, true);
+        d.PartColumn(15)[2].SetSlot(psTentRise, 120, false);
+        ASSERT_TRUE(d.Knots.Set({30, 6, 160, 0}));
+        ASSERT_TRUE(d.Beads.Set({33, 7, 200, 25}));
+        ASSERT_TRUE(SaveDesign(d, p, File("extras.tpz")).Ok);
+    }
+    TDesign d;
+    TDesignPalette p;
+    ASSERT_TRUE(LoadDesign(d, p, File("extras.tpz"), {}).Ok);
+    ASSERT_FALSE(d.Knots.Empty());
+    for (const char* view : {"", " --blocks", " --symbols"}) {
+        const std::string out = File("extras.png");
+        ASSERT_EQ(
+            Run("'" + File("extras.tpz") + "' -o '" + out + "' --zoom 4 --view 400x200" + view)
+                .Status,
+            0)
+            << view;
+        TRenderSettings s;
+        s.ZoomLevel = 4;
+        s.Width = 400;
+        s.Height = 200;
+        s.CrossesMode = std::string(view) != " --blocks";
+        s.SymbolView = std::string(view) == " --symbols";
+        std::vector<uint32_t> want = RenderViewArgb(d, p, s);
+        for (auto& v : want)
+            v &= 0xFFFFFF;
+        EXPECT_EQ(Read(out).Rgb, want) << view;
+        if (s.SymbolView) continue;
+        // The knot's colour at its grid point (15, 3), 12 x 12 cells.
+        TViewState v;
+        ASSERT_TRUE(ViewStateFor(s, d, &v));
+        const TRgb ink = p.ColourOf(160);
+        EXPECT_EQ(want[size_t(v.WindowY(3)) * 400 + size_t(v.WindowX(15))],
+                  uint32_t(ink.Red) << 16 | uint32_t(ink.Green) << 8 | ink.Blue)
+            << view;
+    }
+}
+
 TEST_F(RenderTool, TheDefaultViewIs1024By768) {
     const std::string out = File("a.png");
     ASSERT_EQ(Run("'" + File("sample.tpz") + "' -o '" + out + "'").Status, 0);

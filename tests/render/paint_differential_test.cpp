@@ -1,8 +1,8 @@
 // The design window's paint against the plainly written reference
 // (render/reference_painter.h) that draws cell by cell through the device
 // context: the grid lines with LineTo, every cell with DrawCell (a bit copy
-// of its cell image or the stretched symbol) and DrawBackStitches (wide-pen
-// lines), in rows. Random designs, geometries,
+// of its cell image or the stretched symbol, then its part stitches) and
+// DrawBackStitches (wide-pen lines), in rows, then the knots and beads. Random designs, geometries,
 // modes, scroll positions, origins and paint rectangles; the screens must be
 // equal byte for byte.
 #include <gtest/gtest.h>
@@ -91,6 +91,31 @@ void FillDesign(TDesign& d, int fill, unsigned seed) {
         }
 }
 
+// Quarter, petite and tent stitches in about a tenth of the cells, and as
+// many knots anywhere and beads on corners and centres, of random sizes.
+void AddExtraStitches(TDesign& d, unsigned seed) {
+    std::mt19937 rng(seed);
+    ASSERT_TRUE(d.EnsurePartGrid());
+    const int32_t cells = d.DesignWidth * d.DesignHeight;
+    for (int32_t i = 0; i < cells / 10 + 1; ++i) {
+        const int32_t x = int32_t(rng() % d.DesignWidth), y = int32_t(rng() % d.DesignHeight);
+        d.PartColumn(x)[y].SetSlot(int(rng() % kPartSlots), uint8_t(1 + rng() % 40),
+                                   rng() % 3 == 0);
+        const auto px = int16_t(rng() % (2 * d.DesignWidth + 1));
+        const auto py = int16_t(rng() % (2 * d.DesignHeight + 1));
+        const auto colour = uint8_t(1 + rng() % 40);
+        ASSERT_TRUE(d.Knots.Set({px, py, colour, 0}));
+        if (IsBeadPoint(px, py)) {
+            ASSERT_TRUE(d.Beads.Set({px, py, uint8_t(colour + 1), uint8_t(rng() % 3 ? 0 : rng())}));
+        }
+    }
+}
+
+// Every third seed also has the stitches beside the triangles.
+bool HasExtras(unsigned seed) {
+    return seed % 3 == 0;
+}
+
 TRandomCase RandomCase(std::mt19937& rng) {
     TRandomCase c;
     c.DesignW = 1 + int32_t(rng() % 160);
@@ -119,6 +144,7 @@ TRandomCase RandomCase(std::mt19937& rng) {
 void Prepare(ViewFixture& f, const TRandomCase& c) {
     SetSize(f.design, c.DesignW, c.DesignH);
     FillDesign(f.design, c.Fill, c.Seed);
+    if (HasExtras(c.Seed)) AddExtraStitches(f.design, c.Seed + 1);
     for (int e = 0; e < kPaletteEntries; ++e)
         f.palette.Symbols[e] = int16_t(e % 45 + (e % 3 == 0 ? 256 : 0));
     if (c.Palette) {
@@ -151,8 +177,9 @@ std::string Describe(const TRandomCase& c, const TRect& r) {
            std::to_string(c.Origin.X) + "," + std::to_string(c.Origin.Y) + " fill " +
            std::to_string(c.Fill) + " centre " + std::to_string(c.CentreX) + "," +
            std::to_string(c.CentreY) + (c.Palette ? " palette" : "") +
-           (c.OtherTexture ? " texture" : "") + " paint " + std::to_string(r.Left) + "," +
-           std::to_string(r.Top) + "-" + std::to_string(r.Right) + "," + std::to_string(r.Bottom);
+           (c.OtherTexture ? " texture" : "") + (HasExtras(c.Seed) ? " extras" : "") + " paint " +
+           std::to_string(r.Left) + "," + std::to_string(r.Top) + "-" + std::to_string(r.Right) +
+           "," + std::to_string(r.Bottom);
 }
 
 // Where two screens first differ, for the failure message.
