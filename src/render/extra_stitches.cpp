@@ -58,17 +58,27 @@ inline void FillStamp(const TExtraTarget& t, const TStamp& stamp, int32_t ax, in
     const uint64_t colour = 0x0101010101010101ull * pixel;
     const uint64_t black = 0x0101010101010101ull * t.Black;
     const uint64_t fabric = 0x0101010101010101ull * t.Fabric;
+    // In locals: the stores into the screen may alias any byte.
     const TStampWord* w = stamp.Words.data();
-    uint8_t* row = t.Screen + static_cast<ptrdiff_t>(top) * t.Stride + left;
-    const int32_t height = b.Bottom - b.Top;
-    for (int32_t y = 0; y < height; ++y, row += t.Stride)
-        for (int32_t i = 0; i < stamp.WordsPerRow; ++i, ++w) {
-            uint64_t pixels8;
-            std::memcpy(&pixels8, row + 8 * i, 8);
-            pixels8 = (pixels8 & w->Keep) | (colour & w->Colour) | (black & w->Black) |
-                      (fabric & w->Fabric);
-            std::memcpy(row + 8 * i, &pixels8, 8);
-        }
+    const TStampWord* const end = w + stamp.Words.size();
+    const int32_t perRow = stamp.WordsPerRow;
+    const ptrdiff_t stride = t.Stride;
+    uint8_t* row = t.Screen + static_cast<ptrdiff_t>(top) * stride + left;
+    auto put = [&](uint8_t* at, const TStampWord& word) {
+        uint64_t pixels8;
+        std::memcpy(&pixels8, at, 8);
+        pixels8 = (pixels8 & word.Keep) | (colour & word.Colour) | (black & word.Black) |
+                  (fabric & word.Fabric);
+        std::memcpy(at, &pixels8, 8);
+    };
+    if (perRow == 1) {
+        for (; w != end; ++w, row += stride)
+            put(row, *w);
+        return;
+    }
+    for (; w != end; row += stride)
+        for (int32_t i = 0; i < perRow; ++i, ++w)
+            put(row + 8 * i, *w);
 }
 
 // The symbol of `colour`'s entry stretched onto `square` (device pixels),
