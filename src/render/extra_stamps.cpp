@@ -40,7 +40,7 @@ constexpr int32_t kMaxStampWords = 8;
 void MakeWords(TStamp& stamp) {
     const TRect& b = stamp.Bounds;
     stamp.Words.clear();
-    stamp.WordsPerRow = b.IsEmpty() ? 0 : (b.Width() + 7) / 8;
+    stamp.WordsPerRow = b.IsEmpty() || stamp.Runs.empty() ? 0 : (b.Width() + 7) / 8;
     if (stamp.WordsPerRow > kMaxStampWords) {
         stamp.WordsPerRow = 0;
         return;
@@ -53,6 +53,8 @@ void MakeWords(TStamp& stamp) {
             uint64_t& mask = r.Role == srColour ? w.Colour : r.Role == srBlack ? w.Black : w.Fabric;
             mask |= ByteAt(i % 8, 0xFF);
         }
+    for (TStampWord& w : stamp.Words)
+        w.Keep = ~(w.Colour | w.Black | w.Fabric);
 }
 
 double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {

@@ -40,6 +40,7 @@ struct TStampRun {
 // and the fabric (a byte of 0xFF each).
 struct TStampWord {
     uint64_t Colour = 0, Black = 0, Fabric = 0;
+    uint64_t Keep = ~uint64_t{0}; // the pixels the stamp leaves alone
 };
 
 struct TStamp {
@@ -48,7 +49,7 @@ struct TStamp {
     TRect Symbol; // symbol view: where the symbol goes, relative; else empty
     // The runs again as words, WordsPerRow a row of Bounds from its left
     // edge: a narrow stamp inside the clip is drawn by whole words. Empty
-    // for wide stamps.
+    // for wide stamps and for stamps without runs.
     std::vector<TStampWord> Words;
     int32_t WordsPerRow = 0;
 };

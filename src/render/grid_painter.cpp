@@ -378,10 +378,22 @@ void TGridPainter::PaintPartCells(TDeviceContext& dc, const TCellLoop& loop,
             // the loop below branches only on the cells with stitches.
             const int32_t n = std::min(64, range.LastRow - from + 1);
             uint64_t used = 0;
-            for (int32_t i = 0; i < n; ++i) {
-                uint64_t bytes;
-                std::memcpy(&bytes, words + 8 * size_t(from + i), 8);
-                used |= uint64_t(bytes != 0) << i;
+            for (int32_t i = 0; i < n; i += 8) {
+                // Most runs of eight cells hold nothing.
+                const int32_t m = std::min(8, n - i);
+                const uint8_t* run = words + 8 * size_t(from + i);
+                uint64_t any = 0;
+                for (int32_t k = 0; k < m; ++k) {
+                    uint64_t bytes;
+                    std::memcpy(&bytes, run + 8 * k, 8);
+                    any |= bytes;
+                }
+                if (any == 0) continue;
+                for (int32_t k = 0; k < m; ++k) {
+                    uint64_t bytes;
+                    std::memcpy(&bytes, run + 8 * k, 8);
+                    used |= uint64_t(bytes != 0) << (i + k);
+                }
             }
             for (; used != 0; used &= used - 1) {
                 const int32_t y = from + std::countr_zero(used);
