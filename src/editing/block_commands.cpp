@@ -89,13 +89,6 @@ void WriteStrokes(const G& g, TCellWriter& writer, TBlockTransform t, int32_t x,
     if (m & bsRise) AddStroke(g, writer, x, y, bsFall);
 }
 
-TPointStitches& PointsOf(TDesign& d, uint8_t kind) {
-    return kind == kPointKnot ? d.Knots : d.Beads;
-}
-const TPointStitches& PointsOf(const TDesign& d, uint8_t kind) {
-    return kind == kPointKnot ? d.Knots : d.Beads;
-}
-
 // Gives the part cell (x, y), now `now`, the part stitches of `want`,
 // recording and writing only the places that differ.
 void WritePart(TCellWriter& writer, int32_t x, int32_t y, const TPartCell now,
@@ -120,7 +113,7 @@ void ClearParts(TCellWriter& writer, const TBlockRange& r) {
 
 // Takes away the knots or beads on the points of `h`.
 void ClearPoints(TCellWriter& writer, uint8_t kind, const THalfRange& h) {
-    const std::span<const TPointStitch> run = PointsOf(writer.Design(), kind).Columns(h.X1, h.X2);
+    const std::span<const TPointStitch> run = writer.Design().Points(kind).Columns(h.X1, h.X2);
     // From the last one: taking a stitch away moves only those after it.
     for (std::size_t i = run.size(); i-- > 0;) {
         const TPointStitch p = run[i];
@@ -400,7 +393,7 @@ public:
         try {
             for (const uint8_t kind : kPointKinds) {
                 TPointStitches::TItems& moved = moved_[kind];
-                for (const TPointStitch& p : PointsOf(d, kind).Columns(h.X1, h.X2))
+                for (const TPointStitch& p : d.Points(kind).Columns(h.X1, h.X2))
                     if (h.Contains(p.X, p.Y)) {
                         const THalfPoint to = TransformPoint(t, r, p.X, p.Y);
                         moved.push_back({int16_t(to.X), int16_t(to.Y), p.Colour, p.Size});
@@ -408,10 +401,7 @@ public:
                 // Put back in the set's order, each lands after the one
                 // before: a block that holds all of them fills the set from
                 // its end instead of shifting it at every one.
-                std::sort(moved.begin(), moved.end(),
-                          [](const TPointStitch& a, const TPointStitch& b) {
-                              return a.X < b.X || (a.X == b.X && a.Y < b.Y);
-                          });
+                std::sort(moved.begin(), moved.end(), PointBefore);
             }
         } catch (const std::bad_alloc&) {
             ok_ = false;

@@ -118,7 +118,7 @@ public:
     // when its Colour is 0. True when it changed; false also when memory
     // for it cannot be had.
     bool SetPoint(uint8_t kind, int32_t x, int32_t y, uint8_t colour, uint8_t size = 0) {
-        TPointStitches& points = kind == kPointKnot ? design_.Knots : design_.Beads;
+        TPointStitches& points = design_.Points(kind);
         const TPointStitch* now = points.Find(x, y);
         if (undo_) undo_->RecordPoint(kind, now, x, y);
         if (colour == 0) {

@@ -93,7 +93,7 @@ bool ResizeDesignRecorded(TDesign& design, TUndoManager* undo, int preset, std::
             if (c.SlotColour(slot) != 0) undo->RecordPart(c, slot, x, y);
     });
     for (const uint8_t kind : {kPointKnot, kPointBead})
-        for (const TPointStitch& p : (kind == kPointKnot ? design.Knots : design.Beads).All())
+        for (const TPointStitch& p : design.Points(kind).All())
             if (PointOutside(p, size)) undo->RecordPoint(kind, &p, p.X, p.Y);
     for (const int32_t i : cut)
         undo->RecordBackLine(design.BackLineAt(i), /*removed=*/true);

@@ -356,7 +356,7 @@ TUndoManager::TStep TUndoManager::Swap(TDesign& design, TCells& cells, TUndoReco
     }
     case ukPoint: {
         if (!design.InHalfGrid(r.X, r.Y) || r.V0 > kPointBead) return TStep::Mismatch;
-        TPointStitches& points = r.V0 == kPointKnot ? design.Knots : design.Beads;
+        TPointStitches& points = design.Points(r.V0);
         const TPointStitch* now = points.Find(r.X, r.Y);
         const uint8_t colour = now ? now->Colour : 0, size = now ? now->Size : 0;
         if (inverse && !Store(*inverse, [&] {

@@ -56,7 +56,6 @@ enum : uint8_t {
     ukPart = 7,
     ukPoint = 8
 };
-enum : uint8_t { kPointKnot = 0, kPointBead = 1 };
 
 class TUndoLineRecord;
 class TUndoObjectRecord;

@@ -137,6 +137,9 @@ public:
     // French knots and beads on half-grid points (model/point_stitches.h).
     TPointStitches Knots;
     TPointStitches Beads;
+    // Knots or Beads, by kPointKnot or kPointBead.
+    TPointStitches& Points(uint8_t kind) { return kind == kPointKnot ? Knots : Beads; }
+    const TPointStitches& Points(uint8_t kind) const { return kind == kPointKnot ? Knots : Beads; }
     // The used area as last computed by GetUsedArea (design_ops.h).
     int32_t UsedMinX = 0, UsedMinY = 0, UsedMaxX = 0, UsedMaxY = 0;
 

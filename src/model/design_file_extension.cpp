@@ -255,7 +255,7 @@ bool TPointEntryReader::Read(std::span<const uint8_t> entries, std::string& why)
         if (!items_.empty()) {
             const TPointStitch& last = items_.back();
             if (last.X == x && last.Y == y) return fail("is at the same point as the one before");
-            if (last.X > x || (last.X == x && last.Y > y)) return fail("is out of order");
+            if (!PointBefore(last, {int16_t(x), int16_t(y)})) return fail("is out of order");
         }
         // Room was reserved for the record's count: this never allocates.
         items_.push_back({int16_t(x), int16_t(y), p[4], beads_ ? p[5] : uint8_t{0}});

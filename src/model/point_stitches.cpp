@@ -6,6 +6,8 @@
 namespace lw {
 namespace {
 
+// PointBefore for a point given by coordinates, which may lie outside
+// a design (and outside int16).
 bool Before(const TPointStitch& a, int32_t x, int32_t y) {
     return a.X < x || (a.X == x && a.Y < y);
 }
@@ -96,7 +98,7 @@ std::span<const TPointStitch> TPointStitches::Columns(int32_t firstX, int32_t la
 
 bool TPointStitches::ItemsSorted(std::span<const TPointStitch> items) {
     for (size_t i = 1; i < items.size(); ++i)
-        if (!Before(items[i - 1], items[i].X, items[i].Y)) return false;
+        if (!PointBefore(items[i - 1], items[i])) return false;
     return true;
 }
 

@@ -27,6 +27,14 @@ struct TPointStitch {
     friend bool operator==(const TPointStitch&, const TPointStitch&) = default;
 };
 
+// The kinds of point stitch; the undo history stores them as they are.
+enum : uint8_t { kPointKnot = 0, kPointBead = 1 };
+
+// The order of a set: by column, then by row.
+inline bool PointBefore(const TPointStitch& a, const TPointStitch& b) {
+    return a.X < b.X || (a.X == b.X && a.Y < b.Y);
+}
+
 inline bool IsCellCentrePoint(int32_t x, int32_t y) {
     return (x & 1) && (y & 1);
 }

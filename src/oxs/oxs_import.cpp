@@ -505,9 +505,7 @@ private:
 
     // The points in file order as a set: sorted, the last one on a point kept.
     static bool PointSet(std::vector<TPointStitch>& points, TPointStitches& set) {
-        std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
-            return a.X < b.X || (a.X == b.X && a.Y < b.Y);
-        });
+        std::stable_sort(points.begin(), points.end(), PointBefore);
         TPointStitches::TItems items;
         try {
             for (size_t i = 0; i < points.size(); ++i)

@@ -33,7 +33,7 @@ private:
 
     void Write(TMouseDispatch& d, TPoint p, uint8_t colour) {
         TDesign& design = d.Design();
-        const TPointStitches& set = kind_ == kPointKnot ? design.Knots : design.Beads;
+        const TPointStitches& set = design.Points(kind_);
         // A bead drawn over one of a given size (from a file) keeps the size.
         const TPointStitch* before = set.Find(p.X, p.Y);
         const uint8_t size = before && colour != 0 ? before->Size : uint8_t{0};
